@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "assets/ObjectGroup.h"
+#include "assets/TileLayer.h"
+#include "assets/Tileset.h"
+
+// What a Tiled map holds for the game, in document order within each kind.
+// It knows nothing about drawing.
+struct TileMap {
+    int width = 0;
+    int height = 0;
+    int tileWidth = 0;
+    int tileHeight = 0;
+    std::vector<Tileset> tilesets;
+    std::vector<TileLayer> layers;
+    std::vector<ObjectGroup> objectGroups;
+};

@@ -1,0 +1,87 @@
+#include "core/Debug.h"
+
+#include <cxxabi.h>
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <filesystem>
+
+#include "physics/BoxCollisionComponent.h"
+#include "physics/CircleCollisionComponent.h"
+#include "physics/RigidBodyComponent.h"
+
+namespace {
+
+const char* const kLogFileName = "Release.log";
+
+std::tm SystemLocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+std::string TwoDigits(int value) {
+    const std::string text = std::to_string(value);
+    return text.size() == 1 ? "0" + text : text;
+}
+
+std::string LevelTag(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "[INFO]";
+    case LogLevel::Warning: return "[WARNING]";
+    case LogLevel::Error: return "[ERROR]";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string Debug::logPath = "../logs/";
+std::ofstream Debug::logFile;
+std::function<std::tm()> Debug::localTime = SystemLocalTime;
+
+bool Debug::Init() {
+    std::error_code error;
+    std::filesystem::create_directories(logPath, error);
+    const bool directoryReady = std::filesystem::is_directory(logPath, error);
+    logPath += kLogFileName;
+    if (!directoryReady) {
+        return false;
+    }
+    logFile.open(logPath, std::ios::out | std::ios::trunc);
+    if (!logFile.is_open()) {
+        return false;
+    }
+    Log<Debug>("Loaded log file", LogLevel::Info);
+    return true;
+}
+
+std::string Debug::PlainName(const char* mangledName) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangledName, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 ? demangled.get() : mangledName;
+    const auto qualifier = name.rfind("::");
+    return qualifier == std::string::npos ? name : name.substr(qualifier + 2);
+}
+
+std::string Debug::ComposeLine(const std::string& className, const std::string& message, LogLevel level) {
+    const std::tm time = localTime();
+    return "[" + TwoDigits(time.tm_hour) + ":" + TwoDigits(time.tm_min) + ":" + TwoDigits(time.tm_sec) + "]" +
+           LevelTag(level) + "[" + className + "]" + message;
+}
+
+void Debug::WriteLine(const std::string& line) {
+    // Flushed line by line, so the log is complete even if the game dies.
+    logFile << line << '\n' << std::flush;
+}
+
+void Debug::DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target) {
+    for (const auto& collider : body->colliders) {
+        if (auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(collider)) {
+            target.draw(box->GetShape());
+        } else if (auto circle = std::dynamic_pointer_cast<CircleCollisionComponent>(collider)) {
+            target.draw(circle->GetShape());
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+namespace sf { class RenderTarget; }
+class RigidBodyComponent;
+
+enum class LogLevel : int { Info = 0, Warning = 1, Error = 2 };
+
+// The game's one log: ../logs/Release.log, truncated at every start, one line
+// per event in the form [HH:MM:SS][LEVEL][ClassName]message.
+class Debug {
+public:
+    // The log directory until Init, the full file path afterwards.
+    static std::string logPath;
+    static std::ofstream logFile;
+    // Source of the time stamp; tests put a fixed clock here.
+    static std::function<std::tm()> localTime;
+
+    // Creates the log directory and opens the log; false when that fails.
+    static bool Init();
+
+    template <typename T>
+    static std::string FormatLine(const std::string& message, LogLevel level) {
+        return ComposeLine(ClassName<T>(), message, level);
+    }
+
+    // Writes one line on behalf of class T. Writes nothing while the log is closed.
+    template <typename T>
+    static void Log(const std::string& message, LogLevel level) {
+        WriteLine(FormatLine<T>(message, level));
+    }
+
+    // Draws the outlines of the body's colliders over the picture.
+    static void DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target);
+
+private:
+    template <typename T>
+    static const std::string& ClassName() {
+        static const std::string name = PlainName(typeid(T).name());
+        return name;
+    }
+    static std::string PlainName(const char* mangledName);
+    static std::string ComposeLine(const std::string& className, const std::string& message, LogLevel level);
+    static void WriteLine(const std::string& line);
+};

@@ -1,0 +1,169 @@
+#include "core/Game.h"
+
+#include "assets/AssetManager.h"
+#include "core/Debug.h"
+#include "core/GuiManager.h"
+#include "core/SettingsManager.h"
+#include "input/InputManager.h"
+#include "objects/Component.h"
+#include "objects/GameObjectManager.h"
+#include "objects/UpdateManager.h"
+#include "physics/PhysicsManager.h"
+#include "physics/RigidBodyComponent.h"
+#include "rendering/RenderComponent.h"
+#include "rendering/RenderManager.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
+#include "states/MainMenuState.h"
+
+namespace {
+const char* const kWindowTitle = "Tandrel";
+const unsigned int kBitsPerPixel = 32;
+}  // namespace
+
+bool Game::Run() {
+    if (!Init()) {
+        return false;
+    }
+    while (window.isOpen()) {
+        RunFrame();
+    }
+    Shutdown();
+    return true;
+}
+
+bool Game::Init() {
+    if (!Debug::Init()) {
+        return false;
+    }
+    if (!LoadSettings()) {
+        return false;
+    }
+    CreateWindow();
+    CreateGui();
+    FetchManagers();
+    if (!assetManager->Init(this)) {
+        return false;
+    }
+    if (!InitComponents()) {
+        return false;
+    }
+    return EnterMainMenu();
+}
+
+bool Game::LoadSettings() {
+    settingsManager = SettingsManager::Instance();
+    return settingsManager->Load();
+}
+
+void Game::CreateWindow() {
+    const auto style = settingsManager->fullscreen ? sf::Style::Fullscreen : sf::Style::Default;
+    window.create(sf::VideoMode(settingsManager->width, settingsManager->height, kBitsPerPixel), kWindowTitle, style);
+    window.setFramerateLimit(settingsManager->fps);
+}
+
+void Game::CreateGui() {
+    GuiManager* guiManager = GuiManager::Instance();
+    gui = &guiManager->gui;
+    guiManager->window = &window;
+    guiManager->gui = std::make_shared<Gui>();
+    guiManager->gui->setTarget(window);
+}
+
+void Game::FetchManagers() {
+    gameObjectManager = GameObjectManager::Instance();
+    inputManager = InputManager::Instance();
+    physicsManager = PhysicsManager::Instance();
+    renderManager = RenderManager::Instance();
+    updateManager = UpdateManager::Instance();
+    assetManager = AssetManager::Instance();
+}
+
+bool Game::InitComponents() {
+    for (const auto& object : gameObjectManager->gameObjects) {
+        for (const auto& component : object->components) {
+            if (!component->Init()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Game::EnterMainMenu() {
+    gameStateManager = GameStateManager::Instance();
+    gameStateManager->game = this;
+    gameStateManager->currentState = gameStateManager->mainMenuState;
+    return gameStateManager->currentState->Init();
+}
+
+void Game::RunFrame() {
+    HandleEvents();
+    frameTime = clock.restart();
+    deltaTime = frameTime.asSeconds();
+    Update(deltaTime);
+    Draw();
+}
+
+void Game::HandleEvents() {
+    sf::Event event;
+    while (window.pollEvent(event)) {
+        if (event.type == sf::Event::Closed) {
+            window.close();
+        } else if (event.type == sf::Event::Resized) {
+            const sf::Vector2f size(static_cast<float>(event.size.width), static_cast<float>(event.size.height));
+            window.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
+        }
+        (*gui)->handleEvent(event);
+    }
+}
+
+void Game::Update(float frameSeconds) {
+    inputManager->Update();
+    physicsManager->Advance(frameSeconds);
+    UpdateObjects(frameSeconds);
+    gameStateManager->currentState->Update(frameSeconds);
+}
+
+void Game::UpdateObjects(float frameSeconds) {
+    for (const auto& object : updateManager->gameObjects) {
+        if (!object->active) {
+            continue;
+        }
+        for (const auto& component : object->components) {
+            component->Update(frameSeconds);
+        }
+    }
+}
+
+void Game::Draw() {
+    window.clear(sf::Color(0, 0, 0, 255));
+    for (const auto& component : renderManager->renderComponents) {
+        if (component->owner->active) {
+            component->Draw(window);
+        }
+    }
+    if (renderManager->drawDebug) {
+        for (const auto& body : renderManager->debugBodies) {
+            if (body->owner->active) {
+                Debug::DrawColliders(body, window);
+            }
+        }
+    }
+    GuiManager::Instance()->gui->draw();
+    window.display();
+}
+
+void Game::Shutdown() {
+    Debug::Log<Game>("Shutdown", LogLevel::Info);
+    if (settingsManager->file.modified) {
+        settingsManager->file.modified = false;
+        settingsManager->file.Save();
+    }
+    for (const auto& object : gameObjectManager->gameObjects) {
+        object->components.clear();
+    }
+    if (Debug::logFile.is_open()) {
+        Debug::logFile.close();
+    }
+}

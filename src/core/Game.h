@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Time.hpp>
+#include <memory>
+
+class AssetManager;
+class GameObjectManager;
+class GameStateManager;
+class Gui;
+class InputManager;
+class PhysicsManager;
+class RenderManager;
+class SettingsManager;
+class UpdateManager;
+
+// The application: owns the window, starts every subsystem in order, runs the
+// frame loop until the window is closed and shuts down. The managers are
+// process-wide singletons that outlive it; it only points at them.
+class Game {
+public:
+    Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Starts up, runs frames while the window is open, shuts down. False when
+    // start-up failed; the log says why.
+    bool Run();
+    bool Init();
+    // One frame's work after the events: input, physics, objects, state.
+    void Update(float frameSeconds);
+    void Draw();
+    void Shutdown();
+
+    sf::RenderWindow window;
+    sf::Clock clock;
+    sf::Time frameTime;
+    float deltaTime = 0.f;
+    AssetManager* assetManager = nullptr;
+    GameObjectManager* gameObjectManager = nullptr;
+    GameStateManager* gameStateManager = nullptr;
+    InputManager* inputManager = nullptr;
+    PhysicsManager* physicsManager = nullptr;
+    RenderManager* renderManager = nullptr;
+    SettingsManager* settingsManager = nullptr;
+    UpdateManager* updateManager = nullptr;
+    std::shared_ptr<Gui>* gui = nullptr;
+
+private:
+    bool LoadSettings();
+    void CreateWindow();
+    void CreateGui();
+    void FetchManagers();
+    bool InitComponents();
+    bool EnterMainMenu();
+
+    void RunFrame();
+    void HandleEvents();
+    void UpdateObjects(float frameSeconds);
+};

@@ -1,0 +1,6 @@
+#include "core/GuiManager.h"
+
+GuiManager* GuiManager::Instance() {
+    static GuiManager instance;
+    return &instance;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <locale>
+#include <map>
+#include <string>
+#include <utility>
+
+// Key-value lines with "#" comments. Save writes the entries back into the
+// file while keeping its own lines, their order and its comments.
+class SettingsFile {
+public:
+    SettingsFile() = default;
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+    // Saves first when the entries are marked modified.
+    ~SettingsFile();
+
+    // Adds the file's entries to `entries` (the last line of a key wins).
+    bool Read();
+    // Copies the value of `key` into `value`; leaves `value` alone when absent.
+    void Get(const std::string& key, std::string& value) const;
+    std::pair<std::string, std::string> ParseLine(const std::string& line) const;
+    bool Save();
+
+    bool modified = false;
+    std::string fileName;
+    std::map<std::string, std::string> entries;
+    std::locale locale;
+
+private:
+    bool IsSeparator(char c) const;
+};

@@ -1,0 +1,88 @@
+#include "core/SettingsManager.h"
+
+#include <sstream>
+
+#include "core/Debug.h"
+#include "core/KeyNames.h"
+
+namespace {
+
+const char* const kPlayerNames[] = {"player1", "player2", "player3", "player4"};
+const char* const kActionNames[] = {"up", "left", "down", "right", "deflect", "dash"};
+
+unsigned int ParseUnsigned(const std::string& text) {
+    std::istringstream stream(text);
+    unsigned int value = 0;
+    stream >> value;
+    return stream.fail() ? 0 : value;
+}
+
+}  // namespace
+
+SettingsManager* SettingsManager::Instance() {
+    static SettingsManager instance;
+    return &instance;
+}
+
+bool SettingsManager::Load() {
+    file.entries.clear();
+    file.fileName = path;
+    if (!file.Read()) {
+        Debug::Log<SettingsManager>("Couldn't load settings file!", LogLevel::Error);
+        return false;
+    }
+    ReadUnsigned("fps", fps);
+    ReadUnsigned("width", width);
+    ReadUnsigned("height", height);
+    if (file.entries.count("fullscreen")) {
+        fullscreen = file.entries.at("fullscreen") == "TRUE";
+    }
+    ReadUnsigned("players", players);
+    if (!LoadBindings() || !CheckWindowSize()) {
+        return false;
+    }
+    Debug::Log<SettingsManager>("Loaded settings file", LogLevel::Info);
+    return true;
+}
+
+sf::Keyboard::Key& SettingsManager::GetKeybind(std::string player, std::string action) {
+    return keybinds.at(player).at(action);
+}
+
+void SettingsManager::ReadUnsigned(const std::string& key, unsigned int& member) const {
+    const auto entry = file.entries.find(key);
+    if (entry != file.entries.end()) {
+        member = ParseUnsigned(entry->second);
+    }
+}
+
+bool SettingsManager::LoadBindings() {
+    for (const char* player : kPlayerNames) {
+        for (const char* action : kActionNames) {
+            const std::string setting = std::string(player) + "." + action;
+            const auto entry = file.entries.find(setting);
+            if (entry == file.entries.end()) {
+                Debug::Log<SettingsManager>("Missing key binding " + setting, LogLevel::Error);
+                return false;
+            }
+            const auto key = keyByName.find(entry->second);
+            if (key == keyByName.end()) {
+                Debug::Log<SettingsManager>("Key binding " + setting + " names no key: \"" + entry->second + "\"",
+                                            LogLevel::Error);
+                return false;
+            }
+            keybinds[player][action] = key->second;
+        }
+    }
+    return true;
+}
+
+bool SettingsManager::CheckWindowSize() const {
+    if (width == 0 || height == 0) {
+        Debug::Log<SettingsManager>("Window size must not be 0, got width " + std::to_string(width) + " and height " +
+                                        std::to_string(height),
+                                    LogLevel::Error);
+        return false;
+    }
+    return true;
+}

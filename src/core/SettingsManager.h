@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SFML/Window/Keyboard.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "core/SettingsFile.h"
+
+// The user's settings, read once at start-up from ../config/settings.txt and
+// read-only afterwards.
+class SettingsManager {
+public:
+    static SettingsManager* Instance();
+
+    // Reads the file and sets the members; false (with the reason logged) when
+    // the file cannot be read, a binding is missing or names no key, or the
+    // window size is 0.
+    bool Load();
+    // Throws std::out_of_range for a player or action that is not bound.
+    sf::Keyboard::Key& GetKeybind(std::string player, std::string action);
+
+    std::string path = "../config/settings.txt";
+    SettingsFile file;
+    unsigned int fps = 60;
+    unsigned int width = 720;
+    unsigned int height = 480;
+    bool fullscreen = false;
+    std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keybinds;
+    unsigned int players = 1;
+
+private:
+    SettingsManager() = default;
+    void ReadUnsigned(const std::string& key, unsigned int& member) const;
+    bool LoadBindings();
+    bool CheckWindowSize() const;
+};

@@ -1,0 +1,144 @@
+#include "gameplay/PlayerController.h"
+
+#include <cmath>
+
+#include "core/Debug.h"
+#include "core/KeyNames.h"
+#include "core/Game.h"
+#include "core/SettingsManager.h"
+#include "gameplay/Direction.h"
+#include "input/InputManager.h"
+#include "objects/GameObject.h"
+#include "physics/RigidBodyComponent.h"
+#include "states/GameStateManager.h"
+
+namespace {
+
+const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
+const char* const kSwitchState = "switch state";
+const char* const kCloseGame = "close game";
+const char* const kPlayState = "PlayState";
+const char* const kMainMenuState = "MainMenuState";
+const float kDashForce = 20000.f;
+const float kRadiansToDegrees = 180.f / 3.14159f;
+
+float Length(sf::Vector2f v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+}  // namespace
+
+PlayerController::PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed)
+    : ControllerComponent(std::move(owner), speed, {0.f, 0.f}),
+      playerId(playerId),
+      input(InputManager::Instance()),
+      states(GameStateManager::Instance()) {}
+
+std::string PlayerController::SettingsSection() const {
+    return "player" + std::to_string(playerId + 1);
+}
+
+bool PlayerController::Init() {
+    if (!ControllerComponent::Init()) {
+        return false;
+    }
+    const std::string section = SettingsSection();
+    SettingsManager* settings = SettingsManager::Instance();
+    if (settings->keybinds.count(section) == 0) {
+        Debug::Log<PlayerController>("No key bindings for player " + std::to_string(playerId + 1) +
+                                         " (the settings bind player1 to player4)",
+                                     LogLevel::Error);
+        return false;
+    }
+    onKeyPressed = [this](sf::Keyboard::Key key) { OnKeyPressed(key); };
+    onKeyReleased = [this](sf::Keyboard::Key key) { OnKeyReleased(key); };
+    onKeyHeld = [this](sf::Keyboard::Key key) { OnKeyHeld(key); };
+    input->RegisterAction(KeyEvent::Pressed, onKeyPressed);
+    input->RegisterAction(KeyEvent::Held, onKeyHeld);
+    input->RegisterAction(KeyEvent::Released, onKeyReleased);
+    for (const char* action : kActions) {
+        keys[action] = settings->GetKeybind(section, action);
+        input->RegisterKey(keys[action]);
+    }
+    if (playerId == 0) {
+        keys[kSwitchState] = sf::Keyboard::Space;
+        input->RegisterKey(keys[kSwitchState]);
+        keys[kCloseGame] = sf::Keyboard::Escape;
+        input->RegisterKey(keys[kCloseGame]);
+    }
+    return true;
+}
+
+bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
+    const auto bound = keys.find(action);
+    return bound != keys.end() && bound->second == key;
+}
+
+void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
+    Debug::Log<PlayerController>("Player " + std::to_string(playerId + 1) + " held key " + nameByKey.at(key),
+                                 LogLevel::Info);
+    if (states->GetCurrentStateName() != kPlayState) {
+        return;
+    }
+    if (IsKey("up", key)) {
+        direction.y = -1.f;
+    } else if (IsKey("down", key)) {
+        direction.y = 1.f;
+    } else if (IsKey("left", key)) {
+        direction.x = -1.f;
+    } else if (IsKey("right", key)) {
+        direction.x = 1.f;
+    }
+    direction = NormaliseDirection(direction);
+}
+
+void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
+    if (states->GetCurrentStateName() != kPlayState) {
+        return;
+    }
+    if (IsKey("up", key) || IsKey("down", key)) {
+        direction.y = 0.f;
+        direction = NormaliseDirection(direction);
+    } else if (IsKey("left", key) || IsKey("right", key)) {
+        direction.x = 0.f;
+        direction = NormaliseDirection(direction);
+    }
+}
+
+void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
+    if (IsKey(kCloseGame, key)) {
+        states->game->window.close();
+    }
+    const std::string state = states->GetCurrentStateName();
+    if (state == kMainMenuState) {
+        if (IsKey(kSwitchState, key)) {
+            states->SwitchState(kPlayState);
+        }
+    } else if (state == kPlayState) {
+        if (IsKey(kSwitchState, key)) {
+            states->SwitchState(kMainMenuState);
+        } else if (IsKey("dash", key)) {
+            Dash();
+        }
+    }
+}
+
+void PlayerController::Dash() {
+    if (Length(direction) != 0.f) {
+        rigidBody->AddStepForce(direction * kDashForce);
+    }
+}
+
+void PlayerController::Update(float) {
+    if (Length(direction) == 0.f) {
+        return;
+    }
+    rigidBody->AddStepForce(direction * moveForce);
+    FaceDirection();
+}
+
+void PlayerController::FaceDirection() {
+    // The angle between the direction and straight up (0, -1).
+    const float angle = std::acos(0.f * direction.x - 1.f * direction.y) * kRadiansToDegrees;
+    owner->setRotation(direction.x > 0.f ? angle : -angle);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SFML/Window/Keyboard.hpp>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "objects/ControllerComponent.h"
+
+class GameStateManager;
+class InputManager;
+
+// Turns one player's keys into movement: a force along the held direction
+// every frame, facing the way it moves, and a dash. The first player also
+// holds the fixed keys that switch between menu and play and close the game.
+class PlayerController : public ControllerComponent {
+public:
+    PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed);
+
+    // Binds the player's keys from the settings; false when the settings have
+    // no bindings for this player.
+    bool Init() override;
+    void Update(float deltaTime) override;
+
+    void OnKeyPressed(sf::Keyboard::Key key);
+    void OnKeyReleased(sf::Keyboard::Key key);
+    void OnKeyHeld(sf::Keyboard::Key key);
+
+    int playerId;
+    float moveForce = 500.f;
+    InputManager* input;
+    GameStateManager* states;
+    std::unordered_map<std::string, sf::Keyboard::Key> keys;
+    std::function<void(sf::Keyboard::Key)> onKeyPressed;
+    std::function<void(sf::Keyboard::Key)> onKeyReleased;
+    std::function<void(sf::Keyboard::Key)> onKeyHeld;
+
+private:
+    std::string SettingsSection() const;
+    bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
+    void Dash();
+    void FaceDirection();
+};

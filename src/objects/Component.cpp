@@ -1,0 +1,11 @@
+#include "objects/Component.h"
+
+#include "objects/GameObject.h"
+
+Component::Component(std::shared_ptr<GameObject> owner) : owner(std::move(owner)) {}
+
+bool Component::Init() {
+    return true;
+}
+
+void Component::Update(float) {}

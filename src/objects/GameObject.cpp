@@ -1,0 +1,39 @@
+#include "objects/GameObject.h"
+
+#include "physics/CollisionComponent.h"
+#include "physics/RigidBodyComponent.h"
+#include "rendering/SpriteComponent.h"
+
+namespace {
+const std::size_t kReservedComponents = 5;
+int nextObjectId = 0;
+}  // namespace
+
+GameObject::GameObject(std::string name, int tags) : id(nextObjectId++), tags(tags), name(std::move(name)) {
+    components.reserve(kReservedComponents);
+}
+
+GameObject::GameObject(std::string name, int tags, sf::Vector2f position) : GameObject(std::move(name), tags) {
+    startPosition = position;
+    setPosition(position);
+}
+
+void GameObject::AddComponent(std::shared_ptr<Component> component) {
+    components.push_back(std::move(component));
+}
+
+void GameObject::Reset() {
+    active = true;
+    setPosition(startPosition);
+    setRotation(0.f);
+    if (auto body = GetComponent<RigidBodyComponent>()) {
+        setPosition(startPosition);
+        for (const auto& collider : body->colliders) {
+            collider->SetPosition(startPosition);
+        }
+        body->ResetMotion();
+    }
+    if (auto sprite = GetComponent<SpriteComponent>()) {
+        sprite->sprite->setPosition(startPosition);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <SFML/Graphics/Transformable.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/Component.h"
+
+// A positioned, named entity; everything it does comes from its components.
+// Objects are never destroyed while the game runs, only switched off.
+class GameObject : public sf::Transformable {
+public:
+    GameObject(std::string name, int tags);
+    GameObject(std::string name, int tags, sf::Vector2f position);
+
+    void AddComponent(std::shared_ptr<Component> component);
+
+    // The first component whose dynamic type is T or derived from it; empty if none.
+    template <typename T>
+    std::shared_ptr<T> GetComponent() const {
+        for (const auto& component : components) {
+            if (auto match = std::dynamic_pointer_cast<T>(component)) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+
+    // Back to the start for a new round: active, at startPosition, unrotated,
+    // with its body at rest and its colliders and sprite brought along.
+    void Reset();
+
+    int id;
+    int tags;
+    std::string name;
+    bool active = false;
+    sf::Vector2f startPosition;
+    std::vector<std::shared_ptr<Component>> components;
+};

@@ -1,0 +1,125 @@
+#include "objects/GameObjectFactory.h"
+
+#include "core/Debug.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/ProjectileController.h"
+#include "gameplay/ScoreComponent.h"
+#include "gameplay/SpawnerController.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
+#include "objects/UpdateManager.h"
+#include "physics/BoxCollisionComponent.h"
+#include "physics/CircleCollisionComponent.h"
+#include "physics/PhysicsManager.h"
+#include "physics/RigidBodyComponent.h"
+#include "rendering/LayerComponent.h"
+#include "rendering/RenderManager.h"
+#include "rendering/SpriteComponent.h"
+
+namespace {
+
+const float kPlayerMass = 0.25f;
+const float kBulletMass = 1.f;
+// Practically immovable.
+const float kBlockerMass = 1e30f;
+const float kNoBounce = 0.f;
+const int kBulletLayer = 10;
+const sf::Vector2f kOffScreen(-200.f, -200.f);
+
+std::shared_ptr<SpriteComponent> MakeSprite(int layer, const std::shared_ptr<GameObject>& owner,
+                                            std::shared_ptr<sf::Sprite> sprite) {
+    auto component = std::make_shared<SpriteComponent>(layer, owner);
+    component->SetSprite(std::move(sprite));
+    return component;
+}
+
+}  // namespace
+
+GameObjectFactory::GameObjectFactory()
+    : gameObjectManager(GameObjectManager::Instance()),
+      physicsManager(PhysicsManager::Instance()),
+      renderManager(RenderManager::Instance()),
+      updateManager(UpdateManager::Instance()) {}
+
+void GameObjectFactory::CreatePlayer(sf::Vector2f position, sf::Vector2f size, int playerId, float speed, int layer,
+                                     std::shared_ptr<sf::Sprite> sprite) {
+    auto object = std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player, position);
+    auto spriteComponent = MakeSprite(layer, object, std::move(sprite));
+    auto controller = std::make_shared<PlayerController>(object, playerId, speed);
+    auto body = std::make_shared<RigidBodyComponent>(object, kNoBounce, kPlayerMass);
+    auto collider = std::make_shared<CircleCollisionComponent>(false, object, body, size.x * 0.5f);
+    auto score = std::make_shared<ScoreComponent>(object);
+    object->AddComponent(spriteComponent);
+    object->AddComponent(controller);
+    object->AddComponent(body);
+    object->AddComponent(collider);
+    object->AddComponent(score);
+    body->AddCollider(collider);
+
+    RegisterMovingObject(object, spriteComponent, body);
+}
+
+void GameObjectFactory::CreateBullet(sf::Vector2f size, sf::Vector2f bounds, std::shared_ptr<sf::Sprite> sprite) {
+    auto object = std::make_shared<GameObject>("Bullet", ObjectTag::Level | ObjectTag::Bullet, kOffScreen);
+    auto spriteComponent = MakeSprite(kBulletLayer, object, std::move(sprite));
+    auto controller = std::make_shared<ProjectileController>(object, bounds);
+    auto body = std::make_shared<RigidBodyComponent>(object, kNoBounce, kBulletMass);
+    auto collider = std::make_shared<CircleCollisionComponent>(false, object, body, size.x * 0.5f);
+    object->AddComponent(spriteComponent);
+    object->AddComponent(controller);
+    object->AddComponent(body);
+    object->AddComponent(collider);
+    body->AddCollider(collider);
+
+    RegisterMovingObject(object, spriteComponent, body);
+}
+
+void GameObjectFactory::RegisterMovingObject(const std::shared_ptr<GameObject>& object,
+                                             const std::shared_ptr<SpriteComponent>& sprite,
+                                             const std::shared_ptr<RigidBodyComponent>& body) {
+    gameObjectManager->Add(object);
+    renderManager->Add(sprite);
+    renderManager->debugBodies.push_back(body);
+    updateManager->gameObjects.push_back(object);
+    physicsManager->AddBody(body);
+}
+
+void GameObjectFactory::CreateSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle) {
+    auto object = std::make_shared<GameObject>("Spawner", ObjectTag::Level | ObjectTag::Spawner, position);
+    object->AddComponent(std::make_shared<SpawnerController>(object, facing, fullAngle));
+    object->setPosition(position);
+
+    gameObjectManager->Add(object);
+    updateManager->gameObjects.push_back(object);
+}
+
+void GameObjectFactory::CreateBlocker(sf::Vector2f position, sf::Vector2f size) {
+    auto object = std::make_shared<GameObject>("Blocker", ObjectTag::Level | ObjectTag::Blocker, position);
+    auto body = std::make_shared<RigidBodyComponent>(object, kNoBounce, kBlockerMass);
+    auto box = std::make_shared<BoxCollisionComponent>(false, size, object, body);
+    body->AddCollider(box);
+    object->AddComponent(body);
+    object->AddComponent(box);
+
+    gameObjectManager->Add(object);
+    renderManager->debugBodies.push_back(body);
+    updateManager->gameObjects.push_back(object);
+    physicsManager->AddBody(body);
+}
+
+void GameObjectFactory::CreateLayer(int layerFlags, std::vector<std::shared_ptr<sf::Sprite>> tileSprites, int layer) {
+    if (!(layerFlags & (ObjectTag::Background | ObjectTag::Foreground))) {
+        Debug::Log<GameObjectFactory>("Can't create layer since it's neither foreground nor background!",
+                                      LogLevel::Warning);
+        return;
+    }
+    const char* name = layerFlags & ObjectTag::Background ? "Background" : "Foreground";
+    auto object = std::make_shared<GameObject>(name, layerFlags);
+    auto component = std::make_shared<LayerComponent>(layer, object);
+    component->tileSprites = std::move(tileSprites);
+    object->AddComponent(component);
+
+    gameObjectManager->Add(object);
+    renderManager->Add(component);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <memory>
+#include <vector>
+
+class GameObject;
+class GameObjectManager;
+class PhysicsManager;
+class RenderManager;
+class RigidBodyComponent;
+class SpriteComponent;
+class UpdateManager;
+
+// Assembles the five kinds of level object with their components and
+// registers them with every manager that must know them. Objects start
+// inactive; the game states switch them on.
+class GameObjectFactory {
+public:
+    GameObjectFactory();
+
+    void CreatePlayer(sf::Vector2f position, sf::Vector2f size, int playerId, float speed, int layer,
+                      std::shared_ptr<sf::Sprite> sprite);
+    void CreateBullet(sf::Vector2f size, sf::Vector2f bounds, std::shared_ptr<sf::Sprite> sprite);
+    void CreateSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle);
+    void CreateBlocker(sf::Vector2f position, sf::Vector2f size);
+    // Only background and foreground layers are made; others are refused with a warning.
+    void CreateLayer(int layerFlags, std::vector<std::shared_ptr<sf::Sprite>> tileSprites, int layer);
+
+    GameObjectManager* gameObjectManager;
+    PhysicsManager* physicsManager;
+    RenderManager* renderManager;
+    UpdateManager* updateManager;
+
+private:
+    // A player or a bullet: listed, drawn, outlined, updated and moved by physics.
+    void RegisterMovingObject(const std::shared_ptr<GameObject>& object, const std::shared_ptr<SpriteComponent>& sprite,
+                              const std::shared_ptr<RigidBodyComponent>& body);
+};

@@ -1,0 +1,21 @@
+#include "objects/UpdateManager.h"
+
+#include "core/Debug.h"
+
+namespace {
+const std::size_t kReservedObjects = 5;
+}
+
+UpdateManager* UpdateManager::Instance() {
+    static UpdateManager instance;
+    return &instance;
+}
+
+UpdateManager::UpdateManager() {
+    gameObjects.reserve(kReservedObjects);
+    Debug::Log<UpdateManager>("Constructed", LogLevel::Info);
+}
+
+void UpdateManager::Add(std::shared_ptr<GameObject> object) {
+    gameObjects.push_back(std::move(object));
+}

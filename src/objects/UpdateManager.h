@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "objects/GameObject.h"
+
+// The objects whose components the frame loop updates, in registration order.
+class UpdateManager {
+public:
+    static UpdateManager* Instance();
+
+    void Add(std::shared_ptr<GameObject> object);
+
+    std::vector<std::shared_ptr<GameObject>> gameObjects;
+
+private:
+    UpdateManager();
+};

@@ -1,0 +1,42 @@
+#include "physics/BoxCollisionComponent.h"
+
+#include "objects/GameObject.h"
+
+namespace {
+const float kOutlineThickness = 1.f;
+}
+
+BoxCollisionComponent::BoxCollisionComponent(bool disabled, sf::Vector2f size, std::shared_ptr<GameObject> owner,
+                                             std::shared_ptr<RigidBodyComponent> body)
+    : CollisionComponent(disabled, std::move(owner), std::move(body)) {
+    const sf::Vector2f position = this->owner->getPosition();
+    rect = {position.x - size.x * 0.5f, position.y - size.y * 0.5f, size.x, size.y};
+    shape.setSize({0.f, 0.f});
+    shape.setPosition(position);
+    shape.setOrigin(this->owner->getOrigin());
+    shape.setSize(size);
+    shape.setFillColor(sf::Color::Transparent);
+    shape.setOutlineThickness(kOutlineThickness);
+    shape.setOutlineColor(OutlineColor());
+}
+
+void BoxCollisionComponent::SetPosition(const sf::Vector2f& position) {
+    const sf::Vector2f placed = position + offset;
+    rect.left = placed.x;
+    rect.top = placed.y;
+    shape.setPosition(placed);
+}
+
+void BoxCollisionComponent::Move(const sf::Vector2f& displacement) {
+    rect.left += displacement.x;
+    rect.top += displacement.y;
+    shape.move(displacement);
+}
+
+std::shared_ptr<sf::FloatRect> BoxCollisionComponent::GetRect() const {
+    return std::make_shared<sf::FloatRect>(rect);
+}
+
+sf::RectangleShape BoxCollisionComponent::GetShape() const {
+    return shape;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <SFML/Graphics/CircleShape.hpp>
+
+#include "physics/Circle.h"
+#include "physics/CollisionComponent.h"
+
+// A circle whose reference point (the top-left of its bounding square) is
+// placed at the position given.
+class CircleCollisionComponent : public CollisionComponent {
+public:
+    CircleCollisionComponent(bool disabled, std::shared_ptr<GameObject> owner, std::shared_ptr<RigidBodyComponent> body,
+                             float radius);
+
+    void SetPosition(const sf::Vector2f& position) override;
+    void Move(const sf::Vector2f& displacement) override;
+    std::shared_ptr<Circle> GetCircle() const;
+    sf::CircleShape GetShape() const;
+
+    Circle circle;
+    sf::CircleShape shape;
+};

@@ -1,0 +1,20 @@
+#include "physics/CollisionComponent.h"
+
+#include "objects/GameObject.h"
+#include "objects/ObjectTag.h"
+
+namespace {
+// No object kind sets it; it only colours an outline.
+const int kRedOutlineTag = 0x8;
+}
+
+CollisionComponent::CollisionComponent(bool disabled, std::shared_ptr<GameObject> owner,
+                                       std::shared_ptr<RigidBodyComponent> body)
+    : Component(std::move(owner)), body(body), disabled(disabled) {}
+
+sf::Color CollisionComponent::OutlineColor() const {
+    if (owner->tags & ObjectTag::Player) {
+        return sf::Color::Green;
+    }
+    return owner->tags & kRedOutlineTag ? sf::Color::Red : sf::Color::Yellow;
+}

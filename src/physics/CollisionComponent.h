@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <memory>
+
+#include "objects/Component.h"
+
+class RigidBodyComponent;
+
+// One collision shape in world coordinates, owned by a rigid body that lists
+// it and moves it. Shapes never rotate.
+class CollisionComponent : public Component {
+public:
+    CollisionComponent(bool disabled, std::shared_ptr<GameObject> owner, std::shared_ptr<RigidBodyComponent> body);
+
+    // Places the shape at position + offset.
+    virtual void SetPosition(const sf::Vector2f& position) = 0;
+    // Shifts the shape by the displacement its owner got.
+    virtual void Move(const sf::Vector2f& displacement) = 0;
+
+    // Not owning: the body owns its colliders, not the other way round.
+    std::weak_ptr<RigidBodyComponent> body;
+    sf::Vector2f offset;
+    // A disabled collider's overlaps are ignored altogether.
+    const bool disabled;
+
+protected:
+    // Outline colour for the debug view, by the owner's kind.
+    sf::Color OutlineColor() const;
+};

@@ -1,0 +1,56 @@
+#include "physics/RigidBodyComponent.h"
+
+#include <limits>
+
+#include "core/Debug.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectTag.h"
+#include "physics/CollisionComponent.h"
+
+RigidBodyComponent::RigidBodyComponent(std::shared_ptr<GameObject> owner, float bounciness, float mass)
+    : Component(std::move(owner)),
+      bounciness(bounciness),
+      mass(mass),
+      inverseMass(mass == 0.f ? std::numeric_limits<float>::infinity() : 1.f / mass) {}
+
+void RigidBodyComponent::AddPersistentForce(sf::Vector2f force) {
+    forces.push_back(force);
+}
+
+void RigidBodyComponent::ClearPersistentForces() {
+    forces.clear();
+}
+
+void RigidBodyComponent::AddStepForce(sf::Vector2f force) {
+    pendingForces.push_back(force);
+}
+
+void RigidBodyComponent::AddCollider(std::shared_ptr<CollisionComponent> collider) {
+    colliders.push_back(std::move(collider));
+}
+
+void RigidBodyComponent::ResetMotion() {
+    forces.clear();
+    pendingForces.clear();
+    acceleration = {0.f, 0.f};
+    velocity = {0.f, 0.f};
+}
+
+void RigidBodyComponent::Update(float) {
+    for (const auto& collider : colliders) {
+        collider->SetPosition(owner->getPosition());
+    }
+}
+
+void RigidBodyComponent::OnCollision(std::shared_ptr<RigidBodyComponent> other) {
+    Debug::Log<RigidBodyComponent>("Collision between " + owner->name + " and " + other->owner->name, LogLevel::Info);
+    const bool ownIsPlayer = owner->tags & ObjectTag::Player;
+    const bool ownIsBullet = owner->tags & ObjectTag::Bullet;
+    const bool otherIsPlayer = other->owner->tags & ObjectTag::Player;
+    const bool otherIsBullet = other->owner->tags & ObjectTag::Bullet;
+    if (ownIsPlayer && otherIsBullet) {
+        owner->active = false;
+    } else if (ownIsBullet && otherIsPlayer) {
+        other->owner->active = false;
+    }
+}

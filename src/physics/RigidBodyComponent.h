@@ -1,0 +1,38 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+#include <memory>
+#include <vector>
+
+#include "objects/Component.h"
+
+class CollisionComponent;
+
+// An object's physical body: the forces on it, its motion and its colliders.
+// The physics pass integrates it; the body itself only keeps its colliders on
+// its owner each frame and reacts to being hit.
+class RigidBodyComponent : public Component {
+public:
+    RigidBodyComponent(std::shared_ptr<GameObject> owner, float bounciness, float mass);
+
+    // Acts in every physics step until cleared.
+    void AddPersistentForce(sf::Vector2f force);
+    void ClearPersistentForces();
+    // Acts in the next physics step only.
+    void AddStepForce(sf::Vector2f force);
+    void AddCollider(std::shared_ptr<CollisionComponent> collider);
+    void ResetMotion();
+    void Update(float deltaTime) override;
+    // Called on the earlier body of a touching pair: a player hit by a bullet
+    // drops out of play.
+    void OnCollision(std::shared_ptr<RigidBodyComponent> other);
+
+    std::vector<sf::Vector2f> forces;
+    std::vector<sf::Vector2f> pendingForces;
+    sf::Vector2f acceleration;
+    sf::Vector2f velocity;
+    std::vector<std::shared_ptr<CollisionComponent>> colliders;
+    float bounciness;
+    float mass;
+    float inverseMass;
+};

@@ -1,0 +1,10 @@
+#include "rendering/LayerComponent.h"
+
+LayerComponent::LayerComponent(int layer, std::shared_ptr<GameObject> owner)
+    : RenderComponent(layer, std::move(owner)) {}
+
+void LayerComponent::Draw(sf::RenderTarget& target) {
+    for (const auto& tile : tileSprites) {
+        target.draw(*tile, sf::RenderStates::Default);
+    }
+}

@@ -1,0 +1,23 @@
+#include "rendering/SpriteComponent.h"
+
+#include "objects/GameObject.h"
+
+SpriteComponent::SpriteComponent(int layer, std::shared_ptr<GameObject> owner)
+    : RenderComponent(layer, std::move(owner)) {}
+
+void SpriteComponent::SetSprite(std::shared_ptr<sf::Sprite> newSprite) {
+    sprite = std::move(newSprite);
+    const sf::FloatRect bounds = sprite->getLocalBounds();
+    offset = {bounds.width * 0.5f, bounds.height * 0.5f};
+    sprite->setPosition(owner->getPosition());
+    sprite->setOrigin(offset);
+}
+
+void SpriteComponent::Update(float) {
+    sprite->setPosition(owner->getPosition() + offset);
+    sprite->setRotation(owner->getRotation());
+}
+
+void SpriteComponent::Draw(sf::RenderTarget& target) {
+    target.draw(*sprite);
+}

@@ -1,0 +1,7 @@
+#include "states/GameState.h"
+
+bool GameState::Init() {
+    return true;
+}
+
+void GameState::Update(float) {}

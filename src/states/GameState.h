@@ -1,0 +1,10 @@
+#pragma once
+
+// One screen of the game. Init runs every time the state becomes current,
+// Update every frame while it is.
+class GameState {
+public:
+    virtual ~GameState() = default;
+    virtual bool Init();
+    virtual void Update(float deltaTime);
+};

@@ -1,0 +1,39 @@
+#include "states/GameStateManager.h"
+
+#include "core/Debug.h"
+
+GameStateManager* GameStateManager::Instance() {
+    static GameStateManager instance;
+    return &instance;
+}
+
+GameStateManager::GameStateManager()
+    : playState(std::make_shared<PlayState>()),
+      mainMenuState(std::make_shared<MainMenuState>()),
+      deathState(std::make_shared<DeathState>()),
+      pauseState(std::make_shared<PauseState>()) {
+    Debug::Log<GameStateManager>("Constructed", LogLevel::Info);
+}
+
+std::array<std::pair<const char*, std::shared_ptr<GameState>>, 4> GameStateManager::NamedStates() const {
+    return {{{"PlayState", playState}, {"MainMenuState", mainMenuState}, {"DeathState", deathState}, {"PauseState", pauseState}}};
+}
+
+void GameStateManager::SwitchState(std::string name) {
+    for (const auto& [stateName, state] : NamedStates()) {
+        if (name == stateName && state != currentState) {
+            currentState = state;
+            state->Init();
+            return;
+        }
+    }
+}
+
+std::string GameStateManager::GetCurrentStateName() const {
+    for (const auto& [stateName, state] : NamedStates()) {
+        if (currentState && state == currentState) {
+            return stateName;
+        }
+    }
+    return "";
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "states/DeathState.h"
+#include "states/GameState.h"
+#include "states/MainMenuState.h"
+#include "states/PauseState.h"
+#include "states/PlayState.h"
+
+class Game;
+
+// Holds one instance of every state for the whole run and switches between
+// them by class name.
+class GameStateManager {
+public:
+    static GameStateManager* Instance();
+
+    // Enters the named state at once; an unknown name, or the current state,
+    // changes nothing.
+    void SwitchState(std::string name);
+    // Empty until start-up sets the current state.
+    std::string GetCurrentStateName() const;
+
+    std::shared_ptr<GameState> currentState;
+    std::shared_ptr<PlayState> playState;
+    std::shared_ptr<MainMenuState> mainMenuState;
+    std::shared_ptr<DeathState> deathState;
+    std::shared_ptr<PauseState> pauseState;
+    Game* game = nullptr;
+
+private:
+    GameStateManager();
+    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 4> NamedStates() const;
+};
