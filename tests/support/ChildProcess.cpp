@@ -1,0 +1,77 @@
+#include "support/ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "support/WaitUntil.h"
+
+extern char** environ;
+
+namespace {
+
+std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& text : strings) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Options& options) {
+    std::vector<std::string> argumentCopy = arguments;
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        environment.emplace_back(*variable);
+    }
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.stdoutPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, options.stderrPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    auto argv = NullTerminated(argumentCopy);
+    auto envp = NullTerminated(environment);
+    const int result = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0) {
+        throw std::runtime_error("cannot start " + arguments.front());
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    if (Running()) {
+        kill(pid, SIGTERM);
+        if (!WaitForExit(std::chrono::seconds(5))) {
+            kill(pid, SIGKILL);
+            WaitForExit(std::chrono::seconds(5));
+        }
+    }
+}
+
+bool ChildProcess::Running() {
+    if (exitStatus) {
+        return false;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != pid) {
+        return true;
+    }
+    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+}
+
+std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
+    WaitUntil([this] { return !Running(); }, timeout);
+    return exitStatus;
+}
