@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it from bin/, the
+# directory its relative paths (../assets, ../config, ../logs) start from.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build"
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --target tandrel -j "$(nproc)"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display found (DISPLAY is not set): the game needs a graphical desktop." >&2
+fi
+cd "$root/bin"
+exec ./tandrel
