@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
 #include <stdexcept>
 
 #include "support/WaitUntil.h"
@@ -13,6 +14,27 @@
 extern char** environ;
 
 namespace {
+
+std::string NameOf(const std::string& variable) {
+    return variable.substr(0, variable.find('='));
+}
+
+// The test's own environment with `overrides` in place of variables of the same
+// name: a program reads the first of two equal names, so appending is not enough.
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& overrides) {
+    std::set<std::string> overridden;
+    for (const auto& variable : overrides) {
+        overridden.insert(NameOf(variable));
+    }
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        if (!overridden.count(NameOf(*variable))) {
+            environment.emplace_back(*variable);
+        }
+    }
+    environment.insert(environment.end(), overrides.begin(), overrides.end());
+    return environment;
+}
 
 std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
@@ -27,11 +49,7 @@ std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Options& options) {
     std::vector<std::string> argumentCopy = arguments;
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable) {
-        environment.emplace_back(*variable);
-    }
-    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    std::vector<std::string> environment = MergedEnvironment(options.environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -13,7 +13,7 @@
 class ChildProcess {
 public:
     struct Options {
-        std::vector<std::string> environment;  // "NAME=value", added to the test's own
+        std::vector<std::string> environment;  // "NAME=value", in place of the test's own of that name
         std::string stdoutPath = "/dev/null";
         std::string stderrPath = "/dev/null";
     };
