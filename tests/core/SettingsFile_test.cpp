@@ -1,0 +1,209 @@
+#include "core/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "support/TempGameTree.h"
+
+namespace {
+
+const char* const kFile = "../config/settings.txt";
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+struct LineCase {
+    const char* what;
+    std::string line;
+    std::string key;
+    std::string value;
+};
+
+TEST(SettingsFileParseLine, SplitsEachKindOfLineIntoKeyAndValue) {
+    const std::vector<LineCase> cases = {
+        {"empty line", "", "", ""},
+        {"comment", "# width = 1280", "", ""},
+        {"comment without a blank", "#width=1280", "", ""},
+        {"blank before #: an entry keyed #", " # width = 1280", "#", "width = 1280"},
+        {"blanks around =", "width = 1280", "width", "1280"},
+        {"= alone", "width=1280", "width", "1280"},
+        {"one blank", "width 1280", "width", "1280"},
+        {"double =", "width == 1280", "width", "1280"},
+        {"mixed run of separators", "width \t= =\t 1280", "width", "1280"},
+        {"leading blanks", "    width = 1280", "width", "1280"},
+        {"leading tab", "\twidth = 1280", "width", "1280"},
+        {"trailing blanks stay in the value", "fullscreen = TRUE  ", "fullscreen", "TRUE  "},
+        {"inner blanks stay in the value", "name = two  words", "name", "two  words"},
+        {"= inside the value", "formula = a=b", "formula", "a=b"},
+        {"key only", "width", "width", ""},
+        {"key and separators only", "width =  ", "width", ""},
+        {"whitespace only", "   \t ", "", ""},
+        {"no key before =", "= 1280", "", "1280"},
+        {"dotted key", "player1.up = W", "player1.up", "W"},
+    };
+    const SettingsFile file;
+    for (const auto& entry : cases) {
+        const auto [key, value] = file.ParseLine(entry.line);
+        EXPECT_EQ(key, entry.key) << entry.what;
+        EXPECT_EQ(value, entry.value) << entry.what;
+    }
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { file.fileName = kFile; }
+
+    TempGameTree tree;
+    SettingsFile file;
+};
+
+TEST_F(SettingsFileTest, ReadKeepsEveryEntryAndSkipsCommentsAndBlankLines) {
+    tree.WriteFile("config/settings.txt", "# window\n\nwidth = 1280\n  height=720\n   \nfullscreen TRUE\nplayers");
+
+    ASSERT_TRUE(file.Read());
+
+    const std::map<std::string, std::string> expected = {
+        {"fullscreen", "TRUE"}, {"height", "720"}, {"players", ""}, {"width", "1280"}};
+    EXPECT_EQ(file.entries, expected);
+}
+
+TEST_F(SettingsFileTest, ALaterLineOfTheSameKeyWins) {
+    tree.WriteFile("config/settings.txt", "fps = 30\nwidth = 800\nfps = 144\n");
+    ASSERT_TRUE(file.Read());
+    EXPECT_EQ(file.entries.at("fps"), "144");
+    EXPECT_EQ(file.entries.size(), 2u);
+}
+
+TEST_F(SettingsFileTest, WindowsLineEndingsReadLikeUnixOnes) {
+    tree.WriteFile("config/settings.txt", "# comment\r\nfullscreen = TRUE\r\nplayer1.up = W\r\nname = a b \r\n");
+    ASSERT_TRUE(file.Read());
+    EXPECT_EQ(file.entries.at("fullscreen"), "TRUE");
+    EXPECT_EQ(file.entries.at("player1.up"), "W");
+    EXPECT_EQ(file.entries.at("name"), "a b ");
+}
+
+TEST_F(SettingsFileTest, ReadAddsToTheEntriesAlreadyThereAndClearsTheModifiedMark) {
+    tree.WriteFile("config/settings.txt", "width = 1280\n");
+    file.entries = {{"fps", "60"}, {"width", "640"}};
+    file.modified = true;
+
+    ASSERT_TRUE(file.Read());
+
+    const std::map<std::string, std::string> expected = {{"fps", "60"}, {"width", "1280"}};
+    EXPECT_EQ(file.entries, expected);
+    EXPECT_FALSE(file.modified);
+}
+
+TEST_F(SettingsFileTest, AMissingFileIsReportedOnStandardErrorAndChangesNothing) {
+    file.entries = {{"fps", "60"}};
+
+    testing::internal::CaptureStderr();
+    const bool read = file.Read();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(read);
+    EXPECT_EQ(errors, "Error: Unable to open settings file \"../config/settings.txt\" for reading!\n");
+    EXPECT_EQ(file.entries, (std::map<std::string, std::string>{{"fps", "60"}}));
+}
+
+TEST_F(SettingsFileTest, GetCopiesAStoredValueAndLeavesTheTargetAloneOtherwise) {
+    file.entries = {{"width", "1280"}, {"players", ""}};
+    std::string value = "before";
+
+    file.Get("height", value);
+    EXPECT_EQ(value, "before");
+    file.Get("width", value);
+    EXPECT_EQ(value, "1280");
+    file.Get("players", value);
+    EXPECT_EQ(value, "");
+}
+
+TEST_F(SettingsFileTest, SaveKeepsCommentsAndOrderAndRewritesOnlyTheFilesOwnKeys) {
+    tree.WriteFile("config/settings.txt", "# my settings\nfps=30\nwidth 640\n");
+    file.entries = {{"fps", "60"}, {"width", "800"}, {"height", "480"}};
+
+    ASSERT_TRUE(file.Save());
+
+    EXPECT_EQ(ReadWhole(kFile), "# my settings\nfps = 60\nwidth = 800\n");
+}
+
+TEST_F(SettingsFileTest, SaveKeepsBlankLinesKeyOnlyLinesAndKeysItDoesNotHold) {
+    tree.WriteFile("config/settings.txt",
+                   "#a comment\n\n   \n # spaced\nplayers\nunknown == 7  \nwidth = 1\n\nfps = 2");
+    file.entries = {{"width", "1920"}, {"fps", ""}};
+
+    ASSERT_TRUE(file.Save());
+
+    EXPECT_EQ(ReadWhole(kFile), "#a comment\n\n   \n# = spaced\nplayers\nunknown = 7  \nwidth = 1920\n\nfps\n");
+}
+
+TEST_F(SettingsFileTest, SaveDropsTheCarriageReturnsOfAWindowsFile) {
+    tree.WriteFile("config/settings.txt", "# comment\r\nwidth = 640\r\n");
+    file.entries = {{"width", "800"}};
+
+    ASSERT_TRUE(file.Save());
+
+    EXPECT_EQ(ReadWhole(kFile), "# comment\nwidth = 800\n");
+}
+
+TEST_F(SettingsFileTest, SaveWithoutAFileWritesEveryEntrySortedByKey) {
+    tree.WriteFile("config/.keep", "");
+    file.entries = {{"width", "800"}, {"fps", "60"}, {"height", "480"}, {"players", ""}};
+
+    ASSERT_TRUE(file.Save());
+
+    EXPECT_EQ(ReadWhole(kFile), "fps = 60\nheight = 480\nplayers\nwidth = 800\n");
+}
+
+TEST_F(SettingsFileTest, WhatSaveWritesReadsBackTheSame) {
+    tree.WriteFile("config/.keep", "");
+    file.entries = {{"fullscreen", "TRUE"}, {"name", "two words"}, {"fps", "60"}};
+    ASSERT_TRUE(file.Save());
+
+    SettingsFile reread;
+    reread.fileName = kFile;
+    ASSERT_TRUE(reread.Read());
+    EXPECT_EQ(reread.entries, file.entries);
+}
+
+TEST_F(SettingsFileTest, SaveIntoAMissingDirectoryIsReportedOnStandardError) {
+    file.fileName = "../nowhere/settings.txt";
+    file.entries = {{"fps", "60"}};
+
+    testing::internal::CaptureStderr();
+    const bool saved = file.Save();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(errors, "Error: Unable to open settings file \"../nowhere/settings.txt\" for writing!\n");
+}
+
+TEST_F(SettingsFileTest, DestroyingAModifiedFileSavesIt) {
+    tree.WriteFile("config/settings.txt", "fps = 30\n");
+    {
+        SettingsFile modifiedFile;
+        modifiedFile.fileName = kFile;
+        modifiedFile.entries = {{"fps", "75"}};
+        modifiedFile.modified = true;
+    }
+    EXPECT_EQ(ReadWhole(kFile), "fps = 75\n");
+}
+
+TEST_F(SettingsFileTest, DestroyingAnUnmodifiedFileWritesNothing) {
+    tree.WriteFile("config/settings.txt", "fps=30\n");
+    {
+        SettingsFile unmodified;
+        unmodified.fileName = kFile;
+        unmodified.entries = {{"fps", "75"}};
+    }
+    EXPECT_EQ(ReadWhole(kFile), "fps=30\n");
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+#include "core/SettingsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "core/Debug.h"
+#include "support/TempGameTree.h"
+
+namespace {
+
+const char* const kSettingsFile = "config/settings.txt";
+const char* const kStamp = "[10:20:30]";
+
+struct Binding {
+    const char* player;
+    const char* action;
+    sf::Keyboard::Key key;
+    const char* name;
+};
+
+// The bindings of the shipped settings file, which also serve as the base of
+// the files written here.
+const std::vector<Binding> kShippedBindings = {
+    {"player1", "up", sf::Keyboard::W, "W"},
+    {"player1", "left", sf::Keyboard::A, "A"},
+    {"player1", "down", sf::Keyboard::S, "S"},
+    {"player1", "right", sf::Keyboard::D, "D"},
+    {"player1", "deflect", sf::Keyboard::Q, "Q"},
+    {"player1", "dash", sf::Keyboard::E, "E"},
+    {"player2", "up", sf::Keyboard::Up, "Up"},
+    {"player2", "left", sf::Keyboard::Left, "Left"},
+    {"player2", "down", sf::Keyboard::Down, "Down"},
+    {"player2", "right", sf::Keyboard::Right, "Right"},
+    {"player2", "deflect", sf::Keyboard::RControl, "RControl"},
+    {"player2", "dash", sf::Keyboard::RShift, "RShift"},
+    {"player3", "up", sf::Keyboard::I, "I"},
+    {"player3", "left", sf::Keyboard::J, "J"},
+    {"player3", "down", sf::Keyboard::K, "K"},
+    {"player3", "right", sf::Keyboard::L, "L"},
+    {"player3", "deflect", sf::Keyboard::U, "U"},
+    {"player3", "dash", sf::Keyboard::O, "O"},
+    {"player4", "up", sf::Keyboard::Numpad8, "Numpad8"},
+    {"player4", "left", sf::Keyboard::Numpad4, "Numpad4"},
+    {"player4", "down", sf::Keyboard::Numpad5, "Numpad5"},
+    {"player4", "right", sf::Keyboard::Numpad6, "Numpad6"},
+    {"player4", "deflect", sf::Keyboard::Numpad7, "Numpad7"},
+    {"player4", "dash", sf::Keyboard::Numpad9, "Numpad9"},
+};
+
+// A value of nullopt leaves the key out of the file.
+using Changes = std::map<std::string, std::optional<std::string>>;
+
+std::string SettingsText(const Changes& changes) {
+    std::vector<std::pair<std::string, std::string>> lines = {
+        {"fps", "60"}, {"width", "1920"}, {"height", "1080"}, {"fullscreen", "FALSE"}, {"players", "2"}};
+    for (const auto& binding : kShippedBindings) {
+        lines.emplace_back(std::string(binding.player) + "." + binding.action, binding.name);
+    }
+    std::set<std::string> written;
+    std::ostringstream text;
+    text << "# written by the test\n";
+    for (const auto& [key, value] : lines) {
+        const auto change = changes.find(key);
+        if (change == changes.end()) {
+            text << key << " = " << value << "\n";
+        } else if (change->second) {
+            text << key << " = " << *change->second << "\n";
+        }
+        written.insert(key);
+    }
+    for (const auto& [key, value] : changes) {
+        if (!written.count(key) && value) {
+            text << key << " = " << *value << "\n";
+        }
+    }
+    return text.str();
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+std::string LastLine(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    std::string last;
+    while (std::getline(lines, line)) {
+        last = line;
+    }
+    return last;
+}
+
+class SettingsManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        systemClock = Debug::localTime;
+        Debug::localTime = [] {
+            std::tm time{};
+            time.tm_hour = 10;
+            time.tm_min = 20;
+            time.tm_sec = 30;
+            return time;
+        };
+        ASSERT_TRUE(Debug::Init());
+    }
+    void TearDown() override {
+        Debug::logFile.close();
+        Debug::localTime = systemClock;
+    }
+
+    bool LoadWith(const Changes& changes) {
+        tree.WriteFile(kSettingsFile, SettingsText(changes));
+        return settings->Load();
+    }
+    std::string LastLogLine() const { return LastLine(tree.ReadLog()); }
+
+    TempGameTree tree;
+    SettingsManager* settings = SettingsManager::Instance();
+    std::function<std::tm()> systemClock;
+};
+
+TEST_F(SettingsManagerTest, TheShippedSettingsLoadWithEveryPlayersSixBindings) {
+    tree.CopyShippedSettings();
+
+    ASSERT_TRUE(settings->Load());
+
+    for (const auto& binding : kShippedBindings) {
+        EXPECT_EQ(settings->GetKeybind(binding.player, binding.action), binding.key)
+            << binding.player << "." << binding.action;
+    }
+    EXPECT_EQ(settings->fps, 60u);
+    EXPECT_EQ(settings->width, 1920u);
+    EXPECT_EQ(settings->height, 1080u);
+    EXPECT_FALSE(settings->fullscreen);
+    EXPECT_EQ(settings->players, 2u);
+    EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[INFO][SettingsManager]Loaded settings file");
+}
+
+TEST_F(SettingsManagerTest, EveryBindingIsStoredUnderItsOwnPlayerAndAction) {
+    // Each setting names a different key, so a binding stored in the wrong place shows.
+    Changes changes;
+    std::map<std::pair<std::string, std::string>, sf::Keyboard::Key> expected;
+    char letter = 'A';
+    for (const auto& binding : kShippedBindings) {
+        changes[std::string(binding.player) + "." + binding.action] = std::string(1, letter);
+        expected[{binding.player, binding.action}] = static_cast<sf::Keyboard::Key>(letter - 'A');
+        ++letter;
+    }
+
+    ASSERT_TRUE(LoadWith(changes));
+
+    for (const auto& [names, key] : expected) {
+        EXPECT_EQ(settings->GetKeybind(names.first, names.second), key) << names.first << "." << names.second;
+    }
+}
+
+TEST_F(SettingsManagerTest, UnboundPlayersAndActionsThrow) {
+    ASSERT_TRUE(LoadWith({}));
+    EXPECT_THROW(settings->GetKeybind("player5", "up"), std::out_of_range);
+    EXPECT_THROW(settings->GetKeybind("player1", "jump"), std::out_of_range);
+    EXPECT_THROW(settings->GetKeybind("Player1", "up"), std::out_of_range);
+}
+
+struct NumberCase {
+    const char* key;
+    const char* value;
+    unsigned int SettingsManager::*member;
+    unsigned int expected;
+};
+
+TEST_F(SettingsManagerTest, NumbersAreReadUpToTheFirstCharacterThatIsNoDigit) {
+    const std::vector<NumberCase> cases = {
+        {"fps", "30fps", &SettingsManager::fps, 30},
+        {"fps", "144", &SettingsManager::fps, 144},
+        {"fps", "letters", &SettingsManager::fps, 0},
+        {"fps", "0", &SettingsManager::fps, 0},
+        {"fps", "", &SettingsManager::fps, 0},
+        {"width", "1280px", &SettingsManager::width, 1280},
+        {"height", "720 pixels", &SettingsManager::height, 720},
+        {"players", "4", &SettingsManager::players, 4},
+        {"players", "3 players", &SettingsManager::players, 3},
+        {"players", "none", &SettingsManager::players, 0},
+    };
+    for (const auto& number : cases) {
+        EXPECT_TRUE(LoadWith({{number.key, number.value}})) << number.key << " = " << number.value;
+        EXPECT_EQ(settings->*number.member, number.expected) << number.key << " = " << number.value;
+    }
+}
+
+struct SizeCase {
+    const char* key;
+    const char* value;
+    const char* logged;
+};
+
+TEST_F(SettingsManagerTest, AWindowSizeOfZeroIsRefusedWithAnError) {
+    const std::vector<SizeCase> cases = {
+        {"width", "0", "got width 0 and height 1080"},
+        {"width", "wide", "got width 0 and height 1080"},
+        {"height", "0", "got width 1920 and height 0"},
+        {"height", "", "got width 1920 and height 0"},
+    };
+    for (const auto& size : cases) {
+        EXPECT_FALSE(LoadWith({{size.key, size.value}})) << size.key << " = " << size.value;
+        EXPECT_EQ(LastLogLine(),
+                  std::string(kStamp) + "[ERROR][SettingsManager]Window size must not be 0, " + size.logged);
+    }
+}
+
+struct FullscreenCase {
+    std::string value;
+    bool fullscreen;
+};
+
+TEST_F(SettingsManagerTest, OnlyTheExactValueTrueInCapitalsGivesFullScreen) {
+    const std::vector<FullscreenCase> cases = {
+        {"TRUE", true},
+        {"true", false},
+        {"True", false},
+        {"TRUE ", false},
+        {"TRUEx", false},
+        {"FALSE", false},
+        {"1", false},
+        // Blanks after "=" are part of the separator, not of the value.
+        {"  TRUE", true},
+    };
+    for (const auto& entry : cases) {
+        ASSERT_TRUE(LoadWith({{"fullscreen", entry.value}})) << '"' << entry.value << '"';
+        EXPECT_EQ(settings->fullscreen, entry.fullscreen) << '"' << entry.value << '"';
+    }
+}
+
+TEST_F(SettingsManagerTest, AbsentKeysKeepTheConstructionValues) {
+    ASSERT_TRUE(LoadWith({{"fps", std::nullopt},
+                          {"width", std::nullopt},
+                          {"height", std::nullopt},
+                          {"fullscreen", std::nullopt},
+                          {"players", std::nullopt}}));
+    EXPECT_EQ(settings->fps, 60u);
+    EXPECT_EQ(settings->width, 720u);
+    EXPECT_EQ(settings->height, 480u);
+    EXPECT_FALSE(settings->fullscreen);
+    EXPECT_EQ(settings->players, 1u);
+}
+
+TEST_F(SettingsManagerTest, AbsentKeysKeepWhatAnEarlierLoadSet) {
+    ASSERT_TRUE(LoadWith({{"fullscreen", "TRUE"}, {"players", "3"}, {"fps", "30"}}));
+    ASSERT_TRUE(LoadWith({{"fullscreen", std::nullopt}, {"players", std::nullopt}, {"fps", std::nullopt}}));
+    EXPECT_TRUE(settings->fullscreen);
+    EXPECT_EQ(settings->players, 3u);
+    EXPECT_EQ(settings->fps, 30u);
+}
+
+TEST_F(SettingsManagerTest, AFileSavedOnWindowsLoadsTheSame) {
+    std::string text = SettingsText({{"fullscreen", "TRUE"}, {"players", "4"}});
+    std::string windowsText;
+    for (const char c : text) {
+        windowsText += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    tree.WriteFile(kSettingsFile, windowsText);
+
+    ASSERT_TRUE(settings->Load());
+
+    EXPECT_TRUE(settings->fullscreen);
+    EXPECT_EQ(settings->players, 4u);
+    EXPECT_EQ(settings->GetKeybind("player4", "dash"), sf::Keyboard::Numpad9);
+}
+
+struct BadBindingCase {
+    const char* setting;
+    std::optional<std::string> value;
+    std::string logged;
+};
+
+TEST_F(SettingsManagerTest, ABindingThatIsAbsentOrNamesNoKeyIsRefusedWithAnError) {
+    const std::vector<BadBindingCase> cases = {
+        {"player3.dash", "Foo", "Key binding player3.dash names no key: \"Foo\""},
+        {"player1.up", "w", "Key binding player1.up names no key: \"w\""},
+        {"player2.left", "Space ", "Key binding player2.left names no key: \"Space \""},
+        {"player4.right", "", "Key binding player4.right names no key: \"\""},
+        {"player4.deflect", std::nullopt, "Missing key binding player4.deflect"},
+        {"player1.up", std::nullopt, "Missing key binding player1.up"},
+    };
+    for (const auto& binding : cases) {
+        EXPECT_FALSE(LoadWith({{binding.setting, binding.value}})) << binding.setting;
+        EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[ERROR][SettingsManager]" + binding.logged);
+    }
+}
+
+TEST_F(SettingsManagerTest, LoadingNeverWritesTheSettingsFile) {
+    // Loose spellings that a save would rewrite, and a refused binding.
+    const std::string loose = "fps=30\n#c\nwidth   1280\nheight ==720\n" + SettingsText({}) + "player9.up = Nope\n";
+    for (const std::string& contents : {loose, SettingsText({{"player2.dash", "Nope"}})}) {
+        tree.WriteFile(kSettingsFile, contents);
+        settings->Load();
+        EXPECT_FALSE(settings->file.modified);
+        EXPECT_EQ(ReadWhole(tree.root() / kSettingsFile), contents);
+    }
+}
+
+TEST_F(SettingsManagerTest, AMissingFileIsReportedOnStandardErrorAndInTheLog) {
+    testing::internal::CaptureStderr();
+    const bool loaded = settings->Load();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(errors, "Error: Unable to open settings file \"../config/settings.txt\" for reading!\n");
+    EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[ERROR][SettingsManager]Couldn't load settings file!");
+    EXPECT_EQ(settings->fps, 60u);
+    EXPECT_EQ(settings->width, 720u);
+    EXPECT_EQ(settings->height, 480u);
+    EXPECT_FALSE(settings->fullscreen);
+    EXPECT_EQ(settings->players, 1u);
+    EXPECT_TRUE(settings->keybinds.empty());
+}
+
+}  // namespace

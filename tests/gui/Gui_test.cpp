@@ -1,0 +1,211 @@
+#include "gui/Gui.h"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Texture.hpp>
+#include <vector>
+
+#include "gui/ImageButton.h"
+#include "support/XSession.h"
+
+namespace {
+
+sf::Event MouseButton(sf::Event::EventType type, int x, int y) {
+    sf::Event event{};
+    event.type = type;
+    event.mouseButton = {sf::Mouse::Left, x, y};
+    return event;
+}
+
+// A left click at (x, y): a press and a release.
+void Click(Gui& gui, int x, int y) {
+    gui.handleEvent(MouseButton(sf::Event::MouseButtonPressed, x, y));
+    gui.handleEvent(MouseButton(sf::Event::MouseButtonReleased, x, y));
+}
+
+// Remembers every event it is given.
+class RecordingWidget : public Widget {
+public:
+    void handleEvent(const sf::Event& event) override { received.push_back(event.type); }
+    void draw(sf::RenderTarget&) const override {}
+
+    std::vector<sf::Event::EventType> received;
+};
+
+std::shared_ptr<ImageButton> ButtonAt(float x, float y, std::function<void()> onPress) {
+    auto button = ImageButton::create();
+    button->setPosition(x, y);
+    button->setSize(50.f, 50.f);
+    button->onPress(std::move(onPress));
+    return button;
+}
+
+TEST(GuiEvents, EveryWidgetReceivesEveryEventInTheOrderTheyWereAdded) {
+    Gui gui;
+    std::vector<int> order;
+    gui.add(ButtonAt(0.f, 0.f, [&] { order.push_back(1); }), "first");
+    gui.add(ButtonAt(0.f, 0.f, [&] { order.push_back(2); }));
+    const auto recorder = std::make_shared<RecordingWidget>();
+    gui.add(recorder, "recorder");
+
+    Click(gui, 10, 10);
+
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(recorder->received,
+              (std::vector<sf::Event::EventType>{sf::Event::MouseButtonPressed, sf::Event::MouseButtonReleased}));
+    ASSERT_EQ(gui.getWidgets().size(), 3u);
+    EXPECT_EQ(gui.getWidgets()[0].first, "first");
+    EXPECT_EQ(gui.getWidgets()[1].first, "");
+}
+
+TEST(GuiEvents, HandleEventTellsWhetherAnyWidgetTookTheEvent) {
+    Gui gui;
+    sf::Event event{};
+    event.type = sf::Event::LostFocus;
+    EXPECT_FALSE(gui.handleEvent(event));
+    gui.add(std::make_shared<RecordingWidget>());
+    EXPECT_TRUE(gui.handleEvent(event));
+    gui.removeAllWidgets();
+    EXPECT_FALSE(gui.handleEvent(event));
+}
+
+TEST(GuiEvents, RemovingAllWidgetsFromAPressHandlerKeepsThePressedButtonAliveUntilItReturns) {
+    Gui gui;
+    std::weak_ptr<ImageButton> pressed;
+    bool aliveAfterRemoval = false;
+    auto button = ButtonAt(0.f, 0.f, [&] {
+        gui.removeAllWidgets();
+        aliveAfterRemoval = !pressed.expired();
+    });
+    pressed = button;
+    gui.add(std::move(button));
+
+    Click(gui, 10, 10);
+
+    EXPECT_TRUE(aliveAfterRemoval);
+    EXPECT_TRUE(pressed.expired());
+    EXPECT_TRUE(gui.getWidgets().empty());
+}
+
+TEST(GuiEvents, WidgetsAfterOneThatRemovesAllDoNotSeeTheRestOfTheEvent) {
+    Gui gui;
+    int laterPresses = 0;
+    gui.add(ButtonAt(0.f, 0.f, [&] { gui.removeAllWidgets(); }));
+    const auto later = ButtonAt(0.f, 0.f, [&] { ++laterPresses; });
+    const auto recorder = std::make_shared<RecordingWidget>();
+    gui.add(later);
+    gui.add(recorder);
+
+    Click(gui, 10, 10);
+
+    EXPECT_EQ(laterPresses, 0);
+    EXPECT_EQ(recorder->received, std::vector<sf::Event::EventType>{sf::Event::MouseButtonPressed});
+}
+
+TEST(GuiEvents, AWidgetAddedByAPressHandlerWaitsForTheNextEvent) {
+    // A menu page that replaces its buttons must not hand the same click to the new ones.
+    Gui gui;
+    const auto replacement = std::make_shared<RecordingWidget>();
+    gui.add(ButtonAt(0.f, 0.f, [&] {
+        gui.removeAllWidgets();
+        gui.add(replacement);
+    }));
+
+    Click(gui, 10, 10);
+    EXPECT_TRUE(replacement->received.empty());
+    ASSERT_EQ(gui.getWidgets().size(), 1u);
+
+    Click(gui, 10, 10);
+    EXPECT_EQ(replacement->received.size(), 2u);
+}
+
+TEST(GuiEvents, WidgetsKeepWorkingAfterAnEarlierRemoval) {
+    Gui gui;
+    gui.add(std::make_shared<RecordingWidget>());
+    gui.removeAllWidgets();
+    int presses = 0;
+    gui.add(ButtonAt(0.f, 0.f, [&] { ++presses; }));
+
+    Click(gui, 10, 10);
+
+    EXPECT_EQ(presses, 1);
+}
+
+std::shared_ptr<sf::Texture> SolidTexture(sf::Color colour) {
+    sf::Image image;
+    image.create(2, 2, colour);
+    auto texture = std::make_shared<sf::Texture>();
+    texture->loadFromImage(image);
+    return texture;
+}
+
+sf::Image Snapshot(sf::RenderWindow& window) {
+    sf::Texture texture;
+    texture.create(window.getSize().x, window.getSize().y);
+    texture.update(window);
+    return texture.copyToImage();
+}
+
+class GuiDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session.UseInThisProcess();
+        window.create(sf::VideoMode(200, 150), "Gui test", sf::Style::None);
+        gui.setTarget(window);
+        button->setPosition(10.f, 20.f);
+        button->setSize(40.f, 30.f);
+        button->setTexture(SolidTexture(sf::Color::Red));
+        button->setBorderColor(sf::Color::Transparent);
+        gui.add(button);
+    }
+
+    XSession session;
+    sf::RenderWindow window;
+    Gui gui;
+    std::shared_ptr<ImageButton> button = ImageButton::create();
+};
+
+TEST_F(GuiDrawingTest, WidgetsAreDrawnAtWindowPixelsWhateverTheGamesView) {
+    // A view that shows the world shifted and magnified.
+    const sf::View gameView(sf::FloatRect(500.f, 300.f, 50.f, 40.f));
+    window.setView(gameView);
+    window.clear(sf::Color::Black);
+
+    gui.draw();
+
+    const sf::Image image = Snapshot(window);
+    EXPECT_EQ(image.getPixel(30, 35), sf::Color::Red);
+    EXPECT_EQ(image.getPixel(10, 20), sf::Color::Red);
+    EXPECT_EQ(image.getPixel(49, 49), sf::Color::Red);
+    EXPECT_EQ(image.getPixel(50, 35), sf::Color::Black);
+    EXPECT_EQ(image.getPixel(30, 50), sf::Color::Black);
+    EXPECT_EQ(window.getView().getCenter(), gameView.getCenter());
+    EXPECT_EQ(window.getView().getSize(), gameView.getSize());
+}
+
+TEST_F(GuiDrawingTest, LaterWidgetsAreDrawnOverEarlierOnes) {
+    const auto cover = ImageButton::create();
+    cover->setPosition(30.f, 20.f);
+    cover->setSize(40.f, 30.f);
+    cover->setTexture(SolidTexture(sf::Color::Blue));
+    cover->setBorderColor(sf::Color::Transparent);
+    gui.add(cover);
+    window.clear(sf::Color::Black);
+
+    gui.draw();
+
+    const sf::Image image = Snapshot(window);
+    EXPECT_EQ(image.getPixel(20, 35), sf::Color::Red);
+    EXPECT_EQ(image.getPixel(40, 35), sf::Color::Blue);
+}
+
+TEST_F(GuiDrawingTest, AfterRemovingAllWidgetsNothingIsDrawn) {
+    gui.removeAllWidgets();
+    window.clear(sf::Color::Black);
+
+    gui.draw();
+
+    EXPECT_EQ(Snapshot(window).getPixel(30, 35), sf::Color::Black);
+}
+
+}  // namespace
