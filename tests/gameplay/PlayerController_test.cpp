@@ -1,0 +1,350 @@
+#include "gameplay/PlayerController.h"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/SettingsManager.h"
+#include "input/InputManager.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectFactory.h"
+#include "objects/GameObjectManager.h"
+#include "physics/RigidBodyComponent.h"
+#include "states/GameStateManager.h"
+#include "support/CapturedLog.h"
+#include "support/FrameLoopGame.h"
+#include "support/ProcessDisplay.h"
+#include "support/ScriptedKeyboard.h"
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+
+const sf::Vector2f kPlayerSize(64.f, 64.f);
+const float kPlayerSpeed = 500.f;
+const int kPlayerLayer = 1;
+const float kFrame = 1.f / 60.f;
+const float kTolerance = 1e-3f;
+const float kDegreeTolerance = 0.01f;
+const float kDiagonal = 0.7071f;
+
+struct TestPlayer {
+    std::shared_ptr<GameObject> object;
+    std::shared_ptr<PlayerController> controller;
+    std::shared_ptr<RigidBodyComponent> body;
+};
+
+void ExpectNear(sf::Vector2f actual, sf::Vector2f expected) {
+    EXPECT_NEAR(actual.x, expected.x, kTolerance);
+    EXPECT_NEAR(actual.y, expected.y, kTolerance);
+}
+
+// SFML keeps rotations in [0, 360).
+float ScreenRotation(float degrees) {
+    return std::fmod(degrees + 360.f, 360.f);
+}
+
+std::string HeldLine(int playerNumber, const std::string& keyName) {
+    return std::string(CapturedLog::kStamp) + "[INFO][PlayerController]Player " + std::to_string(playerNumber) +
+           " held key " + keyName;
+}
+
+class PlayerControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BindShippedKeys();
+        states->currentState = states->mainMenuState;
+    }
+
+    // A player from the factory whose components are initialised as at start-up.
+    TestPlayer AddPlayer(int playerId) {
+        TestPlayer player = BuildPlayer(playerId);
+        for (const auto& component : player.object->components) {
+            EXPECT_TRUE(component->Init());
+        }
+        return player;
+    }
+
+    TestPlayer BuildPlayer(int playerId) {
+        factory.CreatePlayer({300.f, 300.f}, kPlayerSize, playerId, kPlayerSpeed, kPlayerLayer,
+                             std::make_shared<sf::Sprite>());
+        const auto object = GameObjectManager::Instance()->players.back();
+        return {object, object->GetComponent<PlayerController>(), object->GetComponent<RigidBodyComponent>()};
+    }
+
+    void EnterPlay() { states->SwitchState("PlayState"); }
+    void Frame() { input->Update(); }
+
+    CapturedLog log;
+    ScriptedKeyboard keyboard;
+    GameObjectFactory factory;
+    InputManager* input = InputManager::Instance();
+    GameStateManager* states = GameStateManager::Instance();
+};
+
+struct FacingCase {
+    const char* what;
+    Key key;
+    float rotation;
+};
+
+struct ReleaseOrderCase {
+    const char* what;
+    bool releaseFirst;
+};
+
+}  // namespace
+
+TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchAndCloseKeys) {
+    AddPlayer(0);
+    const std::unordered_set<Key> firstPlayer = {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E, Key::Space, Key::Escape};
+    EXPECT_EQ(input->registeredKeys, firstPlayer);
+
+    input->registeredKeys.clear();
+    const TestPlayer second = AddPlayer(1);
+    const std::unordered_set<Key> secondPlayer = {Key::Up, Key::Left, Key::Down, Key::Right, Key::RControl, Key::RShift};
+    EXPECT_EQ(input->registeredKeys, secondPlayer);
+    EXPECT_EQ(second.controller->keys.count("switch state"), 0u);
+    EXPECT_EQ(second.controller->keys.count("close game"), 0u);
+
+    for (const KeyEvent event : {KeyEvent::Pressed, KeyEvent::Held, KeyEvent::Released}) {
+        EXPECT_EQ(input->actions[event].size(), 2u);
+    }
+}
+
+TEST_F(PlayerControllerTest, APlayerWithoutKeyBindingsFailsToStartWithAnError) {
+    struct MissingCase {
+        const char* what;
+        int playerId;
+        bool bindingsLoaded;
+    };
+    const std::vector<MissingCase> cases = {
+        {"a fifth player", 4, true},
+        {"the first player before the settings are loaded", 0, false},
+    };
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.bindingsLoaded) {
+            SettingsManager::Instance()->keybinds.clear();
+        }
+        const TestPlayer player = BuildPlayer(c.playerId);
+
+        EXPECT_FALSE(player.controller->Init());
+
+        EXPECT_TRUE(input->registeredKeys.empty());
+        EXPECT_TRUE(input->actions.empty());
+        EXPECT_TRUE(player.controller->keys.empty());
+        const auto lines = log.Lines();
+        const std::string errorStart = std::string(CapturedLog::kStamp) + "[ERROR][PlayerController]";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.rfind(errorStart, 0) == 0; }));
+    }
+}
+
+TEST_F(PlayerControllerTest, HoldingUpAndRightEndsEveryFrameOnTheDiagonal) {
+    const TestPlayer player = AddPlayer(0);
+    EnterPlay();
+    keyboard.Hold(Key::W);
+    keyboard.Hold(Key::D);
+
+    Frame();  // the frame of the press only
+    ExpectNear(player.controller->direction, {0.f, 0.f});
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame();
+        SCOPED_TRACE(frame);
+        ExpectNear(player.controller->direction, {kDiagonal, -kDiagonal});
+    }
+
+    keyboard.Release(Key::D);
+    Frame();
+    ExpectNear(player.controller->direction, {0.f, -1.f});
+}
+
+TEST_F(PlayerControllerTest, ReleasingRightWhileUpStaysHeldLeavesStraightUpInEitherOrder) {
+    const std::vector<ReleaseOrderCase> cases = {
+        {"release handled before the held key", true},
+        {"held key handled before the release", false},
+    };
+    const TestPlayer player = AddPlayer(0);
+    EnterPlay();
+    for (const ReleaseOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.controller->direction = {kDiagonal, -kDiagonal};
+        if (c.releaseFirst) {
+            player.controller->OnKeyReleased(Key::D);
+            player.controller->OnKeyHeld(Key::W);
+        } else {
+            player.controller->OnKeyHeld(Key::W);
+            player.controller->OnKeyReleased(Key::D);
+        }
+        ExpectNear(player.controller->direction, {0.f, -1.f});
+    }
+}
+
+TEST_F(PlayerControllerTest, EachDashPressWhileMovingAddsOneStepForceAlongTheDirection) {
+    const TestPlayer player = AddPlayer(0);
+    EnterPlay();
+
+    keyboard.Hold(Key::E);
+    Frame();
+    EXPECT_TRUE(player.body->pendingForces.empty()) << "a dash at rest";
+    keyboard.Release(Key::E);
+    Frame();
+
+    keyboard.Hold(Key::W);
+    Frame();
+    Frame();
+    ASSERT_TRUE(player.body->pendingForces.empty());
+    keyboard.Hold(Key::E);
+    Frame();
+    Frame();
+    ASSERT_EQ(player.body->pendingForces.size(), 1u) << "held dash key dashes once";
+    ExpectNear(player.body->pendingForces.front(), {0.f, -20000.f});
+
+    keyboard.Release(Key::E);
+    Frame();
+    keyboard.Hold(Key::E);
+    Frame();
+    EXPECT_EQ(player.body->pendingForces.size(), 2u);
+}
+
+TEST_F(PlayerControllerTest, DashKeyDoesNothingInTheMenu) {
+    const TestPlayer player = AddPlayer(0);
+    player.controller->direction = {1.f, 0.f};
+
+    keyboard.Hold(Key::E);
+    Frame();
+
+    EXPECT_TRUE(player.body->pendingForces.empty());
+}
+
+TEST_F(PlayerControllerTest, DashBoundToTheSwitchKeySwitchesToTheMenuWithoutDashing) {
+    SettingsManager::Instance()->keybinds["player1"]["dash"] = Key::Space;
+    const TestPlayer player = AddPlayer(0);
+    EnterPlay();
+    player.controller->direction = {1.f, 0.f};
+
+    keyboard.Hold(Key::Space);
+    Frame();
+
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    EXPECT_TRUE(player.body->pendingForces.empty());
+}
+
+TEST_F(PlayerControllerTest, MovingPlayerIsPushedEveryFrameAndTurnsToFaceItsDirection) {
+    const std::vector<FacingCase> cases = {
+        {"up", Key::W, 0.f},
+        {"right", Key::D, 90.f},
+        {"left", Key::A, -90.f},
+        {"down", Key::S, -180.f},
+    };
+    const TestPlayer player = AddPlayer(0);
+    EnterPlay();
+    for (const FacingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.controller->direction = {0.f, 0.f};
+        player.body->pendingForces.clear();
+        keyboard.Hold(c.key);
+        Frame();
+        Frame();
+
+        player.controller->Update(kFrame);
+
+        EXPECT_NEAR(player.object->getRotation(), ScreenRotation(c.rotation), kDegreeTolerance);
+        ASSERT_EQ(player.body->pendingForces.size(), 1u);
+        ExpectNear(player.body->pendingForces.front(), player.controller->direction * 500.f);
+        keyboard.Release(c.key);
+        Frame();
+    }
+}
+
+TEST_F(PlayerControllerTest, PlayerAtRestIsNotPushedAndKeepsItsLastRotation) {
+    const TestPlayer player = AddPlayer(0);
+    EnterPlay();
+    keyboard.Hold(Key::D);
+    Frame();
+    Frame();
+    player.controller->Update(kFrame);
+    keyboard.Release(Key::D);
+    Frame();
+    player.body->pendingForces.clear();
+
+    player.controller->Update(kFrame);
+
+    ExpectNear(player.controller->direction, {0.f, 0.f});
+    EXPECT_NEAR(player.object->getRotation(), 90.f, kDegreeTolerance);
+    EXPECT_TRUE(player.body->pendingForces.empty());
+}
+
+TEST_F(PlayerControllerTest, KeyReleasedInTheMenuLeavesItsAxisSetForTheNextPlay) {
+    const TestPlayer player = AddPlayer(0);
+    EnterPlay();
+    keyboard.Hold(Key::A);
+    Frame();
+    Frame();
+    states->SwitchState("MainMenuState");
+    keyboard.Release(Key::A);
+    Frame();
+    EnterPlay();
+
+    ExpectNear(player.controller->direction, {-1.f, 0.f});
+}
+
+TEST_F(PlayerControllerTest, SpaceTogglesBetweenMenuAndPlayForTheFirstPlayerOnly) {
+    const TestPlayer first = AddPlayer(0);
+    const TestPlayer second = AddPlayer(1);
+
+    keyboard.Tap(Key::Space);
+    EXPECT_EQ(states->GetCurrentStateName(), "PlayState");
+    EXPECT_TRUE(first.object->active);
+    EXPECT_TRUE(second.object->active);
+
+    keyboard.Tap(Key::Space);
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    EXPECT_FALSE(first.object->active);
+
+    keyboard.Tap(Key::Space);
+    second.controller->OnKeyPressed(Key::Space);
+    EXPECT_EQ(states->GetCurrentStateName(), "PlayState") << "the second player's handler ignores Space";
+}
+
+TEST_F(PlayerControllerTest, HeldKeysAreLoggedByEveryPlayerAlsoInTheMenu) {
+    const TestPlayer first = AddPlayer(0);
+    AddPlayer(1);
+    keyboard.Hold(Key::W);
+
+    Frame();
+    Frame();
+    Frame();
+
+    EXPECT_EQ(log.Count(HeldLine(1, "W")), 2);
+    EXPECT_EQ(log.Count(HeldLine(2, "W")), 2);
+    ExpectNear(first.controller->direction, {0.f, 0.f});
+}
+
+TEST_F(PlayerControllerTest, EscapeClosesTheWindowInMenuAndPlayButOnlyForTheFirstPlayer) {
+    UsePrivateDisplay();
+    FrameLoopGame loop;
+    AddPlayer(0);
+    const TestPlayer second = AddPlayer(1);
+
+    for (const char* state : {"MainMenuState", "PlayState"}) {
+        SCOPED_TRACE(state);
+        states->SwitchState(state);
+        loop.OpenWindow();
+        ASSERT_TRUE(loop.game.window.isOpen());
+
+        second.controller->OnKeyPressed(Key::Escape);
+        EXPECT_TRUE(loop.game.window.isOpen()) << "the second player's handler ignores Escape";
+
+        keyboard.Tap(Key::Escape);
+        EXPECT_FALSE(loop.game.window.isOpen());
+        EXPECT_EQ(states->GetCurrentStateName(), state);
+    }
+}

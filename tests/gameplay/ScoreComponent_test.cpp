@@ -1,0 +1,39 @@
+#include "gameplay/ScoreComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <memory>
+
+#include "objects/GameObject.h"
+#include "objects/GameObjectFactory.h"
+#include "objects/GameObjectManager.h"
+#include "support/FrameLoopGame.h"
+#include "support/ScriptedKeyboard.h"
+
+namespace {
+const float kFrame = 1.f / 60.f;
+}
+
+TEST(ScoreComponent, CountsTheFramesItsPlayerIsInPlayAndKeepsTheCountWhileOut) {
+    ScriptedKeyboard keyboard;
+    FrameLoopGame loop;
+    GameObjectFactory().CreatePlayer({100.f, 100.f}, {64.f, 64.f}, 0, 500.f, 1, std::make_shared<sf::Sprite>());
+    const auto player = GameObjectManager::Instance()->players.front();
+    const auto score = player->GetComponent<ScoreComponent>();
+    ASSERT_EQ(score->score, 0);
+
+    player->active = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        loop.game.Update(kFrame);
+    }
+    player->active = false;
+    loop.game.Update(kFrame);
+    loop.game.Update(kFrame);
+
+    EXPECT_EQ(score->score, 3);
+
+    player->Reset();
+    loop.game.Update(kFrame);
+    EXPECT_EQ(score->score, 4);
+}
