@@ -14,6 +14,8 @@ using Node = rapidxml::xml_node<char>;
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 const char* const kTileDelimiters = " \t,\n\r";
+// Far more than any arena needs; a bad size must not ask for gigabytes of cells.
+const long long kMaxLayerCells = 1 << 24;
 
 // A map the game cannot read; the message is written to the log as it stands.
 class MapFormatError : public std::runtime_error {
@@ -110,6 +112,10 @@ TileLayer ReadLayer(const Node& node) {
     layer.height = RequireInt(node, "height");
     if (layer.width < 0 || layer.height < 0) {
         throw MapFormatError("layer \"" + layer.name + "\" has a negative size");
+    }
+    if (static_cast<long long>(layer.width) * layer.height > kMaxLayerCells) {
+        throw MapFormatError("layer \"" + layer.name + "\" is too large: " + std::to_string(layer.width) + " x " +
+                             std::to_string(layer.height) + " cells");
     }
     const Node& data = RequireChild(node, "data");
     layer.tiles.assign(static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height), 0);

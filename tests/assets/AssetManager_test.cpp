@@ -1,0 +1,552 @@
+#include "assets/AssetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Debug.h"
+#include "core/SettingsManager.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/SpawnerController.h"
+#include "input/InputManager.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
+#include "objects/UpdateManager.h"
+#include "physics/BoxCollisionComponent.h"
+#include "physics/CircleCollisionComponent.h"
+#include "physics/PhysicsManager.h"
+#include "rendering/LayerComponent.h"
+#include "rendering/RenderManager.h"
+#include "rendering/SpriteComponent.h"
+#include "states/GameStateManager.h"
+#include "support/TempGameTree.h"
+
+// LoadMap end to end in a throw-away game tree. Textures need an OpenGL
+// context: these tests run with a display.
+namespace {
+
+const std::string kStamp = "[12:34:56]";
+const std::string kInfo = kStamp + "[INFO][AssetManager]";
+const std::string kError = kStamp + "[ERROR][AssetManager]";
+const std::string kMapFile = "test.tmx";
+const std::string kUnreadable = "Couldn't read map ../assets/Maps/test.tmx: ";
+// Stands for the absolute path of root/outside.png, a real image outside the assets.
+const std::string kOutside = "{outside}";
+
+std::string Map(const std::string& body, int tileWidth = 16, int tileHeight = 16) {
+    return "<map width=\"4\" height=\"2\" tilewidth=\"" + std::to_string(tileWidth) + "\" tileheight=\"" +
+           std::to_string(tileHeight) + "\">\n" + body + "</map>\n";
+}
+
+std::string Tileset(const std::string& name, const std::string& source, int firstGid = 1, int tileSize = 16) {
+    return " <tileset firstgid=\"" + std::to_string(firstGid) + "\" name=\"" + name + "\" tilewidth=\"" +
+           std::to_string(tileSize) + "\" tileheight=\"" + std::to_string(tileSize) + "\">\n  <image source=\"" +
+           source + "\"/>\n </tileset>\n";
+}
+
+std::string GroundTileset() {
+    return Tileset("ground", "ground.png");
+}
+
+std::string Layer(const std::string& name, const std::string& data = "1,2",
+                  const std::string& size = "width=\"2\" height=\"1\"") {
+    return " <layer name=\"" + name + "\" " + size + ">\n  <data encoding=\"csv\">\n" + data + "\n</data>\n </layer>\n";
+}
+
+std::string Group(const std::string& objects, const std::string& attributes = "") {
+    return " <objectgroup name=\"Objects\"" + attributes + ">\n" + objects + " </objectgroup>\n";
+}
+
+std::string Property(const std::string& name, const std::string& value) {
+    return "    <property name=\"" + name + "\" value=\"" + value + "\"/>\n";
+}
+
+std::string Object(const std::string& attributes, const std::string& properties = "") {
+    if (properties.empty()) {
+        return "  <object " + attributes + "/>\n";
+    }
+    return "  <object " + attributes + ">\n   <properties>\n" + properties + "   </properties>\n  </object>\n";
+}
+
+std::string Player(const std::string& id, const std::string& texture = "Players/hero.png",
+                   const std::string& position = "x=\"10\" y=\"20\"") {
+    return Object("name=\"Hero\" type=\"Player\" " + position, Property("PlayerID", id) + Property("Texture", texture));
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+template <typename T>
+std::vector<std::shared_ptr<T>> ComponentsOf(const std::vector<std::shared_ptr<GameObject>>& objects) {
+    std::vector<std::shared_ptr<T>> found;
+    for (const auto& object : objects) {
+        if (auto component = object->GetComponent<T>()) {
+            found.push_back(component);
+        }
+    }
+    return found;
+}
+
+class LoadMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::localTime = [] {
+            std::tm time{};
+            time.tm_hour = 12;
+            time.tm_min = 34;
+            time.tm_sec = 56;
+            return time;
+        };
+        ASSERT_TRUE(Debug::Init());
+        // Managers log when first used; bringing them up now leaves LoadMap's own lines.
+        GameObjectManager::Instance();
+        UpdateManager::Instance();
+        RenderManager::Instance();
+        PhysicsManager::Instance();
+        InputManager::Instance();
+        GameStateManager::Instance();
+        assets = AssetManager::Instance();
+        WriteImage("assets/Maps/ground.png", 32, 32);
+        WriteImage("assets/Players/hero.png", 32, 32);
+    }
+
+    void WriteImage(const std::string& relativePath, unsigned int width, unsigned int height) const {
+        const auto path = tree.root() / relativePath;
+        std::filesystem::create_directories(path.parent_path());
+        sf::Image image;
+        image.create(width, height, sf::Color::Magenta);
+        ASSERT_TRUE(image.saveToFile(path.string()));
+    }
+
+    void WriteMap(const std::string& text) const { tree.WriteFile("assets/Maps/" + kMapFile, text); }
+
+    bool LoadMap(const std::string& file = kMapFile) {
+        linesBefore = LogLines().size();
+        return assets->LoadMap(assets->mapsPath + file);
+    }
+
+    std::vector<std::string> LogLines() const {
+        std::istringstream log(tree.ReadLog());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // The lines written since LoadMap was called.
+    std::vector<std::string> MapLog() const {
+        const auto lines = LogLines();
+        return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(linesBefore, lines.size())), lines.end()};
+    }
+
+    std::vector<std::string> ErrorLines() const {
+        std::vector<std::string> errors;
+        for (const std::string& line : LogLines()) {
+            if (line.find("[ERROR]") != std::string::npos) {
+                errors.push_back(line);
+            }
+        }
+        return errors;
+    }
+
+    static std::vector<std::shared_ptr<GameObject>> ObjectsNamed(const std::string& name) {
+        std::vector<std::shared_ptr<GameObject>> found;
+        for (const auto& object : GameObjectManager::Instance()->gameObjects) {
+            if (object->name == name) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    }
+
+    static std::vector<int> PlayerIds() {
+        std::vector<int> ids;
+        for (const auto& controller : ComponentsOf<PlayerController>(GameObjectManager::Instance()->players)) {
+            ids.push_back(controller->playerId);
+        }
+        return ids;
+    }
+
+    TempGameTree tree;
+    AssetManager* assets = nullptr;
+    std::size_t linesBefore = 0;
+};
+
+TEST_F(LoadMapTest, ReportsTheMapTilesetsAndLayersInFileOrder) {
+    WriteImage("assets/Tiles/props.png", 48, 16);
+    WriteMap(Map(GroundTileset() + Tileset("props", "../Tiles/props.png", 5, 8) + Layer("Background") +
+                 Layer("Decor") + Layer("Foreground", "0,5") + Group(Player("0"))));
+
+    ASSERT_TRUE(LoadMap());
+
+    const std::vector<std::string> expected = {
+        kInfo + "Loading tilemap with size: 4, 2 and tile size: 16, 16",
+        kInfo + "Loading tileset: ground, filename: ground.png, tile size: 16, 16",
+        kInfo + "Loading tileset: props, filename: ../Tiles/props.png, tile size: 8, 8",
+        kInfo + "Loading layer: Background with width: 2 and height: 1",
+        kInfo + "Loading layer: Decor with width: 2 and height: 1",
+        kStamp + "[WARNING][GameObjectFactory]Can't create layer since it's neither foreground nor background!",
+        kInfo + "Loading layer: Foreground with width: 2 and height: 1",
+    };
+    EXPECT_EQ(MapLog(), expected);
+    ASSERT_EQ(assets->textures.count("props"), 1u);
+    EXPECT_EQ(assets->textures.at("props")->getSize(), sf::Vector2u(48, 16));
+    EXPECT_EQ(assets->textures.at("ground")->getSize(), sf::Vector2u(32, 32));
+}
+
+TEST_F(LoadMapTest, AMissingMapFileGivesOneErrorLineAndBuildsNothing) {
+    EXPECT_FALSE(LoadMap("absent.tmx"));
+
+    EXPECT_EQ(MapLog(), std::vector<std::string>{kError + "Couldn't load map at: ../assets/Maps/"});
+    EXPECT_TRUE(GameObjectManager::Instance()->gameObjects.empty());
+    EXPECT_TRUE(assets->textures.empty());
+    EXPECT_TRUE(assets->sprites.empty());
+}
+
+TEST_F(LoadMapTest, APlayerIsBuiltFromItsObjectAndTheSizeOfItsTexture) {
+    WriteImage("assets/Players/wide.png", 64, 48);
+    WriteMap(Map(Group(Player("0", "Players/wide.png", "x=\"300\" y=\"200\""))));
+
+    ASSERT_TRUE(LoadMap());
+
+    const auto players = GameObjectManager::Instance()->players;
+    ASSERT_EQ(players.size(), 1u);
+    const GameObject& player = *players.front();
+    EXPECT_EQ(player.name, "Player");
+    EXPECT_EQ(player.tags, ObjectTag::Level | ObjectTag::Player);
+    EXPECT_FALSE(player.active);
+    EXPECT_EQ(player.startPosition, sf::Vector2f(300.f, 200.f));
+    const auto controller = player.GetComponent<PlayerController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->playerId, 0);
+    EXPECT_EQ(controller->speed, 500.f);
+    const auto collider = player.GetComponent<CircleCollisionComponent>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_EQ(collider->circle.radius, 32.f);
+    // The player draws its own copy of the registered sprite, showing the same texture.
+    const auto sprite = player.GetComponent<SpriteComponent>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_NE(sprite->sprite, assets->sprites.at("Hero0"));
+    EXPECT_EQ(sprite->sprite->getTexture(), assets->textures.at("Hero0").get());
+}
+
+TEST_F(LoadMapTest, ObjectTexturesAreKeyedByNameAndARunningNumberAcrossGroups) {
+    WriteImage("assets/Players/a.png", 64, 48);
+    WriteImage("assets/Players/b.png", 24, 24);
+    WriteImage("assets/Players/c.png", 8, 4);
+    SettingsManager::Instance()->players = 2;
+    const std::string named = "name=\"Player\" type=\"Player\" x=\"0\" y=\"0\"";
+    const std::string first = Object(named, Property("PlayerID", "0") + Property("Texture", "Players/a.png"));
+    const std::string second = Object(named, Property("PlayerID", "1") + Property("Texture", "Players/b.png"));
+    const std::string unnamed = Object("type=\"Spawner\" x=\"0\" y=\"0\"", Property("Texture", "Players/c.png"));
+    WriteMap(Map(Group(first) + Group(second + unnamed)));
+
+    ASSERT_TRUE(LoadMap());
+
+    const std::vector<std::pair<std::string, sf::Vector2u>> expected = {
+        {"Player0", {64, 48}}, {"Player1", {24, 24}}, {"2", {8, 4}}};
+    EXPECT_EQ(assets->textures.size(), expected.size());
+    EXPECT_EQ(assets->sprites.size(), expected.size());
+    for (const auto& [key, size] : expected) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(assets->textures.count(key), 1u);
+        ASSERT_EQ(assets->sprites.count(key), 1u);
+        EXPECT_EQ(assets->textures.at(key)->getSize(), size);
+        const sf::Sprite& sprite = *assets->sprites.at(key);
+        EXPECT_EQ(sprite.getTexture(), assets->textures.at(key).get());
+        EXPECT_EQ(sprite.getTextureRect(), sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
+    }
+    EXPECT_EQ(ObjectsNamed("Spawner").size(), 1u);
+}
+
+TEST_F(LoadMapTest, APlayerIdOfMinusThreeCreatesNothingAndLogsNothing) {
+    SettingsManager::Instance()->players = 4;
+    WriteMap(Map(Group(Player("-3"))));
+
+    EXPECT_TRUE(LoadMap());
+
+    EXPECT_EQ(MapLog(), std::vector<std::string>{kInfo + "Loading tilemap with size: 4, 2 and tile size: 16, 16"});
+    EXPECT_TRUE(GameObjectManager::Instance()->players.empty());
+}
+
+TEST_F(LoadMapTest, ABlockerTakesTheObjectsPositionAndSize) {
+    WriteMap(Map(Group(Object("type=\"Blocker\" x=\"100\" y=\"50\" width=\"40\" height=\"20\""))));
+
+    ASSERT_TRUE(LoadMap());
+
+    const auto blockers = ObjectsNamed("Blocker");
+    ASSERT_EQ(blockers.size(), 1u);
+    EXPECT_EQ(blockers.front()->tags, ObjectTag::Level | ObjectTag::Blocker);
+    EXPECT_EQ(blockers.front()->getPosition(), sf::Vector2f(100.f, 50.f));
+    const auto box = blockers.front()->GetComponent<BoxCollisionComponent>();
+    ASSERT_NE(box, nullptr);
+    // Centred on the position until play places it.
+    EXPECT_EQ(box->rect, sf::FloatRect(80.f, 40.f, 40.f, 20.f));
+}
+
+TEST_F(LoadMapTest, ASpawnerTakesItsFacingAndAngleFromItsPropertiesOrNone) {
+    const std::string bare = Object("type=\"Spawner\" x=\"5\" y=\"6\"");
+    const std::string aimed = Object("type=\"Spawner\" x=\"7\" y=\"8\"", Property("FacingX", "0.5") +
+                                                                             Property("FacingY", "-0.5") +
+                                                                             Property("Fullangle", "90"));
+    WriteMap(Map(Group(bare + aimed)));
+
+    ASSERT_TRUE(LoadMap());
+
+    const auto spawners = ObjectsNamed("Spawner");
+    ASSERT_EQ(spawners.size(), 2u);
+    const auto controllers = ComponentsOf<SpawnerController>(spawners);
+    ASSERT_EQ(controllers.size(), 2u);
+    EXPECT_EQ(spawners[0]->getPosition(), sf::Vector2f(5.f, 6.f));
+    EXPECT_EQ(controllers[0]->direction, sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(controllers[0]->fullAngle, 0.f);
+    EXPECT_EQ(spawners[1]->getPosition(), sf::Vector2f(7.f, 8.f));
+    EXPECT_EQ(controllers[1]->direction, sf::Vector2f(0.5f, -0.5f));
+    EXPECT_EQ(controllers[1]->fullAngle, 90.f);
+}
+
+TEST_F(LoadMapTest, AnInvisibleObjectGroupStillProducesItsObjects) {
+    WriteMap(Map(Group(Object("type=\"Blocker\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"") + Player("0"),
+                       " visible=\"0\"")));
+
+    ASSERT_TRUE(LoadMap());
+
+    EXPECT_EQ(ObjectsNamed("Blocker").size(), 1u);
+    EXPECT_EQ(GameObjectManager::Instance()->players.size(), 1u);
+}
+
+TEST_F(LoadMapTest, FilesNamedInsideTheAssetsDirectoryMayClimbWithinIt) {
+    WriteImage("assets/Tiles/props.png", 32, 32);
+    WriteMap(Map(Tileset("props", "../Tiles/props.png") + Group(Player("0", "Maps/../Players/hero.png"))));
+
+    ASSERT_TRUE(LoadMap());
+
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+    EXPECT_EQ(assets->textures.count("props"), 1u);
+    EXPECT_EQ(GameObjectManager::Instance()->players.size(), 1u);
+}
+
+struct PlayerCountCase {
+    const char* name;
+    unsigned int players;
+    std::vector<int> ids;
+    std::vector<int> created;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PlayerCountCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class PlayerCount : public LoadMapTest, public ::testing::WithParamInterface<PlayerCountCase> {};
+
+TEST_P(PlayerCount, OnlyIdsBelowTheConfiguredPlayerCountAreCreated) {
+    SettingsManager::Instance()->players = GetParam().players;
+    std::string objects;
+    for (const int id : GetParam().ids) {
+        objects += Player(std::to_string(id));
+    }
+    WriteMap(Map(Group(objects)));
+
+    EXPECT_TRUE(LoadMap());
+
+    EXPECT_EQ(PlayerIds(), GetParam().created);
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadMap, PlayerCount,
+                         ::testing::Values(PlayerCountCase{"OnePlayerOfTwo", 1, {0, 1}, {0}},
+                                           PlayerCountCase{"BothOfTwo", 2, {0, 1}, {0, 1}},
+                                           PlayerCountCase{"FileOrderKept", 4, {3, 4, 0}, {3, 0}},
+                                           PlayerCountCase{"NegativeIdsSkipped", 4, {-3, 1, -2147483647}, {1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ExpectedLayer {
+    std::string name;
+    int tags;
+    int layer;
+};
+
+struct LayerOrderCase {
+    const char* name;
+    std::vector<std::string> layers;
+    int groups;
+    std::vector<ExpectedLayer> created;
+    int playerLayer;
+};
+
+void PrintTo(const LayerOrderCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class LayerOrder : public LoadMapTest, public ::testing::WithParamInterface<LayerOrderCase> {};
+
+TEST_P(LayerOrder, BackgroundsLieUnderThePlayersAndForegroundsAboveThem) {
+    std::string body = GroundTileset();
+    for (const std::string& layer : GetParam().layers) {
+        body += Layer(layer, "1,1");
+    }
+    body += Group(Player("0"));
+    for (int group = 1; group < GetParam().groups; ++group) {
+        body += Group("");
+    }
+    WriteMap(Map(body));
+
+    ASSERT_TRUE(LoadMap());
+
+    std::vector<std::shared_ptr<GameObject>> layerObjects;
+    for (const auto& object : GameObjectManager::Instance()->gameObjects) {
+        if (object->GetComponent<LayerComponent>()) {
+            layerObjects.push_back(object);
+        }
+    }
+    ASSERT_EQ(layerObjects.size(), GetParam().created.size());
+    for (std::size_t i = 0; i < layerObjects.size(); ++i) {
+        SCOPED_TRACE("layer object " + std::to_string(i));
+        const auto component = layerObjects[i]->GetComponent<LayerComponent>();
+        EXPECT_EQ(layerObjects[i]->name, GetParam().created[i].name);
+        EXPECT_EQ(layerObjects[i]->tags, GetParam().created[i].tags);
+        EXPECT_EQ(component->layer, GetParam().created[i].layer);
+        EXPECT_EQ(component->tileSprites.size(), 2u);
+    }
+    const auto players = GameObjectManager::Instance()->players;
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players.front()->GetComponent<SpriteComponent>()->layer, GetParam().playerLayer);
+}
+
+const int kBackgroundTags = ObjectTag::Background | ObjectTag::Level;
+const int kForegroundTags = ObjectTag::Foreground | ObjectTag::Level;
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadMap, LayerOrder,
+    ::testing::Values(
+        LayerOrderCase{"BackgroundForegroundOneGroup", {"Background", "Foreground"}, 1,
+                       {{"Background", kBackgroundTags, 0}, {"Foreground", kForegroundTags, 3}}, 1},
+        LayerOrderCase{"ForegroundBeforeTwoBackgroundsTwoGroups", {"Foreground", "Background", "Background"}, 2,
+                       {{"Foreground", kForegroundTags, 4}, {"Background", kBackgroundTags, 1},
+                        {"Background", kBackgroundTags, 2}},
+                       2},
+        LayerOrderCase{"OtherLayersCountInTheIndex", {"Background", "Decor", "Foreground"}, 1,
+                       {{"Background", kBackgroundTags, 0}, {"Foreground", kForegroundTags, 4}}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadMapCase {
+    const char* name;
+    std::string map;
+    std::string error;
+};
+
+void PrintTo(const BadMapCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class BadMap : public LoadMapTest, public ::testing::WithParamInterface<BadMapCase> {
+protected:
+    std::string WithOutside(const std::string& text) const {
+        return Replaced(text, kOutside, (tree.root() / "outside.png").string());
+    }
+};
+
+TEST_P(BadMap, IsRefusedWithOneErrorLine) {
+    WriteImage("outside.png", 32, 32);
+    WriteMap(WithOutside(GetParam().map));
+
+    bool loaded = true;
+    EXPECT_NO_THROW(loaded = LoadMap());
+
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{kError + WithOutside(GetParam().error)});
+}
+
+std::string PlayerWith(const std::string& properties) {
+    return Map(Group(Object("name=\"Hero\" type=\"Player\" x=\"10\" y=\"20\"", properties)));
+}
+
+std::string SpawnerWith(const std::string& properties) {
+    return Map(Group(Object("name=\"Turret\" type=\"Spawner\" x=\"-4\" y=\"7\"", properties)));
+}
+
+const std::string kHero = "object \"Hero\" at (10, 20)";
+const std::string kTurret = "object \"Turret\" at (-4, 7)";
+
+std::string NotANumber(const std::string& object, const std::string& property, const std::string& value) {
+    return "The " + object + " has a property " + property + " that is not a number in range: \"" + value + "\"";
+}
+
+std::vector<BadMapCase> BadMaps() {
+    const std::string texture = Property("Texture", "Players/hero.png");
+    const std::string flipped = "which does not fit a 32-bit number (flipped tiles are not supported)";
+    return {
+        {"MalformedXml",
+         "<map width=\"4\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">\n <layer name=\"x>\n</map>\n",
+         kUnreadable + "not well-formed XML: expected ' or \" at line 4, column 1"},
+        {"NoMapElement", "<world/>\n", kUnreadable + "the file has no <map> element"},
+        {"EmptyFile", "", kUnreadable + "the file has no <map> element"},
+        {"MissingAttribute", Map(Replaced(GroundTileset(), " name=\"ground\"", "")),
+         kUnreadable + "element <tileset> has no attribute \"name\""},
+        {"MissingElement", Map(GroundTileset() + " <layer name=\"Background\" width=\"2\" height=\"1\"/>\n"),
+         kUnreadable + "element <layer> has no <data> element"},
+        {"Base64TileData", Map(GroundTileset() + Replaced(Layer("Background", "AQAAAA=="), "csv", "base64")),
+         kUnreadable + "layer \"Background\" uses the tile encoding \"base64\"; only csv is supported"},
+        {"FlippedTile", Map(GroundTileset() + Layer("Background", "1,2147483649")),
+         kUnreadable + "tile data of layer \"Background\" holds 2147483649, " + flipped},
+        {"PositionBeyond32Bits", Map(Group(Object("type=\"Blocker\" x=\"4294967296\" y=\"0\""))),
+         kUnreadable + "attribute \"x\" of <object> holds 4294967296, " + flipped},
+        {"NegativeLayerWidth", Map(GroundTileset() + Layer("Background", "1", "width=\"-2\" height=\"1\"")),
+         kUnreadable + "layer \"Background\" has a negative size"},
+        {"NegativeLayerHeight", Map(GroundTileset() + Layer("Background", "1", "width=\"2\" height=\"-1\"")),
+         kUnreadable + "layer \"Background\" has a negative size"},
+
+        {"PlayerIdNotANumber", PlayerWith(Property("PlayerID", "first") + texture),
+         NotANumber(kHero, "PlayerID", "first")},
+        {"PlayerIdOutOfRange", PlayerWith(Property("PlayerID", "3000000000") + texture),
+         NotANumber(kHero, "PlayerID", "3000000000")},
+        {"FacingXNotANumber", SpawnerWith(Property("FacingX", "east")), NotANumber(kTurret, "FacingX", "east")},
+        {"FacingYOutOfRange", SpawnerWith(Property("FacingY", "1e39")), NotANumber(kTurret, "FacingY", "1e39")},
+        {"FullangleInfinite", SpawnerWith(Property("Fullangle", "inf")), NotANumber(kTurret, "Fullangle", "inf")},
+        {"FullangleNotFinite", SpawnerWith(Property("Fullangle", "nan")), NotANumber(kTurret, "Fullangle", "nan")},
+        {"PlayerWithoutId", PlayerWith(texture), "Player ID not set for player!"},
+        {"PlayerWithoutTexture", PlayerWith(Property("PlayerID", "0")),
+         "The player " + kHero + " has no Texture property"},
+
+        {"TileBelowFirstTileset", Map(Tileset("ground", "ground.png", 5) + Layer("Background", "5,3")),
+         "Layer \"Background\" uses tile 3, which belongs to no tileset"},
+        {"ZeroTileWidth", Map(GroundTileset() + Layer("Background"), 0, 16),
+         "The map's tile size must be positive, got 0 x 16"},
+        {"ZeroTileHeight", Map(GroundTileset() + Layer("Background"), 16, 0),
+         "The map's tile size must be positive, got 16 x 0"},
+        {"ImageNarrowerThanATile", Map(GroundTileset() + Layer("Background"), 64, 16),
+         "Tileset \"ground\" has an image smaller than one 64 x 16 tile"},
+        {"ImageLowerThanATile", Map(GroundTileset() + Layer("Background"), 16, 33),
+         "Tileset \"ground\" has an image smaller than one 16 x 33 tile"},
+        {"MissingTilesetImage", Map(Tileset("ground", "missing.png")),
+         "Couldn't load texture at: ../assets/Maps/missing.png"},
+        {"MissingObjectTexture", PlayerWith(Property("PlayerID", "0") + Property("Texture", "Players/missing.png")),
+         "Couldn't load texture at: ../assets/Players/missing.png"},
+
+        {"AbsoluteTilesetImage", Map(Tileset("ground", kOutside)),
+         "Tileset \"ground\" names an image outside the assets directory: " + kOutside},
+        {"TilesetImageClimbingOut", Map(Tileset("ground", "../../outside.png")),
+         "Tileset \"ground\" names an image outside the assets directory: ../../outside.png"},
+        {"AbsoluteObjectTexture", PlayerWith(Property("PlayerID", "0") + Property("Texture", kOutside)),
+         "The " + kHero + " names a texture outside the assets directory: " + kOutside},
+        {"ObjectTextureClimbingOut", PlayerWith(Property("PlayerID", "0") + Property("Texture", "../outside.png")),
+         "The " + kHero + " names a texture outside the assets directory: ../outside.png"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadMap, BadMap, ::testing::ValuesIn(BadMaps()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
