@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/GameObject.h"
+#include "objects/ObjectTag.h"
+#include "rendering/LayerComponent.h"
+#include "rendering/RenderManager.h"
+#include "rendering/SpriteComponent.h"
+#include "support/Canvas.h"
+#include "support/CapturedLog.h"
+#include "support/FrameLoopGame.h"
+#include "support/RecordingComponents.h"
+#include "support/ProcessDisplay.h"
+
+namespace {
+
+struct OrderCase {
+    const char* rule;
+    std::vector<int> layersAdded;
+    std::vector<int> layersListed;
+};
+
+const std::vector<OrderCase> kOrderCases = {
+    {"later layers added first end up behind lower ones", {5, 1, 3}, {1, 3, 5}},
+    {"negative layers come before layer 0", {0, -3, 2, -10}, {-10, -3, 0, 2}},
+    {"already ascending stays as it is", {-1, 0, 4}, {-1, 0, 4}},
+    {"descending is reversed", {9, 4, -4}, {-4, 4, 9}},
+    {"equal layers still sort among the others", {2, 1, 2, 0, 2}, {0, 1, 2, 2, 2}},
+};
+
+std::shared_ptr<GameObject> MakeOwner(bool active) {
+    auto owner = std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player);
+    owner->active = active;
+    return owner;
+}
+
+std::vector<int> ListedLayers() {
+    std::vector<int> layers;
+    for (const auto& component : RenderManager::Instance()->renderComponents) {
+        layers.push_back(component->layer);
+    }
+    return layers;
+}
+
+// A sprite component on `layer` whose sprite covers width x height from `topLeft`.
+std::shared_ptr<SpriteComponent> PlacedSprite(int layer, const sf::Texture& texture, sf::Vector2f topLeft) {
+    const auto owner = std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player, topLeft);
+    owner->active = true;
+    auto component = std::make_shared<SpriteComponent>(layer, owner);
+    component->SetSprite(std::make_shared<sf::Sprite>(texture));
+    component->Update(0.f);
+    return component;
+}
+
+// A tile layer whose owner is moved and turned away from the tiles.
+std::shared_ptr<LayerComponent> TileLayer(int layer, const sf::Texture& texture,
+                                          const std::vector<sf::Vector2f>& tilePositions) {
+    const auto owner = std::make_shared<GameObject>("Background", ObjectTag::Level | ObjectTag::Background,
+                                                    sf::Vector2f(500.f, 500.f));
+    owner->setRotation(45.f);
+    owner->active = true;
+    auto component = std::make_shared<LayerComponent>(layer, owner);
+    for (const sf::Vector2f& position : tilePositions) {
+        component->tileSprites.push_back(SpriteAt(texture, position));
+    }
+    return component;
+}
+
+}  // namespace
+
+TEST(RenderManager, KeepsComponentsInAscendingLayerOrderAfterEveryAdd) {
+    for (const OrderCase& order : kOrderCases) {
+        SCOPED_TRACE(order.rule);
+        RenderManager::Instance()->renderComponents.clear();
+        const auto owner = MakeOwner(true);
+        for (const int layer : order.layersAdded) {
+            RenderManager::Instance()->Add(std::make_shared<LayerComponent>(layer, owner));
+            const std::vector<int> layers = ListedLayers();
+            EXPECT_TRUE(std::is_sorted(layers.begin(), layers.end()));
+        }
+        EXPECT_EQ(ListedLayers(), order.layersListed);
+    }
+}
+
+TEST(RenderManager, StartsWithDebugOutlinesOnAndLogsConstructedOnce) {
+    const CapturedLog log;
+
+    RenderManager* manager = RenderManager::Instance();
+    RenderManager::Instance();
+
+    EXPECT_TRUE(manager->drawDebug);
+    EXPECT_TRUE(manager->renderComponents.empty());
+    EXPECT_TRUE(manager->debugBodies.empty());
+    EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[INFO][RenderManager]Constructed"), 1);
+}
+
+TEST(RenderManager, TheFrameLoopDrawsActiveOwnersComponentsByLayerAndSkipsInactiveOnes) {
+    UsePrivateDisplay();
+    FrameLoopGame frameLoop;
+    frameLoop.OpenWindow();
+    const auto journal = std::make_shared<Journal>();
+    const auto active = MakeOwner(true);
+    const auto inactive = MakeOwner(false);
+    RenderManager* manager = RenderManager::Instance();
+    manager->Add(std::make_shared<DrawRecorder>(5, active, "5", journal));
+    manager->Add(std::make_shared<DrawRecorder>(1, active, "1", journal));
+    manager->Add(std::make_shared<DrawRecorder>(2, inactive, "2", journal));
+    manager->Add(std::make_shared<DrawRecorder>(3, active, "3", journal));
+    manager->Add(std::make_shared<DrawRecorder>(-4, active, "-4", journal));
+
+    frameLoop.game.Draw();
+    inactive->active = true;
+    active->active = false;
+    frameLoop.game.Draw();
+
+    EXPECT_EQ(journal->entries, (std::vector<std::string>{"-4", "1", "3", "5", "2"}));
+}
+
+TEST(RenderManager, DrawnInListOrderHigherLayersCoverLowerOnesAndTilesKeepTheirPlaces) {
+    UsePrivateDisplay();
+    const auto white = SolidTexture(20, 20, sf::Color::White);
+    const auto red = SolidTexture(60, 40, sf::Color::Red);
+    const auto green = SolidTexture(60, 40, sf::Color::Green);
+    const auto blue = SolidTexture(60, 40, sf::Color::Blue);
+    const auto yellow = SolidTexture(10, 10, sf::Color::Yellow);
+    RenderManager* manager = RenderManager::Instance();
+    manager->Add(PlacedSprite(5, *blue, {50.f, 0.f}));
+    manager->Add(TileLayer(10, *yellow, {{60.f, 10.f}}));
+    manager->Add(PlacedSprite(1, *red, {10.f, 0.f}));
+    manager->Add(PlacedSprite(3, *green, {30.f, 0.f}));
+    manager->Add(TileLayer(-1, *white, {{0.f, 0.f}, {100.f, 20.f}}));
+
+    Canvas canvas(120, 40, sf::Color::Black);
+    for (const auto& component : manager->renderComponents) {
+        component->Draw(canvas.target());
+    }
+
+    struct Probe {
+        const char* what;
+        unsigned int x;
+        unsigned int y;
+        sf::Color colour;
+    };
+    const std::vector<Probe> probes = {
+        {"background tile left uncovered", 5, 5, sf::Color::White},
+        {"layer 1 over the background tile", 15, 5, sf::Color::Red},
+        {"layer 3 over layer 1", 40, 5, sf::Color::Green},
+        {"layer 5 over layers 1 and 3", 60, 5, sf::Color::Blue},
+        {"foreground tile over layer 5", 65, 15, sf::Color::Yellow},
+        {"layer 5 over the second background tile", 105, 30, sf::Color::Blue},
+        {"second background tile beyond layer 5", 115, 30, sf::Color::White},
+        {"nothing drawn", 115, 5, sf::Color::Black},
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.what);
+        EXPECT_EQ(canvas.PixelAt(probe.x, probe.y), probe.colour);
+    }
+}

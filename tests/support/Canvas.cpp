@@ -1,0 +1,35 @@
+#include "support/Canvas.h"
+
+#include <stdexcept>
+
+Canvas::Canvas(unsigned int width, unsigned int height, sf::Color background) {
+    if (!texture.create(width, height)) {
+        throw std::runtime_error("cannot create an off-screen picture");
+    }
+    texture.clear(background);
+}
+
+sf::Image Canvas::Snapshot() {
+    texture.display();
+    return texture.getTexture().copyToImage();
+}
+
+sf::Color Canvas::PixelAt(unsigned int x, unsigned int y) {
+    return Snapshot().getPixel(x, y);
+}
+
+std::shared_ptr<sf::Texture> SolidTexture(unsigned int width, unsigned int height, sf::Color colour) {
+    sf::Image image;
+    image.create(width, height, colour);
+    auto texture = std::make_shared<sf::Texture>();
+    if (!texture->loadFromImage(image)) {
+        throw std::runtime_error("cannot create a texture");
+    }
+    return texture;
+}
+
+std::shared_ptr<sf::Sprite> SpriteAt(const sf::Texture& texture, sf::Vector2f position) {
+    auto sprite = std::make_shared<sf::Sprite>(texture);
+    sprite->setPosition(position);
+    return sprite;
+}

@@ -1,0 +1,36 @@
+#include "support/FrameLoopGame.h"
+
+#include <memory>
+
+#include "core/GuiManager.h"
+#include "input/InputManager.h"
+#include "objects/GameObjectManager.h"
+#include "objects/UpdateManager.h"
+#include "physics/PhysicsManager.h"
+#include "rendering/RenderManager.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
+
+namespace {
+const unsigned int kWindowSize = 64;
+}
+
+FrameLoopGame::FrameLoopGame() {
+    game.gameObjectManager = GameObjectManager::Instance();
+    game.inputManager = InputManager::Instance();
+    game.physicsManager = PhysicsManager::Instance();
+    game.renderManager = RenderManager::Instance();
+    game.updateManager = UpdateManager::Instance();
+    game.gameStateManager = GameStateManager::Instance();
+    game.gameStateManager->game = &game;
+    game.gameStateManager->currentState = std::make_shared<GameState>();
+}
+
+void FrameLoopGame::OpenWindow() {
+    game.window.create(sf::VideoMode(kWindowSize, kWindowSize), "Frame loop test");
+    GuiManager* guiManager = GuiManager::Instance();
+    guiManager->window = &game.window;
+    guiManager->gui = std::make_shared<Gui>();
+    guiManager->gui->setTarget(game.window);
+    game.gui = &guiManager->gui;
+}
