@@ -1,0 +1,427 @@
+#include "physics/PhysicsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/Debug.h"
+#include "objects/ObjectTag.h"
+#include "physics/ShapeTests.h"
+#include "support/PhysicsScene.h"
+#include "support/TempGameTree.h"
+
+namespace {
+
+const float kFrame = 1.f / 60.f;
+const float kTolerance = 1e-4f;
+const sf::Vector2f kPlayerStart(300.f, 300.f);
+// Where kPlayerStart puts the player's centre (its circle's reference point plus its radius).
+const sf::Vector2f kPlayerCentre(332.f, 332.f);
+
+void ExpectNear(sf::Vector2f actual, sf::Vector2f expected) {
+    EXPECT_NEAR(actual.x, expected.x, kTolerance);
+    EXPECT_NEAR(actual.y, expected.y, kTolerance);
+}
+
+// Every test writes the game's log into a tree of its own, so the collision
+// reports can be read back.
+class PhysicsPassTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Debug::Init()); }
+
+    std::vector<std::string> Reports() const { return CollisionReports(tree.ReadLog()); }
+
+    TempGameTree tree;
+    PhysicsScene scene;
+};
+
+TEST_F(PhysicsPassTest, OneIntegrationStepSumsForcesDampsVelocityAndMovesOwnerAndColliders) {
+    const Player player = scene.AddPlayer({100.f, 100.f});
+    player.body->velocity = {10.f, 5.f};
+    player.body->AddPersistentForce({2.f, 0.f});
+    player.body->AddPersistentForce({1.f, 1.f});
+    player.body->AddStepForce({3.f, -1.f});
+
+    scene.physics.Step(0.5f);
+
+    // Sum (6, 0) times the inverse mass 4; v = ((10, 5) + (24, 0) * 0.5) * 0.95.
+    ExpectNear(player.body->acceleration, {24.f, 0.f});
+    ExpectNear(player.body->velocity, {20.9f, 4.75f});
+    const sf::Vector2f moved(110.45f, 102.375f);
+    ExpectNear(player.object->getPosition(), moved);
+    ExpectNear(player.collider->circle.position, moved);
+    ExpectNear(player.collider->GetShape().getPosition(), moved);
+    EXPECT_EQ(player.body->forces.size(), 2u);
+    EXPECT_TRUE(player.body->pendingForces.empty());
+}
+
+TEST_F(PhysicsPassTest, AStepForceActsInOneStepAndAPersistentForceInEveryStepUntilCleared) {
+    const float step = 0.1f;
+    const Player once = scene.AddPlayer({100.f, 100.f});
+    const Player always = scene.AddPlayer({600.f, 100.f});
+    // 25 pixels per second² times the inverse mass 4.
+    once.body->AddStepForce({25.f, 0.f});
+    always.body->AddPersistentForce({25.f, 0.f});
+
+    scene.physics.Step(step);
+    EXPECT_NEAR(once.body->velocity.x, 9.5f, kTolerance);
+    EXPECT_NEAR(always.body->velocity.x, 9.5f, kTolerance);
+
+    scene.physics.Step(step);
+    EXPECT_NEAR(once.body->velocity.x, 9.025f, kTolerance);
+    EXPECT_NEAR(always.body->velocity.x, 18.525f, kTolerance);
+
+    always.body->ClearPersistentForces();
+    scene.physics.Step(step);
+    EXPECT_NEAR(once.body->velocity.x, 8.57375f, kTolerance);
+    EXPECT_NEAR(always.body->velocity.x, 17.59875f, kTolerance);
+}
+
+TEST_F(PhysicsPassTest, InactiveObjectsAreNeitherTestedNorMovedAndKeepTheirPendingForces) {
+    const Player player = scene.AddPlayer(kPlayerStart);
+    const Bullet bullet = scene.AddBullet(kPlayerCentre);
+    const Blocker blocker = scene.AddBlocker({340.f, 300.f}, {50.f, 64.f});
+    player.body->velocity = {30.f, 0.f};
+    player.body->AddStepForce({100.f, 0.f});
+    for (const auto& object : {player.object, bullet.object, blocker.object}) {
+        object->active = false;
+    }
+
+    scene.physics.Step(kFrame);
+
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_TRUE(scene.physics.collisions.empty());
+    EXPECT_EQ(player.object->getPosition(), kPlayerStart);
+    EXPECT_EQ(player.body->velocity, sf::Vector2f(30.f, 0.f));
+    ASSERT_EQ(player.body->pendingForces.size(), 1u);
+
+    player.object->active = true;
+    scene.physics.Step(kFrame);
+    EXPECT_TRUE(player.body->pendingForces.empty());
+    EXPECT_GT(player.body->velocity.x, 30.f);
+}
+
+enum class Kind { Player, Bullet, Blocker };
+
+struct Entry {
+    Kind kind;
+    std::string name;
+};
+
+// Every entry overlaps a player placed at kPlayerStart: players at the same
+// place, bullets with their corner on its centre, blockers across its
+// right-hand side (overlap 24).
+std::shared_ptr<GameObject> AddOverlapping(PhysicsScene& scene, const Entry& entry) {
+    switch (entry.kind) {
+    case Kind::Player: return scene.AddPlayer(kPlayerStart, entry.name).object;
+    case Kind::Bullet: return scene.AddBullet(kPlayerCentre, entry.name).object;
+    case Kind::Blocker: return scene.AddBlocker({340.f, 300.f}, {50.f, 64.f}, entry.name).object;
+    }
+    return nullptr;
+}
+
+struct UntestedPairCase {
+    std::string name;
+    Entry first;
+    Entry second;
+};
+
+void PrintTo(const UntestedPairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UntestedPairTest : public PhysicsPassTest, public ::testing::WithParamInterface<UntestedPairCase> {};
+
+TEST_P(UntestedPairTest, OverlappingBodiesOfTheseKindsAreNeitherReportedNorPushedApart) {
+    const auto first = AddOverlapping(scene, GetParam().first);
+    const auto second = AddOverlapping(scene, GetParam().second);
+    const sf::Vector2f firstStart = first->getPosition();
+    const sf::Vector2f secondStart = second->getPosition();
+
+    scene.physics.Step(kFrame);
+
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_TRUE(scene.physics.collisions.empty());
+    EXPECT_TRUE(first->active);
+    EXPECT_TRUE(second->active);
+    EXPECT_EQ(first->getPosition(), firstStart);
+    EXPECT_EQ(second->getPosition(), secondStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SameKindOrBulletAndBlocker, UntestedPairTest,
+    ::testing::Values(UntestedPairCase{"TwoPlayers", {Kind::Player, "Player"}, {Kind::Player, "Player"}},
+                      UntestedPairCase{"TwoBullets", {Kind::Bullet, "Bullet"}, {Kind::Bullet, "Bullet"}},
+                      UntestedPairCase{"TwoBlockers", {Kind::Blocker, "Blocker"}, {Kind::Blocker, "Blocker"}},
+                      UntestedPairCase{"BulletThenBlocker", {Kind::Bullet, "Bullet"}, {Kind::Blocker, "Blocker"}},
+                      UntestedPairCase{"BlockerThenBullet", {Kind::Blocker, "Blocker"}, {Kind::Bullet, "Bullet"}}),
+    [](const ::testing::TestParamInfo<UntestedPairCase>& info) { return info.param.name; });
+
+struct ReportOrderCase {
+    std::string name;
+    std::vector<Entry> bodies;
+    std::vector<std::string> reports;
+    std::size_t contacts;
+};
+
+// The first body's active flag is read once per outer iteration, the second's
+// for every pair.
+const std::vector<ReportOrderCase> kReportOrderCases = {
+    {"PlayerHitAsSecondBodyIsSkippedInLaterPairs",
+     {{Kind::Bullet, "Bullet1"}, {Kind::Bullet, "Bullet2"}, {Kind::Player, "Player"}, {Kind::Blocker, "Blocker"}},
+     {"Collision between Bullet1 and Player"},
+     0},
+    {"PlayerHitAsFirstBodyIsStillTestedAgainstLaterBodies",
+     {{Kind::Player, "Player"}, {Kind::Bullet, "Bullet1"}, {Kind::Bullet, "Bullet2"}, {Kind::Blocker, "Blocker"}},
+     {"Collision between Player and Bullet1", "Collision between Player and Bullet2",
+      "Collision between Player and Blocker"},
+     1},
+    {"EachPairIsReportedOnItsEarlierBody",
+     {{Kind::Blocker, "Blocker"}, {Kind::Player, "Player"}, {Kind::Bullet, "Bullet"}},
+     {"Collision between Blocker and Player", "Collision between Player and Bullet"},
+     1},
+};
+
+void PrintTo(const ReportOrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReportOrderTest : public PhysicsPassTest, public ::testing::WithParamInterface<ReportOrderCase> {};
+
+TEST_P(ReportOrderTest, PairsAreReportedInBodyOrderAndAHitPlayerDropsOut) {
+    std::shared_ptr<GameObject> player;
+    for (const Entry& entry : GetParam().bodies) {
+        const auto object = AddOverlapping(scene, entry);
+        if (entry.kind == Kind::Player) {
+            player = object;
+        }
+    }
+
+    scene.physics.Step(kFrame);
+
+    EXPECT_EQ(Reports(), GetParam().reports);
+    EXPECT_EQ(scene.physics.collisions.size(), GetParam().contacts);
+    EXPECT_FALSE(player->active);
+}
+
+INSTANTIATE_TEST_SUITE_P(BodyOrders, ReportOrderTest, ::testing::ValuesIn(kReportOrderCases),
+                         [](const ::testing::TestParamInfo<ReportOrderCase>& info) { return info.param.name; });
+
+class PlayerHitTest : public PhysicsPassTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlayerHitTest, APlayerHitByABulletDropsOutWhileTheBulletFliesOn) {
+    const bool bulletFirst = GetParam();
+    Bullet bullet;
+    Player player;
+    if (bulletFirst) {
+        bullet = scene.AddBullet(kPlayerCentre);
+        player = scene.AddPlayer(kPlayerStart);
+    } else {
+        player = scene.AddPlayer(kPlayerStart);
+        bullet = scene.AddBullet(kPlayerCentre);
+    }
+    player.body->velocity = {50.f, 0.f};
+    bullet.body->AddPersistentForce({0.f, 1000.f});
+
+    scene.physics.Step(kFrame);
+
+    const std::string expected = bulletFirst ? "Collision between Bullet and Player" : "Collision between Player and Bullet";
+    EXPECT_EQ(Reports(), std::vector<std::string>{expected});
+    EXPECT_TRUE(scene.physics.collisions.empty());
+    EXPECT_FALSE(player.object->active);
+    EXPECT_EQ(player.object->getPosition(), kPlayerStart);
+    EXPECT_TRUE(bullet.object->active);
+    EXPECT_GT(bullet.body->velocity.y, 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, PlayerHitTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BulletFirst" : "PlayerFirst";
+                         });
+
+// How deep the player's circle reaches into the blocker's box.
+float Overlap(const Player& player, const Blocker& blocker) {
+    return TestCircleBox(player.collider->circle, blocker.collider->rect).penetration;
+}
+
+TEST_F(PhysicsPassTest, APlayerWalkingIntoABlockerIsStoppedAtItsSurface) {
+    // 36 pixels of floor between the player's right-hand side and the blocker.
+    const Player player = scene.AddPlayer({100.f, 100.f});
+    const Blocker blocker = scene.AddBlocker({200.f, 50.f}, {100.f, 200.f});
+    const sf::FloatRect wall = blocker.collider->rect;
+    const sf::Vector2f push(500.f, 0.f);
+    auto frame = [&](bool pushing) {
+        if (pushing) {
+            player.body->AddStepForce(push);
+        }
+        scene.physics.Step(kFrame);
+        player.body->Update(kFrame);
+        blocker.body->Update(kFrame);
+        EXPECT_LT(player.collider->circle.position.x + PhysicsScene::kPlayerRadius, wall.left);
+    };
+
+    const int pushingFrames = 120;
+    for (int i = 0; i < pushingFrames - 1; ++i) {
+        frame(true);
+    }
+    const float overlapBefore = Overlap(player, blocker);
+    frame(true);
+    // Each step the push carries the player 500 * 4 / 60 * 0.95 / 60 pixels in
+    // and the correction takes 20 % of the overlap beyond 0.01 out again.
+    const float pushingOverlap = Overlap(player, blocker);
+    EXPECT_NEAR(pushingOverlap, 2.649f, 0.01f);
+    EXPECT_NEAR(pushingOverlap, overlapBefore, 1e-3f);
+
+    const int restingFrames = 60;
+    for (int i = 0; i < restingFrames; ++i) {
+        frame(false);
+    }
+    EXPECT_EQ(player.body->velocity, sf::Vector2f());
+    EXPECT_LT(Overlap(player, blocker), pushingOverlap);
+    EXPECT_EQ(blocker.collider->rect, wall);
+}
+
+TEST_F(PhysicsPassTest, APlayerRestingInsideABlockerIsWorkedOutToTheSlop) {
+    const Player player = scene.AddPlayer(kPlayerStart);
+    const float rightSide = kPlayerCentre.x + PhysicsScene::kPlayerRadius;
+    const Blocker blocker = scene.AddBlocker({rightSide - 3.f, 300.f}, {50.f, 64.f});
+
+    // Each step takes 20 % of the overlap beyond 0.01: 2.99 * 0.8^60 is left of it.
+    const int steps = 60;
+    for (int i = 0; i < steps; ++i) {
+        scene.physics.Step(kFrame);
+    }
+
+    EXPECT_NEAR(Overlap(player, blocker), 0.01f, 1e-3f);
+    EXPECT_EQ(player.body->velocity, sf::Vector2f());
+}
+
+TEST_F(PhysicsPassTest, AContactThatAlreadySeparatesIsSkippedAndLaterContactsAreStillResolved) {
+    // The player's centre is 30 pixels right of the left blocker (overlap 2)
+    // and 28 pixels left of the right one (overlap 4); it moves right.
+    const Blocker left = scene.AddBlocker({252.f, 300.f}, {50.f, 64.f}, "Left");
+    const Player player = scene.AddPlayer(kPlayerStart);
+    const Blocker right = scene.AddBlocker({360.f, 300.f}, {50.f, 64.f}, "Right");
+    player.body->velocity = {100.f, 0.f};
+
+    scene.physics.Step(kFrame);
+
+    ASSERT_EQ(scene.physics.collisions.size(), 2u);
+    const CollisionData& first = *scene.physics.collisions[0];
+    EXPECT_EQ(first.a, left.body);
+    EXPECT_EQ(first.b, player.body);
+    EXPECT_NEAR(first.penetration, 2.f, kTolerance);
+    EXPECT_EQ(first.normal, sf::Vector2f(-1.f, 0.f));
+    const CollisionData& second = *scene.physics.collisions[1];
+    EXPECT_EQ(second.a, player.body);
+    EXPECT_EQ(second.b, right.body);
+    EXPECT_NEAR(second.penetration, 4.f, kTolerance);
+    EXPECT_EQ(second.normal, sf::Vector2f(-1.f, 0.f));
+
+    // Only the right-hand contact acts: it stops the player and pushes it back
+    // by 20 % of (4 - 0.01).
+    EXPECT_EQ(player.body->velocity, sf::Vector2f());
+    ExpectNear(player.object->getPosition(), {300.f - 0.798f, 300.f});
+    ExpectNear(player.collider->circle.position, {300.f - 0.798f, 300.f});
+    EXPECT_EQ(left.collider->rect, sf::FloatRect(252.f, 300.f, 50.f, 64.f));
+    EXPECT_EQ(right.collider->rect, sf::FloatRect(360.f, 300.f, 50.f, 64.f));
+}
+
+struct RestingContactCase {
+    std::string name;
+    float overlap;
+    float pushedBack;
+};
+
+void PrintTo(const RestingContactCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RestingContactTest : public PhysicsPassTest, public ::testing::WithParamInterface<RestingContactCase> {};
+
+TEST_P(RestingContactTest, APlayerAtRestIsPushedOutOnlyBeyondTheSlop) {
+    const Player player = scene.AddPlayer(kPlayerStart);
+    const float rightSide = kPlayerCentre.x + PhysicsScene::kPlayerRadius;
+    scene.AddBlocker({rightSide - GetParam().overlap, 300.f}, {50.f, 64.f});
+
+    scene.physics.Step(kFrame);
+
+    EXPECT_EQ(player.body->velocity, sf::Vector2f());
+    ExpectNear(player.object->getPosition(), {kPlayerStart.x - GetParam().pushedBack, kPlayerStart.y});
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlaps, RestingContactTest,
+                         ::testing::Values(RestingContactCase{"Overlap2", 2.f, 0.398f},
+                                           RestingContactCase{"OverlapWithinSlop", 0.005f, 0.f}),
+                         [](const ::testing::TestParamInfo<RestingContactCase>& info) { return info.param.name; });
+
+TEST_F(PhysicsPassTest, ADisabledColliderIgnoresEveryOverlap) {
+    const auto object = std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player, kPlayerStart);
+    const auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 0.25f);
+    const auto collider = std::make_shared<CircleCollisionComponent>(true, object, body, PhysicsScene::kPlayerRadius);
+    object->AddComponent(body);
+    object->AddComponent(collider);
+    body->AddCollider(collider);
+    scene.physics.AddBody(body);
+    object->Reset();
+    AddOverlapping(scene, {Kind::Bullet, "Bullet"});
+    AddOverlapping(scene, {Kind::Blocker, "Blocker"});
+
+    scene.physics.Step(kFrame);
+
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_TRUE(scene.physics.collisions.empty());
+    EXPECT_TRUE(object->active);
+    EXPECT_EQ(object->getPosition(), kPlayerStart);
+}
+
+struct AccumulatorCase {
+    std::string name;
+    std::vector<float> frameTimes;
+    std::vector<int> steps;
+    std::vector<float> remainders;
+};
+
+const std::vector<AccumulatorCase> kAccumulatorCases = {
+    {"steady 60 fps", {kFrame, kFrame, kFrame, kFrame}, {0, 1, 1, 1}, {kFrame, kFrame, kFrame, kFrame}},
+    // A slow start-up: a burst in the second frame, then one step per frame
+    // unless a frame is shorter than what is left over.
+    {"slow start-up",
+     {2.f, 0.25f, 0.25f, 0.5f, 2.f, 0.125f, 0.125f},
+     {0, 8, 1, 1, 1, 2, 1},
+     {2.f, 0.25f, 0.25f, 0.25f, 0.25f, 0.125f, 0.125f}},
+    {"first frame shorter than the second", {0.125f, 0.5f, 0.0625f}, {0, 1, 2}, {0.125f, 0.125f, 0.0625f}},
+};
+
+TEST(AccumulatorTest, EachFrameRunsStepsWhileTheAccumulatedTimeExceedsTheFrame) {
+    PhysicsManager& physics = *PhysicsManager::Instance();
+    for (const AccumulatorCase& c : kAccumulatorCases) {
+        SCOPED_TRACE(c.name);
+        physics.accumulator = 0.f;
+        for (std::size_t frame = 0; frame < c.frameTimes.size(); ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame + 1));
+            EXPECT_EQ(physics.Advance(c.frameTimes[frame]), c.steps[frame]);
+            EXPECT_FLOAT_EQ(physics.accumulator, c.remainders[frame]);
+        }
+    }
+}
+
+TEST(AccumulatorTest, EveryStepIsAsLongAsTheFrame) {
+    PhysicsScene scene;
+    const Bullet bullet = scene.AddBullet({0.f, 500.f});
+    bullet.body->velocity = {100.f, 0.f};
+    scene.physics.accumulator = 0.25f;
+
+    // A long frame: one step of 2 s, no catching up.
+    EXPECT_EQ(scene.physics.Advance(2.f), 1);
+    EXPECT_NEAR(bullet.object->getPosition().x, 190.f, kTolerance);
+
+    // A short frame: two steps of 0.125 s, (95 + 90.25) * 0.125 pixels.
+    bullet.body->velocity = {100.f, 0.f};
+    EXPECT_EQ(scene.physics.Advance(0.125f), 2);
+    EXPECT_NEAR(bullet.object->getPosition().x, 190.f + 23.15625f, kTolerance);
+}
+
+}  // namespace
