@@ -193,17 +193,18 @@ std::unique_ptr<TileMap> ParseTileMap(char* text, std::string& error) {
     const std::size_t skipped = std::strncmp(text, kByteOrderMark, markLength) == 0 ? markLength : 0;
     char* body = text + skipped;
     // In-place parsing rewrites the text; positions in messages refer to the file as written.
-    const std::string original(text);
+    const std::string original(body);
     try {
         rapidxml::xml_document<char> document;
-        document.parse<0>(body);
+        // Mismatched closing tags are not well-formed XML either.
+        document.parse<rapidxml::parse_validate_closing_tags>(body);
         const Node* map = document.first_node("map");
         if (!map) {
             throw MapFormatError("the file has no <map> element");
         }
         return ReadMap(*map);
     } catch (const rapidxml::parse_error& parseError) {
-        const auto offset = static_cast<std::size_t>(parseError.where<char>() - text);
+        const auto offset = static_cast<std::size_t>(parseError.where<char>() - body);
         error = std::string("not well-formed XML: ") + parseError.what() + " at " + PositionOf(original, offset);
     } catch (const MapFormatError& formatError) {
         error = formatError.what();

@@ -229,6 +229,13 @@ TEST(TileMapReader, RefusesAMapItCannotReadWithAMessageSayingWhy) {
          "</map>\n",
          "not well-formed XML: expected > at line 4, column 1"},
         {"a file cut short", "<map width=\"1\" height=\"1\"", "not well-formed XML: expected > at line 1, column 26"},
+        {"a closing tag that does not match its element",
+         "<map width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">\n"
+         "<layer name=\"L\" width=\"1\" height=\"1\"><data>1</data></tileset>\n"
+         "</map>\n",
+         "not well-formed XML: invalid closing tag name at line 2, column 61"},
+        {"a fault on the first line of a file with a byte order mark", "\xEF\xBB\xBF<map width=\"1\" height=\"1\"",
+         "not well-formed XML: expected > at line 1, column 26"},
 
         {"map without width", TiledMapWith(" width=\"5\"", ""), "element <map> has no attribute \"width\""},
         {"map without height", TiledMapWith(" height=\"4\"", ""), "element <map> has no attribute \"height\""},
