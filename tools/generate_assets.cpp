@@ -2,7 +2,9 @@
 // arena map from the same layout, so that every blocker lies exactly over the
 // wall it stands for and every spawner sits on its glowing vent.
 //
-// Usage: generate_assets [assets directory]   (default: "assets")
+// Usage, from the repository root:
+//   make -C <build dir> generate_assets && <build dir>/tools/generate_assets assets
+// The argument is the assets directory to write into (default: "assets").
 // Needs no display: everything is painted pixel by pixel into sf::Image.
 
 #include <SFML/Graphics/Image.hpp>
@@ -747,6 +749,8 @@ struct ObjectGroupText {
     std::vector<MapObjectText> objects;
 };
 
+// "Texture" stays a plain string: Tiled keeps file properties relative to the
+// map, but the game reads this one relative to the assets directory.
 std::vector<MapObjectText> PlayerObjects() {
     std::vector<MapObjectText> objects;
     for (const PlayerLook& player : kPlayers) {

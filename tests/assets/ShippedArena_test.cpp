@@ -1,0 +1,359 @@
+// The arena that ships with the game, loaded through the game's own map code.
+// Needs a display: textures and the off-screen picture live on the GPU.
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/System/Vector3.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/AssetManager.h"
+#include "assets/TileMapReader.h"
+#include "core/Debug.h"
+#include "core/SettingsManager.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/SpawnerController.h"
+#include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
+#include "physics/BoxCollisionComponent.h"
+#include "rendering/LayerComponent.h"
+#include "rendering/RenderManager.h"
+#include "rendering/SpriteComponent.h"
+#include "support/ChildProcess.h"
+#include "support/TempGameTree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMapName = "topdowntest01.tmx";
+const char* const kBulletFile = "../assets/Projectile/projectile.png";
+const int kPlayers = 4;
+const int kMinimumSpawners = 6;
+const float kPlayAreaWidth = 1920.f;
+const float kPlayAreaHeight = 1080.f;
+// Tiled and SFML may round a blended pixel differently.
+const int kChannelTolerance = 2;
+const auto kRasterizerTimeout = std::chrono::seconds(120);
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+// The shipped settings, with every player taking part.
+std::string SettingsWithAllPlayers() {
+    std::istringstream shipped(ReadText(fs::path(TANDREL_SOURCE_DIR) / "config" / "settings.txt"));
+    std::string settings;
+    for (std::string line; std::getline(shipped, line);) {
+        settings += line.rfind("players", 0) == 0 ? "players = " + std::to_string(kPlayers) : line;
+        settings += "\n";
+    }
+    return settings;
+}
+
+std::vector<std::shared_ptr<GameObject>> ObjectsTagged(int tag) {
+    std::vector<std::shared_ptr<GameObject>> found;
+    for (const auto& object : GameObjectManager::Instance()->gameObjects) {
+        if (object->tags & tag) {
+            found.push_back(object);
+        }
+    }
+    return found;
+}
+
+// A blocker's box as it stands in play: top-left corner at the object.
+sf::FloatRect BlockerBox(const GameObject& blocker) {
+    const auto box = blocker.GetComponent<BoxCollisionComponent>();
+    return {blocker.getPosition().x, blocker.getPosition().y, box->rect.width, box->rect.height};
+}
+
+std::vector<sf::FloatRect> BlockerBoxes() {
+    std::vector<sf::FloatRect> boxes;
+    for (const auto& blocker : ObjectsTagged(ObjectTag::Blocker)) {
+        boxes.push_back(BlockerBox(*blocker));
+    }
+    return boxes;
+}
+
+sf::FloatRect PlayerBox(const GameObject& player) {
+    const sf::FloatRect bounds = player.GetComponent<SpriteComponent>()->sprite->getLocalBounds();
+    return {player.getPosition().x, player.getPosition().y, bounds.width, bounds.height};
+}
+
+sf::Vector2f Centre(const sf::FloatRect& box) { return {box.left + box.width * 0.5f, box.top + box.height * 0.5f}; }
+
+// The mean colour of the opaque pixels.
+sf::Vector3f MeanColour(const sf::Image& image) {
+    sf::Vector3f sum;
+    int count = 0;
+    for (unsigned y = 0; y < image.getSize().y; ++y) {
+        for (unsigned x = 0; x < image.getSize().x; ++x) {
+            const sf::Color c = image.getPixel(x, y);
+            if (c.a == 255) {
+                sum += sf::Vector3f(c.r, c.g, c.b);
+                ++count;
+            }
+        }
+    }
+    return count ? sum / static_cast<float>(count) : sum;
+}
+
+float Length(sf::Vector2f v) { return std::hypot(v.x, v.y); }
+
+// Distance from `point` to the ray that starts at `origin` and runs along `direction`.
+float DistanceToRay(sf::Vector2f point, sf::Vector2f origin, sf::Vector2f direction) {
+    const sf::Vector2f unit = direction / Length(direction);
+    const sf::Vector2f toPoint = point - origin;
+    const float along = std::max(0.f, toPoint.x * unit.x + toPoint.y * unit.y);
+    return Length(toPoint - unit * along);
+}
+
+std::optional<fs::path> FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream directories(path ? path : "");
+    for (std::string directory; std::getline(directories, directory, ':');) {
+        const fs::path candidate = fs::path(directory) / name;
+        if (!directory.empty() && fs::exists(candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Describe(sf::Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+           std::to_string(c.a) + ")";
+}
+
+bool Close(sf::Color a, sf::Color b) {
+    const auto near = [](sf::Uint8 x, sf::Uint8 y) { return std::abs(int(x) - int(y)) <= kChannelTolerance; };
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+}
+
+class ShippedArena : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.LinkShippedAssets();
+        tree.WriteFile("config/settings.txt", SettingsWithAllPlayers());
+        ASSERT_TRUE(Debug::Init());
+        ASSERT_TRUE(SettingsManager::Instance()->Load()) << tree.ReadLog();
+        AssetManager* assets = AssetManager::Instance();
+        mapFile = assets->mapsPath + kMapName;
+        ASSERT_TRUE(assets->LoadMap(mapFile)) << tree.ReadLog();
+        std::string text = ReadText(mapFile);
+        std::string error;
+        map = ParseTileMap(text.data(), error);
+        ASSERT_TRUE(map) << error;
+    }
+
+    const TileLayer* Layer(const std::string& name) const {
+        for (const TileLayer& layer : map->layers) {
+            if (layer.name == name) {
+                return &layer;
+            }
+        }
+        return nullptr;
+    }
+
+    sf::FloatRect CellBox(int column, int row) const {
+        const auto w = static_cast<float>(map->tileWidth);
+        const auto h = static_cast<float>(map->tileHeight);
+        return {static_cast<float>(column) * w, static_cast<float>(row) * h, w, h};
+    }
+
+    // Outside the map counts as wall.
+    bool IsWall(sf::Vector2f point) const {
+        const TileLayer* foreground = Layer("Foreground");
+        if (point.x < 0.f || point.y < 0.f) {
+            return true;
+        }
+        const int column = static_cast<int>(point.x) / map->tileWidth;
+        const int row = static_cast<int>(point.y) / map->tileHeight;
+        if (column >= foreground->width || row >= foreground->height) {
+            return true;
+        }
+        return foreground->tiles[static_cast<std::size_t>(row * foreground->width + column)] != 0;
+    }
+
+    // Every tile layer of the level, drawn the way the render pass orders them.
+    sf::Image DrawTileLayers(int& layersDrawn) const {
+        sf::RenderTexture target;
+        const auto width = static_cast<unsigned>(map->width * map->tileWidth);
+        const auto height = static_cast<unsigned>(map->height * map->tileHeight);
+        if (!target.create(width, height)) {
+            return {};
+        }
+        target.clear(sf::Color::Transparent);
+        layersDrawn = 0;
+        for (const auto& component : RenderManager::Instance()->renderComponents) {
+            if (const auto layer = std::dynamic_pointer_cast<LayerComponent>(component)) {
+                layer->Draw(target);
+                ++layersDrawn;
+            }
+        }
+        target.display();
+        return target.getTexture().copyToImage();
+    }
+
+    TempGameTree tree;
+    std::string mapFile;
+    std::unique_ptr<TileMap> map;
+};
+
+TEST_F(ShippedArena, LoadsWithEveryPlayerAndAtLeastSixSpawners) {
+    EXPECT_EQ(SettingsManager::Instance()->players, static_cast<unsigned>(kPlayers));
+    std::set<int> ids;
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        ids.insert(player->GetComponent<PlayerController>()->playerId);
+    }
+    EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(GameObjectManager::Instance()->players.size(), static_cast<std::size_t>(kPlayers));
+    EXPECT_GE(ObjectsTagged(ObjectTag::Spawner).size(), static_cast<std::size_t>(kMinimumSpawners));
+}
+
+TEST_F(ShippedArena, FloorCoversTheWholePlayArea) {
+    EXPECT_EQ(static_cast<float>(map->width * map->tileWidth), kPlayAreaWidth);
+    EXPECT_EQ(static_cast<float>(map->height * map->tileHeight), kPlayAreaHeight);
+    const TileLayer* background = Layer("Background");
+    ASSERT_TRUE(background);
+    ASSERT_EQ(background->width, map->width);
+    ASSERT_EQ(background->height, map->height);
+    for (std::size_t cell = 0; cell < background->tiles.size(); ++cell) {
+        EXPECT_NE(background->tiles[cell], 0) << "no floor in cell " << cell;
+    }
+}
+
+TEST_F(ShippedArena, BlockersCoverEveryWallCellAndNoFloorCell) {
+    const TileLayer* foreground = Layer("Foreground");
+    ASSERT_TRUE(foreground);
+    const std::vector<sf::FloatRect> boxes = BlockerBoxes();
+    ASSERT_FALSE(boxes.empty());
+    for (int row = 0; row < foreground->height; ++row) {
+        for (int column = 0; column < foreground->width; ++column) {
+            const bool wall = foreground->tiles[static_cast<std::size_t>(row * foreground->width + column)] != 0;
+            const sf::FloatRect cell = CellBox(column, row);
+            bool covered = false;
+            bool touched = false;
+            for (const sf::FloatRect& box : boxes) {
+                sf::FloatRect overlap;
+                if (box.intersects(cell, overlap) && overlap.width > 0.f && overlap.height > 0.f) {
+                    touched = true;
+                    covered = covered || (overlap.width == cell.width && overlap.height == cell.height);
+                }
+            }
+            if (wall) {
+                EXPECT_TRUE(covered) << "wall cell (" << column << ", " << row << ") is not wholly blocked";
+            } else {
+                EXPECT_FALSE(touched) << "floor cell (" << column << ", " << row << ") is blocked";
+            }
+        }
+    }
+}
+
+TEST_F(ShippedArena, PlayersStartOnOpenFloorOutOfEverySpawnersFirstLine) {
+    sf::Image bullet;
+    ASSERT_TRUE(bullet.loadFromFile(kBulletFile));
+    const float bulletRadius = static_cast<float>(bullet.getSize().x) * 0.5f;
+    const float clearance = static_cast<float>(map->tileWidth);
+    const auto boxes = BlockerBoxes();
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        const sf::FloatRect body = PlayerBox(*player);
+        const sf::FloatRect surroundings(body.left - clearance, body.top - clearance, body.width + 2.f * clearance,
+                                         body.height + 2.f * clearance);
+        for (const sf::FloatRect& box : boxes) {
+            EXPECT_FALSE(box.intersects(surroundings)) << "a player starts within a tile of a wall";
+        }
+        for (const auto& spawner : ObjectsTagged(ObjectTag::Spawner)) {
+            const sf::Vector2f muzzle = spawner->getPosition() + sf::Vector2f(bulletRadius, bulletRadius);
+            const sf::Vector2f facing = spawner->GetComponent<SpawnerController>()->direction;
+            EXPECT_GT(DistanceToRay(Centre(body), muzzle, facing), body.width * 0.5f + bulletRadius)
+                << "a player starts in the line of the spawner at (" << muzzle.x << ", " << muzzle.y << ")";
+        }
+    }
+}
+
+TEST_F(ShippedArena, SpawnersSitInThePlayAreaAndFaceIntoTheArena) {
+    const float reach = 3.f * static_cast<float>(map->tileWidth);
+    for (const auto& spawner : ObjectsTagged(ObjectTag::Spawner)) {
+        const auto controller = spawner->GetComponent<SpawnerController>();
+        const sf::Vector2f at = spawner->getPosition();
+        EXPECT_TRUE(sf::FloatRect(0.f, 0.f, kPlayAreaWidth, kPlayAreaHeight).contains(at));
+        EXPECT_NEAR(Length(controller->direction), 1.f, 1e-3f);
+        EXPECT_GT(controller->fullAngle, 0.f);
+        EXPECT_LE(controller->fullAngle, 180.f);
+        const sf::Vector2f ahead = at + controller->direction * reach;
+        EXPECT_FALSE(IsWall(ahead)) << "the spawner at (" << at.x << ", " << at.y << ") faces a wall";
+    }
+}
+
+TEST_F(ShippedArena, PlayerPicturesAreRoundAndEachOfItsOwnColour) {
+    const float clearlyDifferent = 60.f;
+    std::vector<sf::Vector3f> colours;
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        const sf::Image picture = player->GetComponent<SpriteComponent>()->sprite->getTexture()->copyToImage();
+        const sf::Vector2u size = picture.getSize();
+        EXPECT_EQ(picture.getPixel(0, 0).a, 0) << "the corners lie outside the round avatar";
+        EXPECT_EQ(picture.getPixel(size.x - 1, size.y - 1).a, 0);
+        EXPECT_EQ(picture.getPixel(size.x / 2, size.y / 2).a, 255);
+        colours.push_back(MeanColour(picture));
+    }
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        for (std::size_t j = i + 1; j < colours.size(); ++j) {
+            const sf::Vector3f d = colours[i] - colours[j];
+            EXPECT_GT(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), clearlyDifferent)
+                << "players " << i << " and " << j << " look alike";
+        }
+    }
+}
+
+TEST_F(ShippedArena, TileLayersLookAsTiledRendersThem) {
+    const std::optional<fs::path> rasterizer = FindProgram("tmxrasterizer");
+    if (!rasterizer) {
+        GTEST_SKIP() << "tmxrasterizer (from Tiled) is not installed, so there is no reference picture";
+    }
+    const std::string reference = (tree.root() / "reference.png").string();
+    ChildProcess::Options options;
+    options.environment = {"QT_QPA_PLATFORM=offscreen"};
+    options.stderrPath = (tree.root() / "rasterizer.log").string();
+    ChildProcess run({rasterizer->string(), "--no-smoothing", "--show-layer", "Background", "--show-layer",
+                      "Foreground", mapFile, reference},
+                     options);
+    ASSERT_EQ(run.WaitForExit(kRasterizerTimeout), 0) << ReadText(tree.root() / "rasterizer.log");
+    sf::Image expected;
+    ASSERT_TRUE(expected.loadFromFile(reference));
+
+    int layersDrawn = 0;
+    const sf::Image drawn = DrawTileLayers(layersDrawn);
+    EXPECT_EQ(layersDrawn, 2);
+    ASSERT_EQ(drawn.getSize(), expected.getSize());
+    int differing = 0;
+    std::string first;
+    for (unsigned y = 0; y < drawn.getSize().y; ++y) {
+        for (unsigned x = 0; x < drawn.getSize().x; ++x) {
+            const sf::Color game = drawn.getPixel(x, y);
+            const sf::Color tiled = expected.getPixel(x, y);
+            if (!Close(game, tiled) && differing++ == 0) {
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): game " + Describe(game) +
+                        ", Tiled " + Describe(tiled);
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << "first difference at " << first;
+}
+
+}  // namespace
