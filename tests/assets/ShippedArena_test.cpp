@@ -1,5 +1,5 @@
 // The arena that ships with the game, loaded through the game's own map code.
-// Needs a display: textures and the off-screen picture live on the GPU.
+// Textures and the off-screen picture need a display: each test uses a private one.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@
 #include "rendering/RenderManager.h"
 #include "rendering/SpriteComponent.h"
 #include "support/ChildProcess.h"
+#include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 
 namespace fs = std::filesystem;
@@ -148,6 +149,7 @@ bool Close(sf::Color a, sf::Color b) {
 class ShippedArena : public ::testing::Test {
 protected:
     void SetUp() override {
+        UsePrivateDisplay();
         tree.LinkShippedAssets();
         tree.WriteFile("config/settings.txt", SettingsWithAllPlayers());
         ASSERT_TRUE(Debug::Init());
