@@ -1,0 +1,215 @@
+#include "states/GameStateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GuiManager.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectFactory.h"
+#include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
+#include "physics/RigidBodyComponent.h"
+#include "support/CapturedLog.h"
+
+namespace {
+
+using ObjectPointer = std::shared_ptr<GameObject>;
+
+const sf::Vector2f kPlayArea(1920.f, 1080.f);
+
+// A widget that does nothing, to see the GUI emptied.
+class StillWidget : public Widget {
+public:
+    void handleEvent(const sf::Event&) override {}
+    void draw(sf::RenderTarget&) const override {}
+};
+
+// One of every kind of level object, two pooled bullets and a menu picture,
+// built the way start-up builds them.
+struct SmallWorld {
+    SmallWorld() {
+        GameObjectFactory factory;
+        factory.CreateLayer(ObjectTag::Background | ObjectTag::Level, {}, 0);
+        factory.CreatePlayer({400.f, 500.f}, {64.f, 64.f}, 0, 500.f, 1, std::make_shared<sf::Sprite>());
+        factory.CreateSpawner({400.f, 100.f}, {0.f, 1.f}, 90.f);
+        factory.CreateBlocker({0.f, 0.f}, {1920.f, 32.f});
+        for (int i = 0; i < 2; ++i) {
+            factory.CreateBullet({16.f, 16.f}, kPlayArea, std::make_shared<sf::Sprite>());
+        }
+        menuPicture = std::make_shared<GameObject>("Menu", ObjectTag::Menu);
+        objects->Add(menuPicture);
+        for (const auto& object : objects->gameObjects) {
+            if (object->tags & ObjectTag::Level) {
+                (object->tags & ObjectTag::Bullet ? bullets : level).push_back(object);
+            }
+        }
+        player = objects->players.front();
+    }
+
+    // Moves everything away from its start, as a while of play does.
+    void Scramble() const {
+        for (const auto& object : objects->gameObjects) {
+            object->setPosition(object->getPosition() + sf::Vector2f(37.f, -11.f));
+            object->setRotation(45.f);
+            if (const auto body = object->GetComponent<RigidBodyComponent>()) {
+                body->velocity = {90.f, 30.f};
+                body->AddPersistentForce({1000.f, 0.f});
+            }
+        }
+        for (const auto& bullet : bullets) {
+            bullet->active = true;
+        }
+    }
+
+    GameObjectManager* objects = GameObjectManager::Instance();
+    std::vector<ObjectPointer> level;
+    std::vector<ObjectPointer> bullets;
+    ObjectPointer menuPicture;
+    ObjectPointer player;
+};
+
+class GameStateManagerTest : public ::testing::Test {
+protected:
+    // Where start-up leaves the game: in the menu.
+    void StartUp() {
+        states->currentState = states->mainMenuState;
+        states->currentState->Init();
+    }
+
+    GameStateManager* states = GameStateManager::Instance();
+};
+
+}  // namespace
+
+TEST(GameStateManagerBeforeStartUp, HoldsOneOfEachStateButNoCurrentOne) {
+    const CapturedLog log;
+    GameStateManager* states = GameStateManager::Instance();
+
+    EXPECT_EQ(states->GetCurrentStateName(), "");
+    EXPECT_EQ(states->currentState, nullptr);
+    EXPECT_EQ(states->game, nullptr);
+    EXPECT_NE(states->playState, nullptr);
+    EXPECT_NE(states->mainMenuState, nullptr);
+    EXPECT_NE(states->deathState, nullptr);
+    EXPECT_NE(states->pauseState, nullptr);
+    EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[INFO][GameStateManager]Constructed"), 1);
+    EXPECT_EQ(GameStateManager::Instance(), states);
+}
+
+TEST_F(GameStateManagerTest, CurrentStateIsNamedByItsClass) {
+    StartUp();
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+
+    for (const char* name : {"PlayState", "DeathState", "PauseState", "MainMenuState"}) {
+        states->SwitchState(name);
+        EXPECT_EQ(states->GetCurrentStateName(), name);
+    }
+}
+
+TEST_F(GameStateManagerTest, NameThatIsNoStateChangesNothing) {
+    const SmallWorld world;
+    StartUp();
+    states->SwitchState("PlayState");
+    world.Scramble();
+    const auto statePlaying = states->currentState;
+
+    for (const char* name : {"CreditsState", "playstate", "PLAYSTATE", "", "PlayState ", "MainMenu"}) {
+        SCOPED_TRACE(std::string("\"") + name + "\"");
+        states->SwitchState(name);
+
+        EXPECT_EQ(states->currentState, statePlaying);
+        EXPECT_EQ(world.player->getPosition(), sf::Vector2f(437.f, 489.f));
+        EXPECT_TRUE(world.bullets.front()->active);
+    }
+}
+
+TEST_F(GameStateManagerTest, SwitchingToTheCurrentStateDoesNotEnterItAgain) {
+    const SmallWorld world;
+    StartUp();
+    states->SwitchState("PlayState");
+    world.Scramble();
+
+    states->SwitchState("PlayState");
+    EXPECT_EQ(world.player->getPosition(), sf::Vector2f(437.f, 489.f)) << "play was reset";
+    EXPECT_TRUE(world.bullets.front()->active);
+
+    states->SwitchState("MainMenuState");
+    world.player->active = true;
+    states->SwitchState("MainMenuState");
+    EXPECT_TRUE(world.player->active) << "the menu was entered again";
+}
+
+TEST_F(GameStateManagerTest, EnteringTheMenuLeavesOnlyTheMenuObjectsActive) {
+    const SmallWorld world;
+    StartUp();
+    states->SwitchState("PlayState");
+    world.Scramble();
+
+    states->SwitchState("MainMenuState");
+
+    EXPECT_TRUE(world.menuPicture->active);
+    for (const auto& object : world.objects->gameObjects) {
+        if (object != world.menuPicture) {
+            SCOPED_TRACE(object->name);
+            EXPECT_FALSE(object->active);
+        }
+    }
+}
+
+TEST_F(GameStateManagerTest, EnteringPlayAgainResetsTheLevelAndSwitchesOffBulletsInFlight) {
+    const SmallWorld world;
+    StartUp();
+    states->SwitchState("PlayState");
+    world.Scramble();
+    states->SwitchState("MainMenuState");
+    world.Scramble();
+
+    states->SwitchState("PlayState");
+
+    for (const auto& object : world.level) {
+        SCOPED_TRACE(object->name);
+        EXPECT_TRUE(object->active);
+        EXPECT_EQ(object->getPosition(), object->startPosition);
+        EXPECT_EQ(object->getRotation(), 0.f);
+        if (const auto body = object->GetComponent<RigidBodyComponent>()) {
+            EXPECT_EQ(body->velocity, sf::Vector2f(0.f, 0.f));
+            EXPECT_TRUE(body->forces.empty());
+        }
+    }
+    for (const auto& bullet : world.bullets) {
+        EXPECT_FALSE(bullet->active);
+    }
+    EXPECT_FALSE(world.menuPicture->active);
+}
+
+TEST_F(GameStateManagerTest, EnteringPlayTakesAwayEveryWidget) {
+    auto& gui = GuiManager::Instance()->gui;
+    gui = std::make_shared<Gui>();
+    gui->add(std::make_shared<StillWidget>(), "Play");
+    gui->add(std::make_shared<StillWidget>(), "Quit");
+    StartUp();
+
+    states->SwitchState("PlayState");
+
+    EXPECT_TRUE(gui->getWidgets().empty());
+}
+
+TEST_F(GameStateManagerTest, StatesThatNothingEntersLeaveTheWorldAsItIs) {
+    const SmallWorld world;
+    StartUp();
+    states->SwitchState("PlayState");
+    world.Scramble();
+
+    for (const char* name : {"DeathState", "PauseState"}) {
+        SCOPED_TRACE(name);
+        states->SwitchState(name);
+        EXPECT_TRUE(world.player->active);
+        EXPECT_TRUE(world.bullets.front()->active);
+        EXPECT_FALSE(world.menuPicture->active);
+        EXPECT_EQ(world.player->getPosition(), sf::Vector2f(437.f, 489.f));
+    }
+}
