@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "support/CapturedLog.h"
 #include "support/WaitUntil.h"
 #include "support/ProcessDisplay.h"
+#include "support/ScriptedKeyboard.h"
 
 namespace {
 
@@ -21,14 +24,6 @@ using Call = std::pair<KeyEvent, Key>;
 
 const std::vector<KeyEvent> kAllEvents = {KeyEvent::Pressed, KeyEvent::Released, KeyEvent::Held, KeyEvent::Idle};
 const std::chrono::seconds kKeyboardTimeout(20);
-
-// Stands in for the real keyboard: a key is down while it is in `down`.
-struct ScriptedKeyboard {
-    explicit ScriptedKeyboard(InputManager* input) {
-        input->isKeyDown = [this](Key key) { return down.count(key) > 0; };
-    }
-    std::set<Key> down;
-};
 
 // Records every callback call of the given events, in call order.
 std::shared_ptr<std::vector<Call>> RecordEvents(InputManager* input, const std::vector<KeyEvent>& events) {
@@ -40,59 +35,63 @@ std::shared_ptr<std::vector<Call>> RecordEvents(InputManager* input, const std::
 }
 
 struct ScriptCase {
-    const char* rule;
+    const char* name;
     std::vector<bool> downAtUpdate;
     std::vector<KeyEvent> events;
 };
 
 const std::vector<ScriptCase> kScripts = {
-    {"pressed, held while down, released once, then idle",
+    {"PressedHeldWhileDownReleasedOnceThenIdle",
      {true, true, true, false, false},
      {KeyEvent::Pressed, KeyEvent::Held, KeyEvent::Held, KeyEvent::Released, KeyEvent::Idle}},
-    {"a key never pressed is idle at every update", {false, false, false}, {KeyEvent::Idle, KeyEvent::Idle, KeyEvent::Idle}},
-    {"pressed again after a release", {true, false, true}, {KeyEvent::Pressed, KeyEvent::Released, KeyEvent::Pressed}},
+    {"NeverPressedIsIdleAtEveryUpdate", {false, false, false}, {KeyEvent::Idle, KeyEvent::Idle, KeyEvent::Idle}},
+    {"PressedAgainAfterARelease", {true, false, true}, {KeyEvent::Pressed, KeyEvent::Released, KeyEvent::Pressed}},
 };
+
+void PrintTo(const ScriptCase& script, std::ostream* out) {
+    *out << script.name;
+}
+
+class InputManagerScript : public testing::TestWithParam<ScriptCase> {};
 
 }  // namespace
 
-TEST(InputManager, EachUpdateGivesAWatchedKeyOneEventFromItsStateNowAndBefore) {
-    for (const ScriptCase& script : kScripts) {
-        SCOPED_TRACE(script.rule);
-        InputManager* input = InputManager::Instance();
-        input->registeredKeys.clear();
-        input->pressedKeys.clear();
-        input->actions.clear();
-        ScriptedKeyboard keyboard(input);
-        input->RegisterKey(Key::A);
-        const auto calls = RecordEvents(input, kAllEvents);
+TEST_P(InputManagerScript, EachUpdateGivesAWatchedKeyOneEventFromItsStateNowAndBefore) {
+    InputManager* input = InputManager::Instance();
+    ScriptedKeyboard keyboard;
+    input->RegisterKey(Key::A);
+    const auto calls = RecordEvents(input, kAllEvents);
 
-        std::vector<KeyEvent> seen;
-        for (const bool down : script.downAtUpdate) {
-            keyboard.down.clear();
-            if (down) {
-                keyboard.down.insert(Key::A);
-            }
-            input->Update();
-            for (const Call& call : *calls) {
-                EXPECT_EQ(call.second, Key::A);
-                seen.push_back(call.first);
-            }
-            calls->clear();
+    for (const bool down : GetParam().downAtUpdate) {
+        if (down) {
+            keyboard.Hold(Key::A);
+        } else {
+            keyboard.Release(Key::A);
         }
-        EXPECT_EQ(seen, script.events);
+        input->Update();
     }
+
+    std::vector<Call> expected;
+    for (const KeyEvent event : GetParam().events) {
+        expected.emplace_back(event, Key::A);
+    }
+    EXPECT_EQ(*calls, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(InputManager, InputManagerScript, testing::ValuesIn(kScripts),
+                         [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
 TEST(InputManager, KeysAreTrackedEachOnItsOwn) {
     InputManager* input = InputManager::Instance();
-    ScriptedKeyboard keyboard(input);
+    ScriptedKeyboard keyboard;
     input->RegisterKey(Key::A);
     input->RegisterKey(Key::Space);
     const auto calls = RecordEvents(input, kAllEvents);
 
-    keyboard.down = {Key::A};
+    keyboard.Hold(Key::A);
     input->Update();
-    keyboard.down = {Key::Space};
+    keyboard.Release(Key::A);
+    keyboard.Hold(Key::Space);
     input->Update();
 
     const std::multiset<Call> expected = {{KeyEvent::Pressed, Key::A},     {KeyEvent::Idle, Key::Space},
@@ -103,12 +102,12 @@ TEST(InputManager, KeysAreTrackedEachOnItsOwn) {
 TEST(InputManager, AKeyRegisteredTwiceIsWatchedOnceAndWarnedAbout) {
     const CapturedLog log;
     InputManager* input = InputManager::Instance();
-    ScriptedKeyboard keyboard(input);
+    ScriptedKeyboard keyboard;
     const auto calls = RecordEvents(input, {KeyEvent::Pressed});
 
     input->RegisterKey(Key::A);
     input->RegisterKey(Key::A);
-    keyboard.down = {Key::A};
+    keyboard.Hold(Key::A);
     input->Update();
 
     EXPECT_EQ(input->registeredKeys.size(), 1u);
@@ -116,6 +115,14 @@ TEST(InputManager, AKeyRegisteredTwiceIsWatchedOnceAndWarnedAbout) {
     const std::string stamp = CapturedLog::kStamp;
     EXPECT_EQ(log.Count(stamp + "[INFO][InputManager]Registered key A"), 1);
     EXPECT_EQ(log.Count(stamp + "[WARNING][InputManager]Can't register already registered key A"), 1);
+}
+
+TEST(InputManager, AKeyWithoutANameIsStillWatchedButCannotBeLogged) {
+    InputManager* input = InputManager::Instance();
+
+    EXPECT_THROW(input->RegisterKey(Key::Unknown), std::out_of_range);
+
+    EXPECT_EQ(input->registeredKeys.count(Key::Unknown), 1u);
 }
 
 TEST(InputManager, LogsItsConstructionAndEveryRegisteredAction) {
@@ -132,16 +139,16 @@ TEST(InputManager, LogsItsConstructionAndEveryRegisteredAction) {
 
 TEST(InputManager, EveryCallbackOfAnEventSeesEveryKeyInThatEvent) {
     InputManager* input = InputManager::Instance();
-    ScriptedKeyboard keyboard(input);
+    ScriptedKeyboard keyboard;
     const std::vector<Key> keys = {Key::W, Key::Left, Key::Num3};
     for (const Key key : keys) {
         input->RegisterKey(key);
+        keyboard.Hold(key);
     }
     std::multiset<std::pair<int, Key>> calls;
     for (const int callback : {1, 2}) {
         input->RegisterAction(KeyEvent::Held, [&calls, callback](Key key) { calls.emplace(callback, key); });
     }
-    keyboard.down = {keys.begin(), keys.end()};
 
     input->Update();
     EXPECT_TRUE(calls.empty());
@@ -158,7 +165,7 @@ TEST(InputManager, EveryCallbackOfAnEventSeesEveryKeyInThatEvent) {
 
 TEST(InputManager, CallbacksOfOneEventRunInRegistrationOrder) {
     InputManager* input = InputManager::Instance();
-    ScriptedKeyboard keyboard(input);
+    const ScriptedKeyboard keyboard;
     input->RegisterKey(Key::Enter);
     std::vector<int> order;
     for (const int callback : {1, 2, 3}) {
@@ -172,17 +179,17 @@ TEST(InputManager, CallbacksOfOneEventRunInRegistrationOrder) {
 
 TEST(InputManager, AnEventWithoutCallbacksIsDispatchedToNobody) {
     InputManager* input = InputManager::Instance();
-    ScriptedKeyboard keyboard(input);
+    ScriptedKeyboard keyboard;
     input->RegisterKey(Key::Escape);
     const auto calls = RecordEvents(input, {KeyEvent::Released});
 
     input->Update();
-    keyboard.down = {Key::Escape};
+    keyboard.Hold(Key::Escape);
     input->Update();
     input->Update();
     EXPECT_TRUE(calls->empty());
 
-    keyboard.down.clear();
+    keyboard.Release(Key::Escape);
     input->Update();
     EXPECT_EQ(*calls, (std::vector<Call>{{KeyEvent::Released, Key::Escape}}));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,18 +20,24 @@
 namespace {
 
 struct OrderCase {
-    const char* rule;
+    const char* name;
     std::vector<int> layersAdded;
     std::vector<int> layersListed;
 };
 
 const std::vector<OrderCase> kOrderCases = {
-    {"later layers added first end up behind lower ones", {5, 1, 3}, {1, 3, 5}},
-    {"negative layers come before layer 0", {0, -3, 2, -10}, {-10, -3, 0, 2}},
-    {"already ascending stays as it is", {-1, 0, 4}, {-1, 0, 4}},
-    {"descending is reversed", {9, 4, -4}, {-4, 4, 9}},
-    {"equal layers still sort among the others", {2, 1, 2, 0, 2}, {0, 1, 2, 2, 2}},
+    {"MixedLayersComeOutAscending", {5, 1, 3}, {1, 3, 5}},
+    {"NegativeLayersComeBeforeLayerZero", {0, -3, 2, -10}, {-10, -3, 0, 2}},
+    {"AscendingStaysAsItIs", {-1, 0, 4}, {-1, 0, 4}},
+    {"DescendingIsReversed", {9, 4, -4}, {-4, 4, 9}},
+    {"EqualLayersStillSortAmongTheOthers", {2, 1, 2, 0, 2}, {0, 1, 2, 2, 2}},
 };
+
+void PrintTo(const OrderCase& order, std::ostream* out) {
+    *out << order.name;
+}
+
+class RenderManagerOrder : public testing::TestWithParam<OrderCase> {};
 
 std::shared_ptr<GameObject> MakeOwner(bool active) {
     auto owner = std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player);
@@ -72,19 +79,18 @@ std::shared_ptr<LayerComponent> TileLayer(int layer, const sf::Texture& texture,
 
 }  // namespace
 
-TEST(RenderManager, KeepsComponentsInAscendingLayerOrderAfterEveryAdd) {
-    for (const OrderCase& order : kOrderCases) {
-        SCOPED_TRACE(order.rule);
-        RenderManager::Instance()->renderComponents.clear();
-        const auto owner = MakeOwner(true);
-        for (const int layer : order.layersAdded) {
-            RenderManager::Instance()->Add(std::make_shared<LayerComponent>(layer, owner));
-            const std::vector<int> layers = ListedLayers();
-            EXPECT_TRUE(std::is_sorted(layers.begin(), layers.end()));
-        }
-        EXPECT_EQ(ListedLayers(), order.layersListed);
+TEST_P(RenderManagerOrder, KeepsComponentsInAscendingLayerOrderAfterEveryAdd) {
+    const auto owner = MakeOwner(true);
+    for (const int layer : GetParam().layersAdded) {
+        RenderManager::Instance()->Add(std::make_shared<LayerComponent>(layer, owner));
+        const std::vector<int> layers = ListedLayers();
+        EXPECT_TRUE(std::is_sorted(layers.begin(), layers.end()));
     }
+    EXPECT_EQ(ListedLayers(), GetParam().layersListed);
 }
+
+INSTANTIATE_TEST_SUITE_P(RenderManager, RenderManagerOrder, testing::ValuesIn(kOrderCases),
+                         [](const testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
 TEST(RenderManager, StartsWithDebugOutlinesOnAndLogsConstructedOnce) {
     const CapturedLog log;
