@@ -477,7 +477,7 @@ void PaintTile(sf::Image& sheet, int index, const TileRecipe& recipe) {
 }
 
 // Distinct recipes in order of first use; a tile's index is its place here.
-class Tileset {
+class TileSheet {
 public:
     int IndexOf(const TileRecipe& recipe) {
         const auto found = indices.find(recipe);
@@ -606,7 +606,7 @@ struct TileLayers {
 
 const int kFirstGid = 1;
 
-TileLayers AssignTiles(const Grid& grid, const std::vector<SpawnerSpot>& spawners, Tileset& tileset) {
+TileLayers AssignTiles(const Grid& grid, const std::vector<SpawnerSpot>& spawners, TileSheet& tileset) {
     TileLayers layers;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
@@ -788,7 +788,7 @@ std::vector<MapObjectText> SpawnerObjects(const std::vector<SpawnerSpot>& spawne
     return objects;
 }
 
-void WriteMap(const fs::path& file, const TileLayers& layers, const Tileset& tileset,
+void WriteMap(const fs::path& file, const TileLayers& layers, const TileSheet& tileset,
               const std::vector<ObjectGroupText>& groups) {
     const int tileLayerCount = 2;
     const int nextLayerId = tileLayerCount + static_cast<int>(groups.size()) + 1;
@@ -937,7 +937,7 @@ int main(int argc, char** argv) {
     const Grid grid = BuildLayout();
     const std::vector<SpawnerSpot> spawners = BuildSpawners();
 
-    Tileset tileset;
+    TileSheet tileset;
     const TileLayers layers = AssignTiles(grid, spawners, tileset);
     if (!Save(tileset.Paint(), assets / kTilesetFile)) {
         return 1;
