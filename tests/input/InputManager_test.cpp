@@ -13,9 +13,9 @@
 
 #include "input/InputManager.h"
 #include "support/CapturedLog.h"
-#include "support/WaitUntil.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -94,8 +94,8 @@ TEST(InputManager, KeysAreTrackedEachOnItsOwn) {
     keyboard.Hold(Key::Space);
     input->Update();
 
-    const std::multiset<Call> expected = {{KeyEvent::Pressed, Key::A},     {KeyEvent::Idle, Key::Space},
-                                          {KeyEvent::Released, Key::A},    {KeyEvent::Pressed, Key::Space}};
+    const std::multiset<Call> expected = {{KeyEvent::Pressed, Key::A}, {KeyEvent::Idle, Key::Space},
+                                          {KeyEvent::Released, Key::A}, {KeyEvent::Pressed, Key::Space}};
     EXPECT_EQ(std::multiset<Call>(calls->begin(), calls->end()), expected);
 }
 
