@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "gameplay/SpawnerController.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectFactory.h"
+#include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
+#include "states/GameStateManager.h"
+#include "support/CapturedLog.h"
+#include "support/Canvas.h"
+#include "support/ChildProcess.h"
+#include "support/FrameLoopGame.h"
+#include "support/ScriptedKeyboard.h"
+#include "support/TempGameTree.h"
+#include "support/WaitUntil.h"
+#include "support/XSession.h"
+
+namespace {
+
+const float kFrame = 1.f / 60.f;
+const int kFrameLimit = 600;
+const sf::Vector2f kPlayArea(1920.f, 1080.f);
+const sf::Vector2f kPlayerPosition(400.f, 600.f);
+const sf::Vector2f kPlayerSize(64.f, 64.f);
+const sf::Vector2f kBulletSize(16.f, 16.f);
+const int kPoolSize = 3;
+const int kPlayerLayer = 2;
+// Bullet circles sit with their top-left corner on the spawner; this lines the
+// bullet's centre up with the player's, 300 pixels above it.
+const sf::Vector2f kSpawnerPosition(kPlayerPosition.x + (kPlayerSize.x - kBulletSize.x) / 2.f, 300.f);
+const std::chrono::seconds kWindowTimeout(90);
+const std::chrono::seconds kLogTimeout(60);
+const std::chrono::seconds kExitTimeout(60);
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool HasLineEndingWith(const std::vector<std::string>& lines, const std::string& end) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return EndsWith(line, end); });
+}
+
+// A player, a spawner on "Line" straight above it about to fire, a small
+// bullet pool and a background, as the level builder would make them.
+class SmallLevel {
+public:
+    SmallLevel() {
+        GameObjectFactory factory;
+        factory.CreateLayer(ObjectTag::Background | ObjectTag::Level, {SpriteAt(*tile, {0.f, 0.f})}, 0);
+        factory.CreatePlayer(kPlayerPosition, kPlayerSize, 0, 500.f, kPlayerLayer, SpriteAt(*tile, {0.f, 0.f}));
+        factory.CreateSpawner(kSpawnerPosition, {0.f, 1.f}, 90.f);
+        spawner = objects->gameObjects.back()->GetComponent<SpawnerController>();
+        for (int i = 0; i < kPoolSize; ++i) {
+            factory.CreateBullet(kBulletSize, kPlayArea, SpriteAt(*tile, {0.f, 0.f}));
+        }
+        player = objects->players.front();
+        spawner->fireTimer = spawner->fireInterval - 0.1f;
+    }
+
+    // Start-up's component initialisation, in list order.
+    bool Init() const {
+        for (const auto& object : objects->gameObjects) {
+            for (const auto& component : object->components) {
+                if (!component->Init()) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    GameObjectManager* objects = GameObjectManager::Instance();
+    std::shared_ptr<sf::Texture> tile = SolidTexture(4, 4, sf::Color::White);
+    std::shared_ptr<GameObject> player;
+    std::shared_ptr<SpawnerController> spawner;
+};
+
+}  // namespace
+
+TEST(PlayedLevel, BulletFromASpawnerTakesTheLastPlayerOutAndTheMenuComesBackInThatFrame) {
+    const CapturedLog log;
+    const ScriptedKeyboard keyboard;
+    FrameLoopGame loop;
+    BindShippedKeys();
+    const SmallLevel level;
+    ASSERT_TRUE(level.Init());
+    GameStateManager* states = GameStateManager::Instance();
+    states->currentState = states->mainMenuState;
+    ASSERT_TRUE(states->currentState->Init());
+    states->SwitchState("PlayState");
+    ASSERT_TRUE(level.player->active);
+
+    int frame = 0;
+    while (frame < kFrameLimit && level.player->active) {
+        loop.game.Update(kFrame);
+        ++frame;
+        if (level.player->active) {
+            ASSERT_EQ(states->GetCurrentStateName(), "PlayState") << "frame " << frame;
+        }
+    }
+
+    ASSERT_FALSE(level.player->active) << "no hit in " << kFrameLimit << " frames";
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    const auto lines = log.Lines();
+    EXPECT_TRUE(HasLineEndingWith(lines, "[INFO][RigidBodyComponent]Collision between Player and Bullet") ||
+                HasLineEndingWith(lines, "[INFO][RigidBodyComponent]Collision between Bullet and Player"))
+        << "after " << frame << " frames";
+    EXPECT_EQ(level.objects->nextBullet, 1u) << "one volley of one bullet";
+    for (const auto& object : level.objects->gameObjects) {
+        SCOPED_TRACE(object->name);
+        EXPECT_FALSE(object->active);
+    }
+}
+
+TEST(PlayedLevel, TheShippedGamePlaysWithTheKeyboardAndQuitsOnEscape) {
+    XSession session(true);
+    TempGameTree tree;
+    tree.CopyShippedSettings();
+    tree.LinkShippedAssets();
+    const std::string errorsPath = (tree.root() / "stderr.txt").string();
+    ChildProcess game({TANDREL_BINARY}, {{session.environment(), "ALSOFT_DRIVERS=null"}, "/dev/null", errorsPath});
+    ASSERT_TRUE(session.WaitForWindow("Tandrel", kWindowTimeout)) << tree.ReadLog();
+    const auto logShows = [&](const std::string& end) {
+        return WaitUntil([&] { return HasLineEndingWith(LinesOf(tree.ReadLog()), end); }, kLogTimeout);
+    };
+
+    // Each key stays down until the log shows a frame saw it held.
+    ASSERT_EQ(session.Run("xdotool keydown space"), 0);
+    const bool spaceSeen = logShows("[INFO][PlayerController]Player 1 held key Space");
+    ASSERT_EQ(session.Run("xdotool keyup space"), 0);
+    ASSERT_TRUE(spaceSeen) << tree.ReadLog();
+    ASSERT_EQ(session.Run("xdotool keydown d"), 0);
+    const bool dSeen = logShows("[INFO][PlayerController]Player 1 held key D");
+    ASSERT_EQ(session.Run("xdotool keyup d"), 0);
+    ASSERT_TRUE(dSeen) << tree.ReadLog();
+    ASSERT_EQ(session.Run("xdotool keydown Escape"), 0);
+    const auto status = game.WaitForExit(kExitTimeout);
+    session.Run("xdotool keyup Escape");
+
+    EXPECT_EQ(status, 0);
+    const auto lines = LinesOf(tree.ReadLog());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(EndsWith(lines.back(), "[INFO][Game]Shutdown")) << tree.ReadLog();
+}
