@@ -20,6 +20,7 @@
 #include "support/Canvas.h"
 #include "support/ChildProcess.h"
 #include "support/FrameLoopGame.h"
+#include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/TempGameTree.h"
 #include "support/WaitUntil.h"
@@ -97,6 +98,7 @@ public:
 }  // namespace
 
 TEST(PlayedLevel, BulletFromASpawnerTakesTheLastPlayerOutAndTheMenuComesBackInThatFrame) {
+    UsePrivateDisplay();
     const CapturedLog log;
     const ScriptedKeyboard keyboard;
     FrameLoopGame loop;

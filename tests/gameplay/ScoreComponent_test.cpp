@@ -9,6 +9,7 @@
 #include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "support/FrameLoopGame.h"
+#include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 
 namespace {
@@ -16,6 +17,7 @@ const float kFrame = 1.f / 60.f;
 }
 
 TEST(ScoreComponent, CountsTheFramesItsPlayerIsInPlayAndKeepsTheCountWhileOut) {
+    UsePrivateDisplay();
     ScriptedKeyboard keyboard;
     FrameLoopGame loop;
     GameObjectFactory().CreatePlayer({100.f, 100.f}, {64.f, 64.f}, 0, 500.f, 1, std::make_shared<sf::Sprite>());
