@@ -1,6 +1,7 @@
 #include "physics/PhysicsManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "objects/GameObject.h"
 #include "objects/ObjectTag.h"
@@ -12,9 +13,18 @@
 namespace {
 
 const float kDamping = 0.95f;
+// Slower than this (pixels per second) a body is at rest. Damping alone never
+// reaches zero in floating point: a blocker nudged by a contact would keep a
+// tiny velocity for ever, which makes every later resting contact look like
+// it separates and skips its positional correction.
+const float kRestSpeed = 1e-6f;
 const float kPenetrationSlop = 0.01f;
 const float kCorrectionShare = 0.2f;
 const int kKindBits = ObjectTag::Player | ObjectTag::Bullet | ObjectTag::Blocker;
+
+float SettleAtRest(float speed) {
+    return std::fabs(speed) < kRestSpeed ? 0.f : speed;
+}
 
 float Dot(sf::Vector2f a, sf::Vector2f b) {
     return a.x * b.x + a.y * b.y;
@@ -155,6 +165,7 @@ void PhysicsManager::Integrate(float dt) {
         body->acceleration = sum * body->inverseMass;
         body->velocity += body->acceleration * dt;
         body->velocity *= kDamping;
+        body->velocity = {SettleAtRest(body->velocity.x), SettleAtRest(body->velocity.y)};
         Displace(*body, body->velocity * dt);
     }
 }

@@ -274,12 +274,14 @@ TEST_F(PhysicsPassTest, APlayerWalkingIntoABlockerIsStoppedAtItsSurface) {
     EXPECT_NEAR(pushingOverlap, 2.649f, 0.01f);
     EXPECT_NEAR(pushingOverlap, overlapBefore, 1e-3f);
 
-    const int restingFrames = 60;
+    // Once it stops pushing, the correction works the overlap down to the slop.
+    const int restingFrames = 600;
     for (int i = 0; i < restingFrames; ++i) {
         frame(false);
     }
     EXPECT_EQ(player.body->velocity, sf::Vector2f());
-    EXPECT_LT(Overlap(player, blocker), pushingOverlap);
+    EXPECT_EQ(blocker.body->velocity, sf::Vector2f());
+    EXPECT_NEAR(Overlap(player, blocker), 0.01f, 1e-3f);
     EXPECT_EQ(blocker.collider->rect, wall);
 }
 
