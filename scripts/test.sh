@@ -15,7 +15,9 @@ cmake --build "$build" -j "$jobs"
 export ALSOFT_DRIVERS=null
 cd "$build"
 if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" ctest -j "$jobs" --output-on-failure
+    # -noreset: a server that resets when its last client leaves refuses the
+    # connections made meanwhile, and every test process is such a last client.
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest -j "$jobs" --output-on-failure
 else
     ctest -j "$jobs" --output-on-failure
 fi

@@ -48,8 +48,10 @@ bool XSession::StartServer(int number) {
         return false;
     }
     displayName = ":" + std::to_string(number);
+    // -noreset: a server that resets when its last client leaves refuses the
+    // connections made meanwhile, and SFML reconnects whenever its last texture goes.
     server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", displayName, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
+        std::vector<std::string>{"Xvfb", displayName, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"},
         ChildProcess::Options{});
     WaitUntil([&] { return !server->Running() || std::filesystem::exists(socket); }, kServerStart);
     return server->Running() && WaitUntil([this] { return Run("xdotool getmouselocation") == 0; }, kServerStart);
