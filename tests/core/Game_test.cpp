@@ -11,6 +11,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/TempGameTree.h"
+#include "support/WaitUntil.h"
 #include "support/XSession.h"
 
 namespace fs = std::filesystem;
@@ -187,7 +188,8 @@ TEST(GameEndToEnd, TheShippedGameOpensItsWindowAndShutsDownWhenItIsClosed) {
                                                                  << tree.ReadLog();
 
     // The way the window's close button does it: the window manager asks the window to close.
-    ASSERT_EQ(session.Run("wmctrl -c Tandrel"), 0);
+    // The window can be on screen a moment before the window manager lists it.
+    ASSERT_TRUE(WaitUntil([&] { return session.Run("wmctrl -c Tandrel") == 0; }, kWindowTimeout));
 
     EXPECT_EQ(game.WaitForExit(kExitTimeout), 0) << ReadWhole(tree.root() / kStandardError);
     const auto log = UnstampedLogLines(tree);
