@@ -6,7 +6,11 @@
 int main() {
     Game game{};
     if (!game.Run()) {
-        std::cerr << "Tandrel could not start; the reason is in " << Debug::logPath << std::endl;
+        if (Debug::logFile.is_open()) {
+            std::cerr << "Tandrel could not start; the reason is in " << Debug::logPath << std::endl;
+        } else {
+            std::cerr << "Tandrel could not start: it cannot write its log file " << Debug::logPath << std::endl;
+        }
         return 1;
     }
     return 0;

@@ -155,7 +155,8 @@ TEST(GameStartup, AFileInPlaceOfTheLogDirectoryStopsTheGame) {
     const GameRun run = RunGame(tree, {session.environment()});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(Lines(run.errors), std::vector<std::string>{kCouldNotStart});
+    EXPECT_EQ(Lines(run.errors), std::vector<std::string>{
+                                     "Tandrel could not start: it cannot write its log file ../logs/Release.log"});
     EXPECT_EQ(ReadWhole(tree.root() / "logs"), "not a directory");
 }
 

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -162,4 +163,88 @@ TEST(PlayedLevel, TheShippedGamePlaysWithTheKeyboardAndQuitsOnEscape) {
     const auto lines = LinesOf(tree.ReadLog());
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(EndsWith(lines.back(), "[INFO][Game]Shutdown")) << tree.ReadLog();
+}
+
+namespace {
+
+// Where the game window's contents start on the screen.
+sf::Vector2i WindowOrigin(const XSession& session) {
+    std::istringstream geometry(
+        session.Output("xdotool search --onlyvisible --name '^Tandrel$' getwindowgeometry --shell"));
+    sf::Vector2i origin;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("X=", 0) == 0) origin.x = std::stoi(line.substr(2));
+        if (line.rfind("Y=", 0) == 0) origin.y = std::stoi(line.substr(2));
+    }
+    return origin;
+}
+
+bool IsRed(sf::Color color) {
+    return color.r > color.g + 60 && color.r > color.b + 60;
+}
+
+// Keeps taking screenshots until the world pixel `at` of the game window satisfies `test`.
+bool ScreenShows(const XSession& session, sf::Vector2i at, bool (*test)(sf::Color), sf::Image& screen) {
+    return WaitUntil(
+        [&] {
+            const sf::Vector2i pixel = WindowOrigin(session) + at;
+            return session.Screenshot(screen) && pixel.x >= 0 && pixel.y >= 0 &&
+                   pixel.x < static_cast<int>(screen.getSize().x) && pixel.y < static_cast<int>(screen.getSize().y) &&
+                   test(screen.getPixel(static_cast<unsigned>(pixel.x), static_cast<unsigned>(pixel.y)));
+        },
+        kLogTimeout);
+}
+
+}  // namespace
+
+TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
+    XSession session(true);
+    TempGameTree tree;
+    tree.LinkShippedAssets();
+    // A window smaller than the screen, so the window manager's frame leaves all of it in view;
+    // player 1 starts at (688, 248), inside it.
+    tree.WriteFile("config/settings.txt", [] {
+        std::ifstream in(std::string(TANDREL_SOURCE_DIR) + "/config/settings.txt");
+        std::stringstream text;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("width", 0) == 0) line = "width = 960";
+            if (line.rfind("height", 0) == 0) line = "height = 540";
+            text << line << "\n";
+        }
+        return text.str();
+    }());
+    ChildProcess game({TANDREL_BINARY}, {{session.environment(), "ALSOFT_DRIVERS=null"}});
+    ASSERT_TRUE(session.WaitForWindow("Tandrel", kWindowTimeout)) << tree.ReadLog();
+    const sf::Vector2i playerOneBody(688 + 16, 248 + 32);
+    const sf::Vector2i walkedRight = playerOneBody + sf::Vector2i(120, 0);
+    sf::Image screen;
+
+    // The main menu shows no level object.
+    ASSERT_TRUE(ScreenShows(session, playerOneBody, [](sf::Color c) { return c == sf::Color::Black; }, screen));
+    EXPECT_EQ(screen.getPixel(static_cast<unsigned>((WindowOrigin(session) + walkedRight).x),
+                              static_cast<unsigned>((WindowOrigin(session) + walkedRight).y)),
+              sf::Color::Black);
+
+    ASSERT_EQ(session.Run("xdotool keydown space"), 0);
+    const bool arenaShown = ScreenShows(session, playerOneBody, IsRed, screen);
+    session.Run("xdotool keyup space");
+    screen.saveToFile(::testing::TempDir() + "tandrel-arena-in-play.png");
+    ASSERT_TRUE(arenaShown) << "player 1 is not drawn at its start";
+    const sf::Vector2i floor = WindowOrigin(session) + walkedRight;
+    EXPECT_FALSE(IsRed(screen.getPixel(static_cast<unsigned>(floor.x), static_cast<unsigned>(floor.y))));
+    EXPECT_NE(screen.getPixel(static_cast<unsigned>(floor.x), static_cast<unsigned>(floor.y)), sf::Color::Black)
+        << "the floor is drawn";
+
+    ASSERT_EQ(session.Run("xdotool keydown d"), 0);
+    const bool walked = ScreenShows(session, walkedRight, IsRed, screen);
+    session.Run("xdotool keyup d");
+    screen.saveToFile(::testing::TempDir() + "tandrel-player-one-walked.png");
+    EXPECT_TRUE(walked) << "player 1 did not reach " << walkedRight.x << ", " << walkedRight.y;
+    EXPECT_FALSE(IsRed(screen.getPixel(static_cast<unsigned>((WindowOrigin(session) + playerOneBody).x),
+                                       static_cast<unsigned>((WindowOrigin(session) + playerOneBody).y))))
+        << "player 1 left its start";
+
+    ASSERT_EQ(session.Run("xdotool keydown Escape"), 0);
+    EXPECT_EQ(game.WaitForExit(kExitTimeout), 0);
+    session.Run("xdotool keyup Escape");
 }

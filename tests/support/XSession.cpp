@@ -3,11 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "support/WaitUntil.h"
+#include "support/XwdImage.h"
 
 namespace {
 
@@ -19,6 +21,11 @@ const std::chrono::seconds kServerStart(20);
 }  // namespace
 
 XSession::XSession(bool withWindowManager) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tandrel-screen-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot create a directory for the screen");
+    }
+    screenDirectory = pattern;
     // Spread parallel tests over many display numbers; a taken one makes Xvfb quit at once.
     int number = kFirstDisplay + static_cast<int>(getpid() % kDisplayRange);
     for (int attempt = 0; attempt < kAttempts && !server; ++attempt, ++number) {
@@ -39,6 +46,8 @@ XSession::XSession(bool withWindowManager) {
 XSession::~XSession() {
     windowManager.reset();
     server.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(screenDirectory, ignored);
 }
 
 bool XSession::StartServer(int number) {
@@ -51,7 +60,8 @@ bool XSession::StartServer(int number) {
     // -noreset: a server that resets when its last client leaves refuses the
     // connections made meanwhile, and SFML reconnects whenever its last texture goes.
     server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", displayName, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"},
+        std::vector<std::string>{"Xvfb", displayName, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
+                                 "-fbdir", screenDirectory},
         ChildProcess::Options{});
     WaitUntil([&] { return !server->Running() || std::filesystem::exists(socket); }, kServerStart);
     return server->Running() && WaitUntil([this] { return Run("xdotool getmouselocation") == 0; }, kServerStart);
@@ -65,6 +75,21 @@ int XSession::Run(const std::string& command) const {
 
 bool XSession::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) const {
     return WaitUntil([&] { return Run("xdotool search --onlyvisible --name '^" + title + "$'") == 0; }, timeout);
+}
+
+std::string XSession::Output(const std::string& command) const {
+    const std::string line = "DISPLAY=" + displayName + " " + command + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(line.c_str(), "r"), pclose);
+    std::string output;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get())) {
+        output += buffer;
+    }
+    return output;
+}
+
+bool XSession::Screenshot(sf::Image& image) const {
+    return ReadXwdImage(screenDirectory + "/Xvfb_screen0", image);
 }
 
 void XSession::UseInThisProcess() const {

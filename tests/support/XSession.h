@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Image.hpp>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -22,13 +23,19 @@ public:
     int Run(const std::string& command) const;
     // Waits until a window titled exactly `title` is mapped on this display.
     bool WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) const;
+    // What a shell command against this display writes on its standard output.
+    std::string Output(const std::string& command) const;
     // Makes this the display of the test process itself (for SFML windows and keyboard queries).
     void UseInThisProcess() const;
+    // The whole screen as it is now.
+    bool Screenshot(sf::Image& image) const;
 
 private:
     bool StartServer(int number);
 
     std::string displayName;
+    // Xvfb keeps its screen in a file here.
+    std::string screenDirectory;
     std::unique_ptr<ChildProcess> server;
     std::unique_ptr<ChildProcess> windowManager;
 };
