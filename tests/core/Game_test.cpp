@@ -11,6 +11,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/TempGameTree.h"
+#include "support/TextLines.h"
 #include "support/WaitUntil.h"
 #include "support/XSession.h"
 
@@ -24,22 +25,6 @@ const std::chrono::seconds kWindowTimeout(90);
 const char* const kStandardError = "stderr.txt";
 const char* const kCouldNotStart = "Tandrel could not start; the reason is in ../logs/Release.log";
 
-std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // A log line without its [HH:MM:SS] stamp; a line without a well-formed stamp is returned whole.
 std::string Unstamped(const std::string& line) {
     static const std::regex kStamp(R"(^\[([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]\])");
@@ -48,7 +33,7 @@ std::string Unstamped(const std::string& line) {
 }
 
 std::vector<std::string> UnstampedLogLines(const TempGameTree& tree) {
-    std::vector<std::string> lines = Lines(tree.ReadLog());
+    std::vector<std::string> lines = LinesOf(tree.ReadLog());
     for (auto& line : lines) {
         line = Unstamped(line);
     }
@@ -56,7 +41,7 @@ std::vector<std::string> UnstampedLogLines(const TempGameTree& tree) {
 }
 
 std::string ShippedSettings() {
-    return ReadWhole(fs::path(TANDREL_SOURCE_DIR) / "config" / "settings.txt");
+    return ReadWholeFile(fs::path(TANDREL_SOURCE_DIR) / "config" / "settings.txt");
 }
 
 // The shipped settings with one line replaced (or removed, for an empty replacement).
@@ -80,7 +65,7 @@ GameRun RunGame(const TempGameTree& tree, const std::vector<std::string>& enviro
     ChildProcess game({TANDREL_BINARY}, {environment, "/dev/null", (tree.root() / kStandardError).string()});
     GameRun run;
     run.status = game.WaitForExit(kExitTimeout);
-    run.errors = ReadWhole(tree.root() / kStandardError);
+    run.errors = ReadWholeFile(tree.root() / kStandardError);
     return run;
 }
 
@@ -122,16 +107,16 @@ TEST(GameStartup, UnusableSettingsStopTheGameWithOneLineOnStandardErrorAndTheRea
     for (const auto& failure : cases) {
         TempGameTree tree;
         failure.prepare(tree);
-        const std::string settingsBefore = ReadWhole(tree.root() / "config" / "settings.txt");
+        const std::string settingsBefore = ReadWholeFile(tree.root() / "config" / "settings.txt");
 
         const GameRun run = RunGame(tree, {session.environment()});
 
         EXPECT_EQ(run.status, 1) << failure.what;
-        EXPECT_EQ(Lines(run.errors), failure.errors) << failure.what;
+        EXPECT_EQ(LinesOf(run.errors), failure.errors) << failure.what;
         EXPECT_EQ(UnstampedLogLines(tree),
                   (std::vector<std::string>{"[INFO][Debug]Loaded log file", failure.logged}))
             << failure.what << ":\n" << tree.ReadLog();
-        EXPECT_EQ(ReadWhole(tree.root() / "config" / "settings.txt"), settingsBefore) << failure.what;
+        EXPECT_EQ(ReadWholeFile(tree.root() / "config" / "settings.txt"), settingsBefore) << failure.what;
     }
 }
 
@@ -155,9 +140,9 @@ TEST(GameStartup, AFileInPlaceOfTheLogDirectoryStopsTheGame) {
     const GameRun run = RunGame(tree, {session.environment()});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(Lines(run.errors), std::vector<std::string>{
+    EXPECT_EQ(LinesOf(run.errors), std::vector<std::string>{
                                      "Tandrel could not start: it cannot write its log file ../logs/Release.log"});
-    EXPECT_EQ(ReadWhole(tree.root() / "logs"), "not a directory");
+    EXPECT_EQ(ReadWholeFile(tree.root() / "logs"), "not a directory");
 }
 
 TEST(GameStartup, AMissingMapStopsTheGameAfterItsWindowOpened) {
@@ -168,7 +153,7 @@ TEST(GameStartup, AMissingMapStopsTheGameAfterItsWindowOpened) {
     const GameRun run = RunGame(tree, {session.environment()});
 
     EXPECT_EQ(run.status, 1);
-    const auto errors = Lines(run.errors);
+    const auto errors = LinesOf(run.errors);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back(), kCouldNotStart);
     const auto log = UnstampedLogLines(tree);
@@ -182,23 +167,23 @@ TEST(GameEndToEnd, TheShippedGameOpensItsWindowAndShutsDownWhenItIsClosed) {
     TempGameTree tree;
     tree.CopyShippedSettings();
     tree.LinkShippedAssets();
-    const std::string settingsBefore = ReadWhole(tree.root() / "config" / "settings.txt");
+    const std::string settingsBefore = ReadWholeFile(tree.root() / "config" / "settings.txt");
 
     ChildProcess game({TANDREL_BINARY}, {{session.environment()}, "/dev/null", (tree.root() / kStandardError).string()});
-    ASSERT_TRUE(session.WaitForWindow("Tandrel", kWindowTimeout)) << ReadWhole(tree.root() / kStandardError)
+    ASSERT_TRUE(session.WaitForWindow("Tandrel", kWindowTimeout)) << ReadWholeFile(tree.root() / kStandardError)
                                                                  << tree.ReadLog();
 
     // The way the window's close button does it: the window manager asks the window to close.
     // The window can be on screen a moment before the window manager lists it.
     ASSERT_TRUE(WaitUntil([&] { return session.Run("wmctrl -c Tandrel") == 0; }, kWindowTimeout));
 
-    EXPECT_EQ(game.WaitForExit(kExitTimeout), 0) << ReadWhole(tree.root() / kStandardError);
+    EXPECT_EQ(game.WaitForExit(kExitTimeout), 0) << ReadWholeFile(tree.root() / kStandardError);
     const auto log = UnstampedLogLines(tree);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "[INFO][Debug]Loaded log file");
     EXPECT_EQ(log.back(), "[INFO][Game]Shutdown") << tree.ReadLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "[INFO][SettingsManager]Loaded settings file"), 1);
-    EXPECT_EQ(ReadWhole(tree.root() / "config" / "settings.txt"), settingsBefore);
+    EXPECT_EQ(ReadWholeFile(tree.root() / "config" / "settings.txt"), settingsBefore);
 }
 
 }  // namespace

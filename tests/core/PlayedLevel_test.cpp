@@ -24,6 +24,7 @@
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/TempGameTree.h"
+#include "support/TextLines.h"
 #include "support/WaitUntil.h"
 #include "support/XSession.h"
 
@@ -43,23 +44,6 @@ const sf::Vector2f kSpawnerPosition(kPlayerPosition.x + (kPlayerSize.x - kBullet
 const std::chrono::seconds kWindowTimeout(90);
 const std::chrono::seconds kLogTimeout(60);
 const std::chrono::seconds kExitTimeout(60);
-
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-bool HasLineEndingWith(const std::vector<std::string>& lines, const std::string& end) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return EndsWith(line, end); });
-}
 
 // A player, a spawner on "Line" straight above it about to fire, a small
 // bullet pool and a background, as the level builder would make them.

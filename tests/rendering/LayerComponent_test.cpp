@@ -48,24 +48,14 @@ TEST(LayerComponent, DrawsEachTileAtItsOwnPlaceInCellOrderWhereverTheOwnerIs) {
     Canvas canvas(kCanvasWidth, kCanvasHeight, sf::Color::Black);
     layer.Draw(canvas.target());
 
-    struct Probe {
-        const char* what;
-        unsigned int x;
-        unsigned int y;
-        sf::Color colour;
-    };
-    const std::vector<Probe> probes = {
+    ExpectPixels(canvas, {
         {"first tile", 5, 5, sf::Color::Red},
         {"second tile", 32, 12, sf::Color::Green},
         {"third tile over the second", 37, 17, sf::Color::Blue},
         {"third tile", 43, 23, sf::Color::Blue},
         {"between the tiles", 20, 5, sf::Color::Black},
         {"below the tiles", 5, 25, sf::Color::Black},
-    };
-    for (const Probe& probe : probes) {
-        SCOPED_TRACE(probe.what);
-        EXPECT_EQ(canvas.PixelAt(probe.x, probe.y), probe.colour);
-    }
+    });
 }
 
 TEST(LayerComponent, ALayerWithoutTilesDrawsNothing) {

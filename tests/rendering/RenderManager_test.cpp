@@ -145,13 +145,7 @@ TEST(RenderManager, DrawnInListOrderHigherLayersCoverLowerOnesAndTilesKeepTheirP
         component->Draw(canvas.target());
     }
 
-    struct Probe {
-        const char* what;
-        unsigned int x;
-        unsigned int y;
-        sf::Color colour;
-    };
-    const std::vector<Probe> probes = {
+    ExpectPixels(canvas, {
         {"background tile left uncovered", 5, 5, sf::Color::White},
         {"layer 1 over the background tile", 15, 5, sf::Color::Red},
         {"layer 3 over layer 1", 40, 5, sf::Color::Green},
@@ -160,9 +154,5 @@ TEST(RenderManager, DrawnInListOrderHigherLayersCoverLowerOnesAndTilesKeepTheirP
         {"layer 5 over the second background tile", 105, 30, sf::Color::Blue},
         {"second background tile beyond layer 5", 115, 30, sf::Color::White},
         {"nothing drawn", 115, 5, sf::Color::Black},
-    };
-    for (const Probe& probe : probes) {
-        SCOPED_TRACE(probe.what);
-        EXPECT_EQ(canvas.PixelAt(probe.x, probe.y), probe.colour);
-    }
+    });
 }

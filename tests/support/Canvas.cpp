@@ -1,5 +1,7 @@
 #include "support/Canvas.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 Canvas::Canvas(unsigned int width, unsigned int height, sf::Color background) {
@@ -32,4 +34,11 @@ std::shared_ptr<sf::Sprite> SpriteAt(const sf::Texture& texture, sf::Vector2f po
     auto sprite = std::make_shared<sf::Sprite>(texture);
     sprite->setPosition(position);
     return sprite;
+}
+
+void ExpectPixels(Canvas& canvas, const std::vector<PixelProbe>& probes) {
+    for (const PixelProbe& probe : probes) {
+        SCOPED_TRACE(probe.what);
+        EXPECT_EQ(canvas.PixelAt(probe.x, probe.y), probe.colour);
+    }
 }

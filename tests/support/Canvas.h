@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <memory>
+#include <vector>
 
 // An off-screen picture for drawing tests. Needs a display (see XSession).
 class Canvas {
@@ -20,6 +21,17 @@ public:
 private:
     sf::RenderTexture texture;
 };
+
+// One pixel a drawing test expects, and why.
+struct PixelProbe {
+    const char* what;
+    unsigned int x;
+    unsigned int y;
+    sf::Color colour;
+};
+
+// Checks every probe against the canvas, each failure naming its probe.
+void ExpectPixels(Canvas& canvas, const std::vector<PixelProbe>& probes);
 
 // A texture of one colour. Sprites only refer to their texture, so the caller
 // keeps it alive while they are drawn.
