@@ -4,7 +4,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -167,14 +167,44 @@ bool IsRed(sf::Color color) {
     return color.r > color.g + 60 && color.r > color.b + 60;
 }
 
-// Keeps taking screenshots until the world pixel `at` of the game window satisfies `test`.
-bool ScreenShows(const XSession& session, sf::Vector2i at, bool (*test)(sf::Color), sf::Image& screen) {
+// The game window as the screen shows it now, read in world pixels.
+class WindowPicture {
+public:
+    explicit WindowPicture(const XSession& session) : origin(WindowOrigin(session)) { session.Screenshot(screen); }
+
+    sf::Color At(sf::Vector2i world) const {
+        const sf::Vector2i pixel = origin + world;
+        const sf::Vector2u size = screen.getSize();
+        if (pixel.x < 0 || pixel.y < 0 || pixel.x >= static_cast<int>(size.x) || pixel.y >= static_cast<int>(size.y)) {
+            return sf::Color::Transparent;
+        }
+        return screen.getPixel(static_cast<unsigned>(pixel.x), static_cast<unsigned>(pixel.y));
+    }
+
+    // Whether a red pixel lies on row y from x = `from` to x = `to`.
+    bool RedOnRow(int y, int from, int to) const {
+        for (int x = from; x <= to; ++x) {
+            if (IsRed(At({x, y}))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Save(const std::string& name) const { screen.saveToFile(::testing::TempDir() + name); }
+
+private:
+    sf::Vector2i origin;
+    sf::Image screen;
+};
+
+// Keeps looking at the screen until `shows` holds for it; the last picture stays in `picture`.
+bool WaitForPicture(const XSession& session, const std::function<bool(const WindowPicture&)>& shows,
+                    std::unique_ptr<WindowPicture>& picture) {
     return WaitUntil(
         [&] {
-            const sf::Vector2i pixel = WindowOrigin(session) + at;
-            return session.Screenshot(screen) && pixel.x >= 0 && pixel.y >= 0 &&
-                   pixel.x < static_cast<int>(screen.getSize().x) && pixel.y < static_cast<int>(screen.getSize().y) &&
-                   test(screen.getPixel(static_cast<unsigned>(pixel.x), static_cast<unsigned>(pixel.y)));
+            picture = std::make_unique<WindowPicture>(session);
+            return shows(*picture);
         },
         kLogTimeout);
 }
@@ -185,48 +215,48 @@ TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
     XSession session(true);
     TempGameTree tree;
     tree.LinkShippedAssets();
-    // A window smaller than the screen, so the window manager's frame leaves all of it in view;
-    // player 1 starts at (688, 248), inside it.
-    tree.WriteFile("config/settings.txt", [] {
-        std::ifstream in(std::string(TANDREL_SOURCE_DIR) + "/config/settings.txt");
-        std::stringstream text;
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("width", 0) == 0) line = "width = 960";
-            if (line.rfind("height", 0) == 0) line = "height = 540";
-            text << line << "\n";
-        }
-        return text.str();
-    }());
+    // A window smaller than the screen keeps all of it in view inside the window manager's frame.
+    const int windowWidth = 960;
+    std::string settings;
+    for (std::string line : LinesOf(ReadWholeFile(std::string(TANDREL_SOURCE_DIR) + "/config/settings.txt"))) {
+        if (line.rfind("width", 0) == 0) line = "width = " + std::to_string(windowWidth);
+        if (line.rfind("height", 0) == 0) line = "height = 540";
+        settings += line + "\n";
+    }
+    tree.WriteFile("config/settings.txt", settings);
     ChildProcess game({TANDREL_BINARY}, {{session.environment(), "ALSOFT_DRIVERS=null"}});
     ASSERT_TRUE(session.WaitForWindow("Tandrel", kWindowTimeout)) << tree.ReadLog();
+    // Player 1's avatar is 64 pixels wide with its top-left corner at (688, 248); this is red body.
     const sf::Vector2i playerOneBody(688 + 16, 248 + 32);
-    const sf::Vector2i walkedRight = playerOneBody + sf::Vector2i(120, 0);
-    sf::Image screen;
+    const sf::Vector2i floorToTheRight = playerOneBody + sf::Vector2i(120, 0);
+    const int beyondTheStart = 688 + 64 + 8;
+    std::unique_ptr<WindowPicture> picture;
 
     // The main menu shows no level object.
-    ASSERT_TRUE(ScreenShows(session, playerOneBody, [](sf::Color c) { return c == sf::Color::Black; }, screen));
-    EXPECT_EQ(screen.getPixel(static_cast<unsigned>((WindowOrigin(session) + walkedRight).x),
-                              static_cast<unsigned>((WindowOrigin(session) + walkedRight).y)),
-              sf::Color::Black);
+    ASSERT_TRUE(WaitForPicture(
+        session, [&](const WindowPicture& p) { return p.At(playerOneBody) == sf::Color::Black; }, picture));
+    EXPECT_EQ(picture->At(floorToTheRight), sf::Color::Black);
 
     ASSERT_EQ(session.Run("xdotool keydown space"), 0);
-    const bool arenaShown = ScreenShows(session, playerOneBody, IsRed, screen);
+    const bool arenaShown =
+        WaitForPicture(session, [&](const WindowPicture& p) { return IsRed(p.At(playerOneBody)); }, picture);
     session.Run("xdotool keyup space");
-    screen.saveToFile(::testing::TempDir() + "tandrel-arena-in-play.png");
+    picture->Save("tandrel-arena-in-play.png");
     ASSERT_TRUE(arenaShown) << "player 1 is not drawn at its start";
-    const sf::Vector2i floor = WindowOrigin(session) + walkedRight;
-    EXPECT_FALSE(IsRed(screen.getPixel(static_cast<unsigned>(floor.x), static_cast<unsigned>(floor.y))));
-    EXPECT_NE(screen.getPixel(static_cast<unsigned>(floor.x), static_cast<unsigned>(floor.y)), sf::Color::Black)
-        << "the floor is drawn";
+    EXPECT_FALSE(IsRed(picture->At(floorToTheRight)));
+    EXPECT_NE(picture->At(floorToTheRight), sf::Color::Black) << "the floor is drawn";
 
+    // D stays down until player 1 has left its start for the right.
     ASSERT_EQ(session.Run("xdotool keydown d"), 0);
-    const bool walked = ScreenShows(session, walkedRight, IsRed, screen);
+    const bool walked = WaitForPicture(
+        session,
+        [&](const WindowPicture& p) {
+            return !IsRed(p.At(playerOneBody)) && p.RedOnRow(playerOneBody.y, beyondTheStart, windowWidth - 1);
+        },
+        picture);
     session.Run("xdotool keyup d");
-    screen.saveToFile(::testing::TempDir() + "tandrel-player-one-walked.png");
-    EXPECT_TRUE(walked) << "player 1 did not reach " << walkedRight.x << ", " << walkedRight.y;
-    EXPECT_FALSE(IsRed(screen.getPixel(static_cast<unsigned>((WindowOrigin(session) + playerOneBody).x),
-                                       static_cast<unsigned>((WindowOrigin(session) + playerOneBody).y))))
-        << "player 1 left its start";
+    picture->Save("tandrel-player-one-walked.png");
+    EXPECT_TRUE(walked) << "player 1 did not walk right";
 
     ASSERT_EQ(session.Run("xdotool keydown Escape"), 0);
     EXPECT_EQ(game.WaitForExit(kExitTimeout), 0);

@@ -45,15 +45,19 @@ bool ReadXwdImage(const std::string& path, sf::Image& image) {
     if (header[kBitsPerPixel] != 32 || pixelStart + std::size_t(header[kBytesPerLine]) * height > bytes.size()) {
         return false;
     }
-    image.create(width, height);
     const bool lowByteFirst = header[kByteOrder] == kLeastSignificantFirst;
+    std::vector<sf::Uint8> rgba(std::size_t(width) * height * 4);
     for (std::uint32_t y = 0; y < height; ++y) {
+        const unsigned char* row = &bytes[pixelStart + std::size_t(y) * header[kBytesPerLine]];
         for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = pixelStart + std::size_t(y) * header[kBytesPerLine] + std::size_t(x) * 4;
-            const unsigned char* pixel = &bytes[at];
-            image.setPixel(x, y,
-                           lowByteFirst ? sf::Color(pixel[2], pixel[1], pixel[0]) : sf::Color(pixel[1], pixel[2], pixel[3]));
+            const unsigned char* pixel = row + std::size_t(x) * 4;
+            sf::Uint8* out = &rgba[(std::size_t(y) * width + x) * 4];
+            out[0] = lowByteFirst ? pixel[2] : pixel[1];
+            out[1] = lowByteFirst ? pixel[1] : pixel[2];
+            out[2] = lowByteFirst ? pixel[0] : pixel[3];
+            out[3] = 255;
         }
     }
+    image.create(width, height, rgba.data());
     return true;
 }
