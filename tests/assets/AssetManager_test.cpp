@@ -25,10 +25,11 @@
 #include "rendering/RenderManager.h"
 #include "rendering/SpriteComponent.h"
 #include "states/GameStateManager.h"
+#include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 
 // LoadMap end to end in a throw-away game tree. Textures need an OpenGL
-// context: these tests run with a display.
+// context: each test uses a private display.
 namespace {
 
 const std::string kStamp = "[12:34:56]";
@@ -100,6 +101,7 @@ std::vector<std::shared_ptr<T>> ComponentsOf(const std::vector<std::shared_ptr<G
 class LoadMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        UsePrivateDisplay();
         Debug::localTime = [] {
             std::tm time{};
             time.tm_hour = 12;

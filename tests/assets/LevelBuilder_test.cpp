@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-// Textures need an OpenGL context: these tests run with a display.
+#include "support/ProcessDisplay.h"
+
+// Textures need an OpenGL context: each test uses a private display.
 namespace {
 
 struct TilesetImage {
@@ -62,6 +64,7 @@ struct Level {
 };
 
 TEST(LevelBuilder, CutsEachNonEmptyCellFromItsTilesetAndPlacesItOnTheGrid) {
+    UsePrivateDisplay();
     const std::vector<CutCase> cases = {
         {"cell 7 of a layer 5 cells wide with 32 x 32 tiles", 32, 32, {{1, "ground", 32, 32, 32}}, 5,
          {0, 0, 0, 0, 0, 0, 0, 1, 0, 0},
@@ -112,6 +115,7 @@ struct OrphanCase {
 };
 
 TEST(LevelBuilder, RefusesATileThatBelongsToNoTileset) {
+    UsePrivateDisplay();
     const std::vector<OrphanCase> cases = {
         {"below the first tileset", {{10, "ground", 16, 32, 32}}, 3,
          "Layer \"Ground\" uses tile 3, which belongs to no tileset"},

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "gui/ImageButton.h"
-#include "support/XSession.h"
+#include "support/Canvas.h"
+#include "support/ProcessDisplay.h"
 
 namespace {
+
+const unsigned int kTextureSize = 2;
 
 sf::Event MouseButton(sf::Event::EventType type, int x, int y) {
     sf::Event event{};
@@ -131,14 +134,6 @@ TEST(GuiEvents, WidgetsKeepWorkingAfterAnEarlierRemoval) {
     EXPECT_EQ(presses, 1);
 }
 
-std::shared_ptr<sf::Texture> SolidTexture(sf::Color colour) {
-    sf::Image image;
-    image.create(2, 2, colour);
-    auto texture = std::make_shared<sf::Texture>();
-    texture->loadFromImage(image);
-    return texture;
-}
-
 sf::Image Snapshot(sf::RenderWindow& window) {
     sf::Texture texture;
     texture.create(window.getSize().x, window.getSize().y);
@@ -149,17 +144,17 @@ sf::Image Snapshot(sf::RenderWindow& window) {
 class GuiDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session.UseInThisProcess();
         window.create(sf::VideoMode(200, 150), "Gui test", sf::Style::None);
         gui.setTarget(window);
         button->setPosition(10.f, 20.f);
         button->setSize(40.f, 30.f);
-        button->setTexture(SolidTexture(sf::Color::Red));
+        button->setTexture(SolidTexture(kTextureSize, kTextureSize, sf::Color::Red));
         button->setBorderColor(sf::Color::Transparent);
         gui.add(button);
     }
 
-    XSession session;
+    // Before the window, which connects to the display as soon as it exists.
+    const XSession& display = UsePrivateDisplay();
     sf::RenderWindow window;
     Gui gui;
     std::shared_ptr<ImageButton> button = ImageButton::create();
@@ -187,7 +182,7 @@ TEST_F(GuiDrawingTest, LaterWidgetsAreDrawnOverEarlierOnes) {
     const auto cover = ImageButton::create();
     cover->setPosition(30.f, 20.f);
     cover->setSize(40.f, 30.f);
-    cover->setTexture(SolidTexture(sf::Color::Blue));
+    cover->setTexture(SolidTexture(kTextureSize, kTextureSize, sf::Color::Blue));
     cover->setBorderColor(sf::Color::Transparent);
     gui.add(cover);
     window.clear(sf::Color::Black);

@@ -5,7 +5,8 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <vector>
 
-#include "support/XSession.h"
+#include "support/Canvas.h"
+#include "support/ProcessDisplay.h"
 
 namespace {
 
@@ -129,14 +130,7 @@ TEST(ImageButtonWithoutHandler, ClickingAButtonWithNoHandlerDoesNothing) {
     EXPECT_FALSE(button->isDown());
 }
 
-std::shared_ptr<sf::Texture> SolidTexture(sf::Color colour) {
-    sf::Image image;
-    image.create(4, 4, colour);
-    auto texture = std::make_shared<sf::Texture>();
-    texture->loadFromImage(image);
-    return texture;
-}
-
+const unsigned int kTextureSize = 4;
 const sf::Color kBackground(10, 20, 30);
 const sf::Color kNormal = sf::Color::Red;
 const sf::Color kHover = sf::Color::Green;
@@ -144,16 +138,15 @@ const sf::Color kBorder = sf::Color::Blue;
 const sf::Color kBorderHover = sf::Color::Yellow;
 const sf::Color kBorderDown = sf::Color::Magenta;
 
-// Drawing into an off-screen picture on a private X server. The button sits
+// Drawing into an off-screen picture on a private display. The button sits
 // at (20, 10), 60 x 40, and stretches its 4 x 4 textures over that.
 class ImageButtonDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session.UseInThisProcess();
         ASSERT_TRUE(picture.create(100, 60));
         button->setPosition(20.f, 10.f);
         button->setSize(60.f, 40.f);
-        button->setTexture(SolidTexture(kNormal));
+        button->setTexture(SolidTexture(kTextureSize, kTextureSize, kNormal));
         button->setBorderColor(kBorder);
         button->setBorderColorHover(kBorderHover);
         button->setBorderColorDown(kBorderDown);
@@ -165,7 +158,8 @@ protected:
         return picture.getTexture().copyToImage();
     }
 
-    XSession session;
+    // Before the picture, which connects to the display as soon as it exists.
+    const XSession& display = UsePrivateDisplay();
     sf::RenderTexture picture;
     std::shared_ptr<ImageButton> button = ImageButton::create();
 };
@@ -183,7 +177,7 @@ TEST_F(ImageButtonDrawingTest, TheTextureFillsTheButtonInsideItsBorder) {
 }
 
 TEST_F(ImageButtonDrawingTest, HoveringShowsTheHoverTextureAndBorder) {
-    button->setTextureHover(SolidTexture(kHover));
+    button->setTextureHover(SolidTexture(kTextureSize, kTextureSize, kHover));
     button->handleEvent(MouseMove(50, 30));
     const sf::Image image = Draw();
     EXPECT_EQ(image.getPixel(50, 30), kHover);

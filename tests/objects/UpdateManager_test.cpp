@@ -9,6 +9,7 @@
 #include "objects/UpdateManager.h"
 #include "support/CapturedLog.h"
 #include "support/FrameLoopGame.h"
+#include "support/ProcessDisplay.h"
 #include "support/RecordingComponents.h"
 
 namespace {
@@ -29,6 +30,7 @@ std::shared_ptr<GameObject> RecordedObject(const std::vector<std::string>& label
 }  // namespace
 
 TEST(UpdateManager, TheFrameLoopUpdatesActiveListedObjectsInListAndComponentOrder) {
+    UsePrivateDisplay();
     FrameLoopGame frameLoop;
     const auto journal = std::make_shared<Journal>();
     const auto first = RecordedObject({"first.a", "first.b"}, true, journal);
@@ -49,6 +51,7 @@ TEST(UpdateManager, TheFrameLoopUpdatesActiveListedObjectsInListAndComponentOrde
 }
 
 TEST(UpdateManager, AnObjectSwitchedOnIsUpdatedFromTheNextFrame) {
+    UsePrivateDisplay();
     FrameLoopGame frameLoop;
     const auto journal = std::make_shared<Journal>();
     const auto object = RecordedObject({"object"}, false, journal);
@@ -64,6 +67,7 @@ TEST(UpdateManager, AnObjectSwitchedOnIsUpdatedFromTheNextFrame) {
 }
 
 TEST(UpdateManager, AnObjectAddedTwiceIsUpdatedTwicePerFrame) {
+    UsePrivateDisplay();
     FrameLoopGame frameLoop;
     const auto journal = std::make_shared<Journal>();
     const auto object = RecordedObject({"twice"}, true, journal);

@@ -7,6 +7,7 @@
 #include "objects/UpdateManager.h"
 #include "rendering/SpriteComponent.h"
 #include "support/FrameLoopGame.h"
+#include "support/ProcessDisplay.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ TEST(SpriteComponent, TheOwnersOriginAndScaleAreNotAppliedToTheSprite) {
 }
 
 TEST(SpriteComponent, AnInactiveOwnersSpriteStaysPutUntilTheOwnerIsActiveAgain) {
+    UsePrivateDisplay();
     FrameLoopGame frameLoop;
     const SpritedObject object = MakeSpritedObject(kOwnerPosition);
     UpdateManager::Instance()->Add(object.owner);

@@ -4,7 +4,9 @@
 
 // A Game wired to the managers so that tests can run single frames through
 // Game::Update and Game::Draw without the start-up: no settings, assets or
-// level, and a current state that does nothing.
+// level, and a current state that does nothing. The game's window object
+// connects to the display as soon as it exists, even unopened, so a display
+// (see UsePrivateDisplay) must be in place before a FrameLoopGame is made.
 class FrameLoopGame {
 public:
     FrameLoopGame();
@@ -12,7 +14,6 @@ public:
     FrameLoopGame& operator=(const FrameLoopGame&) = delete;
 
     // Creates a small window and binds an empty GUI to it, as Game::Draw needs.
-    // Requires a display (see XSession).
     void OpenWindow();
 
     Game game;
