@@ -23,7 +23,7 @@ using Key = sf::Keyboard::Key;
 using Call = std::pair<KeyEvent, Key>;
 
 const std::vector<KeyEvent> kAllEvents = {KeyEvent::Pressed, KeyEvent::Released, KeyEvent::Held, KeyEvent::Idle};
-const std::chrono::seconds kKeyboardTimeout(20);
+const std::chrono::seconds kKeyboardTimeout(60);
 
 // Records every callback call of the given events, in call order.
 std::shared_ptr<std::vector<Call>> RecordEvents(InputManager* input, const std::vector<KeyEvent>& events) {

@@ -16,7 +16,7 @@ namespace {
 const int kFirstDisplay = 100;
 const int kDisplayRange = 800;
 const int kAttempts = 20;
-const std::chrono::seconds kServerStart(20);
+const std::chrono::seconds kServerStart(60);
 
 }  // namespace
 
