@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -34,6 +33,7 @@
 #include "support/ChildProcess.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
+#include "support/TextLines.h"
 
 namespace fs = std::filesystem;
 
@@ -49,16 +49,9 @@ const float kPlayAreaHeight = 1080.f;
 const int kChannelTolerance = 2;
 const auto kRasterizerTimeout = std::chrono::seconds(120);
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
 // The shipped settings, with every player taking part.
 std::string SettingsWithAllPlayers() {
-    std::istringstream shipped(ReadText(fs::path(TANDREL_SOURCE_DIR) / "config" / "settings.txt"));
+    std::istringstream shipped(ReadWholeFile(fs::path(TANDREL_SOURCE_DIR) / "config" / "settings.txt"));
     std::string settings;
     for (std::string line; std::getline(shipped, line);) {
         settings += line.rfind("players", 0) == 0 ? "players = " + std::to_string(kPlayers) : line;
@@ -157,7 +150,7 @@ protected:
         AssetManager* assets = AssetManager::Instance();
         mapFile = assets->mapsPath + kMapName;
         ASSERT_TRUE(assets->LoadMap(mapFile)) << tree.ReadLog();
-        std::string text = ReadText(mapFile);
+        std::string text = ReadWholeFile(mapFile);
         std::string error;
         map = ParseTileMap(text.data(), error);
         ASSERT_TRUE(map) << error;
@@ -273,6 +266,8 @@ TEST_F(ShippedArena, PlayersStartOnOpenFloorOutOfEverySpawnersFirstLine) {
     const float bulletRadius = static_cast<float>(bullet.getSize().x) * 0.5f;
     const float clearance = static_cast<float>(map->tileWidth);
     const auto boxes = BlockerBoxes();
+    ASSERT_EQ(GameObjectManager::Instance()->players.size(), static_cast<std::size_t>(kPlayers));
+    ASSERT_GE(ObjectsTagged(ObjectTag::Spawner).size(), static_cast<std::size_t>(kMinimumSpawners));
     for (const auto& player : GameObjectManager::Instance()->players) {
         const sf::FloatRect body = PlayerBox(*player);
         const sf::FloatRect surroundings(body.left - clearance, body.top - clearance, body.width + 2.f * clearance,
@@ -291,6 +286,7 @@ TEST_F(ShippedArena, PlayersStartOnOpenFloorOutOfEverySpawnersFirstLine) {
 
 TEST_F(ShippedArena, SpawnersSitInThePlayAreaAndFaceIntoTheArena) {
     const float reach = 3.f * static_cast<float>(map->tileWidth);
+    ASSERT_GE(ObjectsTagged(ObjectTag::Spawner).size(), static_cast<std::size_t>(kMinimumSpawners));
     for (const auto& spawner : ObjectsTagged(ObjectTag::Spawner)) {
         const auto controller = spawner->GetComponent<SpawnerController>();
         const sf::Vector2f at = spawner->getPosition();
@@ -306,6 +302,7 @@ TEST_F(ShippedArena, SpawnersSitInThePlayAreaAndFaceIntoTheArena) {
 TEST_F(ShippedArena, PlayerPicturesAreRoundAndEachOfItsOwnColour) {
     const float clearlyDifferent = 60.f;
     std::vector<sf::Vector3f> colours;
+    ASSERT_EQ(GameObjectManager::Instance()->players.size(), static_cast<std::size_t>(kPlayers));
     for (const auto& player : GameObjectManager::Instance()->players) {
         const sf::Image picture = player->GetComponent<SpriteComponent>()->sprite->getTexture()->copyToImage();
         const sf::Vector2u size = picture.getSize();
@@ -335,7 +332,7 @@ TEST_F(ShippedArena, TileLayersLookAsTiledRendersThem) {
     ChildProcess run({rasterizer->string(), "--no-smoothing", "--show-layer", "Background", "--show-layer",
                       "Foreground", mapFile, reference},
                      options);
-    ASSERT_EQ(run.WaitForExit(kRasterizerTimeout), 0) << ReadText(tree.root() / "rasterizer.log");
+    ASSERT_EQ(run.WaitForExit(kRasterizerTimeout), 0) << ReadWholeFile(tree.root() / "rasterizer.log");
     sf::Image expected;
     ASSERT_TRUE(expected.loadFromFile(reference));
 

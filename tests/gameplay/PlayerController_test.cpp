@@ -5,6 +5,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -134,6 +135,7 @@ TEST_F(PlayerControllerTest, APlayerWithoutKeyBindingsFailsToStartWithAnError) {
             SettingsManager::Instance()->keybinds.clear();
         }
         const TestPlayer player = BuildPlayer(c.playerId);
+        const std::size_t linesBefore = log.Lines().size();
 
         EXPECT_FALSE(player.controller->Init());
 
@@ -142,8 +144,8 @@ TEST_F(PlayerControllerTest, APlayerWithoutKeyBindingsFailsToStartWithAnError) {
         EXPECT_TRUE(player.controller->keys.empty());
         const auto lines = log.Lines();
         const std::string errorStart = std::string(CapturedLog::kStamp) + "[ERROR][PlayerController]";
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [&](const std::string& line) { return line.rfind(errorStart, 0) == 0; }));
+        EXPECT_TRUE(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(linesBefore, lines.size())),
+                                lines.end(), [&](const std::string& line) { return line.rfind(errorStart, 0) == 0; }));
     }
 }
 
@@ -258,7 +260,7 @@ TEST_F(PlayerControllerTest, MovingPlayerIsPushedEveryFrameAndTurnsToFaceItsDire
 
         EXPECT_NEAR(player.object->getRotation(), ScreenRotation(c.rotation), kDegreeTolerance);
         ASSERT_EQ(player.body->pendingForces.size(), 1u);
-        ExpectNear(player.body->pendingForces.front(), player.controller->direction * 500.f);
+        ExpectNear(player.body->pendingForces.front(), player.controller->direction * kPlayerSpeed);
         keyboard.Release(c.key);
         Frame();
     }

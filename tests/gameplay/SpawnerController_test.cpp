@@ -202,7 +202,9 @@ TEST_F(SpawnerControllerTest, SpawnerWithoutFacingFiresTurnedPatternsWithNoDirec
         SCOPED_TRACE(pattern);
         spawner->pattern = pattern;
         spawner->patternTimer = 3.f;
-        for (const sf::Vector2f& direction : spawner->VolleyDirections()) {
+        const std::vector<sf::Vector2f> directions = spawner->VolleyDirections();
+        ASSERT_FALSE(directions.empty());
+        for (const sf::Vector2f& direction : directions) {
             ExpectNear(direction, {0.f, 0.f});
         }
     }
