@@ -57,6 +57,7 @@ TEST_F(DebugTest, TimeFieldsBelowTenGetALeadingZero) {
         {12, 0, 9, "[12:00:09]"},
     };
     for (const auto& time : cases) {
+        SCOPED_TRACE(time.stamp);
         FixClock(time.hours, time.minutes, time.seconds);
         EXPECT_EQ(Debug::FormatLine<Game>("Shutdown", LogLevel::Info), std::string(time.stamp) + "[INFO][Game]Shutdown");
     }

@@ -2,22 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "support/TempGameTree.h"
+#include "support/TextLines.h"
 
 namespace {
 
 const char* const kFile = "../config/settings.txt";
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
 
 struct LineCase {
     const char* what;
@@ -131,7 +123,7 @@ TEST_F(SettingsFileTest, SaveKeepsCommentsAndOrderAndRewritesOnlyTheFilesOwnKeys
 
     ASSERT_TRUE(file.Save());
 
-    EXPECT_EQ(ReadWhole(kFile), "# my settings\nfps = 60\nwidth = 800\n");
+    EXPECT_EQ(ReadWholeFile(kFile), "# my settings\nfps = 60\nwidth = 800\n");
 }
 
 TEST_F(SettingsFileTest, SaveKeepsBlankLinesKeyOnlyLinesAndKeysItDoesNotHold) {
@@ -141,7 +133,7 @@ TEST_F(SettingsFileTest, SaveKeepsBlankLinesKeyOnlyLinesAndKeysItDoesNotHold) {
 
     ASSERT_TRUE(file.Save());
 
-    EXPECT_EQ(ReadWhole(kFile), "#a comment\n\n   \n# = spaced\nplayers\nunknown = 7  \nwidth = 1920\n\nfps\n");
+    EXPECT_EQ(ReadWholeFile(kFile), "#a comment\n\n   \n# = spaced\nplayers\nunknown = 7  \nwidth = 1920\n\nfps\n");
 }
 
 TEST_F(SettingsFileTest, SaveDropsTheCarriageReturnsOfAWindowsFile) {
@@ -150,7 +142,7 @@ TEST_F(SettingsFileTest, SaveDropsTheCarriageReturnsOfAWindowsFile) {
 
     ASSERT_TRUE(file.Save());
 
-    EXPECT_EQ(ReadWhole(kFile), "# comment\nwidth = 800\n");
+    EXPECT_EQ(ReadWholeFile(kFile), "# comment\nwidth = 800\n");
 }
 
 TEST_F(SettingsFileTest, SaveWithoutAFileWritesEveryEntrySortedByKey) {
@@ -159,7 +151,7 @@ TEST_F(SettingsFileTest, SaveWithoutAFileWritesEveryEntrySortedByKey) {
 
     ASSERT_TRUE(file.Save());
 
-    EXPECT_EQ(ReadWhole(kFile), "fps = 60\nheight = 480\nplayers\nwidth = 800\n");
+    EXPECT_EQ(ReadWholeFile(kFile), "fps = 60\nheight = 480\nplayers\nwidth = 800\n");
 }
 
 TEST_F(SettingsFileTest, WhatSaveWritesReadsBackTheSame) {
@@ -193,7 +185,7 @@ TEST_F(SettingsFileTest, DestroyingAModifiedFileSavesIt) {
         modifiedFile.entries = {{"fps", "75"}};
         modifiedFile.modified = true;
     }
-    EXPECT_EQ(ReadWhole(kFile), "fps = 75\n");
+    EXPECT_EQ(ReadWholeFile(kFile), "fps = 75\n");
 }
 
 TEST_F(SettingsFileTest, DestroyingAnUnmodifiedFileWritesNothing) {
@@ -203,7 +195,7 @@ TEST_F(SettingsFileTest, DestroyingAnUnmodifiedFileWritesNothing) {
         unmodified.fileName = kFile;
         unmodified.entries = {{"fps", "75"}};
     }
-    EXPECT_EQ(ReadWhole(kFile), "fps=30\n");
+    EXPECT_EQ(ReadWholeFile(kFile), "fps=30\n");
 }
 
 }  // namespace

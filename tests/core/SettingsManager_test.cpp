@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +11,7 @@
 
 #include "core/Debug.h"
 #include "support/TempGameTree.h"
+#include "support/TextLines.h"
 
 namespace {
 
@@ -81,13 +81,6 @@ std::string SettingsText(const Changes& changes) {
         }
     }
     return text.str();
-}
-
-std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
 }
 
 std::string LastLine(const std::string& text) {
@@ -304,7 +297,7 @@ TEST_F(SettingsManagerTest, LoadingNeverWritesTheSettingsFile) {
         tree.WriteFile(kSettingsFile, contents);
         settings->Load();
         EXPECT_FALSE(settings->file.modified);
-        EXPECT_EQ(ReadWhole(tree.root() / kSettingsFile), contents);
+        EXPECT_EQ(ReadWholeFile(tree.root() / kSettingsFile), contents);
     }
 }
 

@@ -20,6 +20,10 @@ namespace {
 using ObjectPointer = std::shared_ptr<GameObject>;
 
 const sf::Vector2f kPlayArea(1920.f, 1080.f);
+const sf::Vector2f kPlayerStart(400.f, 500.f);
+const sf::Vector2f kScrambleShift(37.f, -11.f);
+// Where a scrambled player stands as long as nothing puts it back.
+const sf::Vector2f kScrambledPlayer = kPlayerStart + kScrambleShift;
 
 // A widget that does nothing, to see the GUI emptied.
 class StillWidget : public Widget {
@@ -34,7 +38,7 @@ struct SmallWorld {
     SmallWorld() {
         GameObjectFactory factory;
         factory.CreateLayer(ObjectTag::Background | ObjectTag::Level, {}, 0);
-        factory.CreatePlayer({400.f, 500.f}, {64.f, 64.f}, 0, 500.f, 1, std::make_shared<sf::Sprite>());
+        factory.CreatePlayer(kPlayerStart, {64.f, 64.f}, 0, 500.f, 1, std::make_shared<sf::Sprite>());
         factory.CreateSpawner({400.f, 100.f}, {0.f, 1.f}, 90.f);
         factory.CreateBlocker({0.f, 0.f}, {1920.f, 32.f});
         for (int i = 0; i < 2; ++i) {
@@ -53,7 +57,7 @@ struct SmallWorld {
     // Moves everything away from its start, as a while of play does.
     void Scramble() const {
         for (const auto& object : objects->gameObjects) {
-            object->setPosition(object->getPosition() + sf::Vector2f(37.f, -11.f));
+            object->setPosition(object->getPosition() + kScrambleShift);
             object->setRotation(45.f);
             if (const auto body = object->GetComponent<RigidBodyComponent>()) {
                 body->velocity = {90.f, 30.f};
@@ -122,7 +126,7 @@ TEST_F(GameStateManagerTest, NameThatIsNoStateChangesNothing) {
         states->SwitchState(name);
 
         EXPECT_EQ(states->currentState, statePlaying);
-        EXPECT_EQ(world.player->getPosition(), sf::Vector2f(437.f, 489.f));
+        EXPECT_EQ(world.player->getPosition(), kScrambledPlayer);
         EXPECT_TRUE(world.bullets.front()->active);
     }
 }
@@ -134,7 +138,7 @@ TEST_F(GameStateManagerTest, SwitchingToTheCurrentStateDoesNotEnterItAgain) {
     world.Scramble();
 
     states->SwitchState("PlayState");
-    EXPECT_EQ(world.player->getPosition(), sf::Vector2f(437.f, 489.f)) << "play was reset";
+    EXPECT_EQ(world.player->getPosition(), kScrambledPlayer) << "play was reset";
     EXPECT_TRUE(world.bullets.front()->active);
 
     states->SwitchState("MainMenuState");
@@ -210,6 +214,6 @@ TEST_F(GameStateManagerTest, StatesThatNothingEntersLeaveTheWorldAsItIs) {
         EXPECT_TRUE(world.player->active);
         EXPECT_TRUE(world.bullets.front()->active);
         EXPECT_FALSE(world.menuPicture->active);
-        EXPECT_EQ(world.player->getPosition(), sf::Vector2f(437.f, 489.f));
+        EXPECT_EQ(world.player->getPosition(), kScrambledPlayer);
     }
 }
