@@ -145,7 +145,7 @@ TEST(GameStartup, AFileInPlaceOfTheLogDirectoryStopsTheGame) {
     EXPECT_EQ(ReadWholeFile(tree.root() / "logs"), "not a directory");
 }
 
-TEST(GameStartup, AMissingMapStopsTheGameAfterItsWindowOpened) {
+TEST(GameStartup, AMissingMapStopsTheGameOnceTheSettingsAreLoaded) {
     XSession session;
     TempGameTree tree;
     tree.CopyShippedSettings();

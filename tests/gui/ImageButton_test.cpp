@@ -125,8 +125,8 @@ TEST(ImageButtonWithoutHandler, ClickingAButtonWithNoHandlerDoesNothing) {
     const auto button = ImageButton::create();
     button->setPosition(0.f, 0.f);
     button->setSize(10.f, 10.f);
-    button->handleEvent(Press(5, 5));
-    button->handleEvent(Release(5, 5));
+    EXPECT_NO_THROW(button->handleEvent(Press(5, 5)));
+    EXPECT_NO_THROW(button->handleEvent(Release(5, 5)));
     EXPECT_FALSE(button->isDown());
 }
 
