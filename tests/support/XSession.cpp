@@ -64,7 +64,11 @@ bool XSession::StartServer(int number) {
                                  "-fbdir", screenDirectory},
         ChildProcess::Options{});
     WaitUntil([&] { return !server->Running() || std::filesystem::exists(socket); }, kServerStart);
-    return server->Running() && WaitUntil([this] { return Run("xdotool getmouselocation") == 0; }, kServerStart);
+    // A server that lost the display to another test's, started at the same
+    // moment, quits soon after that one answers: only a server still running
+    // once the display answers is ours.
+    return server->Running() && WaitUntil([this] { return Run("xdotool getmouselocation") == 0; }, kServerStart) &&
+           server->Running();
 }
 
 int XSession::Run(const std::string& command) const {
