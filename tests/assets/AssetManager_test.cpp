@@ -25,6 +25,7 @@
 #include "rendering/RenderManager.h"
 #include "rendering/SpriteComponent.h"
 #include "states/GameStateManager.h"
+#include "support/FixedClock.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 
@@ -102,13 +103,7 @@ class LoadMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UsePrivateDisplay();
-        Debug::localTime = [] {
-            std::tm time{};
-            time.tm_hour = 12;
-            time.tm_min = 34;
-            time.tm_sec = 56;
-            return time;
-        };
+        StopLogClockAt(12, 34, 56);
         ASSERT_TRUE(Debug::Init());
         // Managers log when first used; bringing them up now leaves LoadMap's own lines.
         GameObjectManager::Instance();

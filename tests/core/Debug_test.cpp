@@ -7,6 +7,7 @@
 
 #include "assets/AssetManager.h"
 #include "core/Game.h"
+#include "support/FixedClock.h"
 #include "support/TempGameTree.h"
 
 namespace fs = std::filesystem;
@@ -17,14 +18,6 @@ class NestedWriter {};
 
 namespace {
 
-std::tm ClockAt(int hours, int minutes, int seconds) {
-    std::tm time{};
-    time.tm_hour = hours;
-    time.tm_min = minutes;
-    time.tm_sec = seconds;
-    return time;
-}
-
 class DebugTest : public ::testing::Test {
 protected:
     void SetUp() override { systemClock = Debug::localTime; }
@@ -34,10 +27,6 @@ protected:
             Debug::logFile.close();
         }
     }
-    void FixClock(int hours, int minutes, int seconds) {
-        Debug::localTime = [=] { return ClockAt(hours, minutes, seconds); };
-    }
-
     std::function<std::tm()> systemClock;
 };
 
@@ -58,13 +47,13 @@ TEST_F(DebugTest, TimeFieldsBelowTenGetALeadingZero) {
     };
     for (const auto& time : cases) {
         SCOPED_TRACE(time.stamp);
-        FixClock(time.hours, time.minutes, time.seconds);
+        StopLogClockAt(time.hours, time.minutes, time.seconds);
         EXPECT_EQ(Debug::FormatLine<Game>("Shutdown", LogLevel::Info), std::string(time.stamp) + "[INFO][Game]Shutdown");
     }
 }
 
 TEST_F(DebugTest, EachLevelWritesItsTagAndAnUnknownLevelWritesNone) {
-    FixClock(14, 3, 7);
+    StopLogClockAt(14, 3, 7);
     EXPECT_EQ(Debug::FormatLine<Game>("m", LogLevel::Info), "[14:03:07][INFO][Game]m");
     EXPECT_EQ(Debug::FormatLine<Game>("m", LogLevel::Warning), "[14:03:07][WARNING][Game]m");
     EXPECT_EQ(Debug::FormatLine<Game>("m", LogLevel::Error), "[14:03:07][ERROR][Game]m");
@@ -73,18 +62,18 @@ TEST_F(DebugTest, EachLevelWritesItsTagAndAnUnknownLevelWritesNone) {
 }
 
 TEST_F(DebugTest, AnEmptyMessageEndsTheLineAfterTheClassName) {
-    FixClock(8, 0, 0);
+    StopLogClockAt(8, 0, 0);
     EXPECT_EQ(Debug::FormatLine<Game>("", LogLevel::Warning), "[08:00:00][WARNING][Game]");
 }
 
 TEST_F(DebugTest, TheMessageIsWrittenUnchanged) {
-    FixClock(8, 0, 0);
+    StopLogClockAt(8, 0, 0);
     EXPECT_EQ(Debug::FormatLine<Game>(" [x] 100% \"quoted\" ", LogLevel::Info),
               "[08:00:00][INFO][Game] [x] 100% \"quoted\" ");
 }
 
 TEST_F(DebugTest, ClassNamesArePlainAndUnqualified) {
-    FixClock(1, 2, 3);
+    StopLogClockAt(1, 2, 3);
     EXPECT_EQ(Debug::FormatLine<AssetManager>("x", LogLevel::Info), "[01:02:03][INFO][AssetManager]x");
     EXPECT_EQ(Debug::FormatLine<Debug>("x", LogLevel::Info), "[01:02:03][INFO][Debug]x");
     EXPECT_EQ(Debug::FormatLine<probe::NestedWriter>("x", LogLevel::Info), "[01:02:03][INFO][NestedWriter]x");
@@ -92,7 +81,7 @@ TEST_F(DebugTest, ClassNamesArePlainAndUnqualified) {
 
 TEST_F(DebugTest, InitCreatesTheMissingLogDirectoryAndStartsTheLog) {
     TempGameTree tree;
-    FixClock(9, 5, 3);
+    StopLogClockAt(9, 5, 3);
     ASSERT_FALSE(fs::exists(tree.root() / "logs"));
 
     ASSERT_TRUE(Debug::Init());
@@ -112,7 +101,7 @@ TEST_F(DebugTest, InitCreatesMissingParentDirectoriesToo) {
 TEST_F(DebugTest, InitTruncatesTheLogOfAnEarlierRun) {
     TempGameTree tree;
     tree.WriteFile("logs/Release.log", "[10:00:00][INFO][Game]Shutdown\nan earlier run's last words\n");
-    FixClock(11, 0, 0);
+    StopLogClockAt(11, 0, 0);
 
     ASSERT_TRUE(Debug::Init());
 
@@ -131,7 +120,7 @@ TEST_F(DebugTest, AFileStandingInPlaceOfTheLogDirectoryMakesInitFail) {
 
 TEST_F(DebugTest, LinesReachTheFileAsSoonAsTheyAreLogged) {
     TempGameTree tree;
-    FixClock(12, 30, 0);
+    StopLogClockAt(12, 30, 0);
     ASSERT_TRUE(Debug::Init());
 
     Debug::Log<Game>("Shutdown", LogLevel::Info);
@@ -142,7 +131,7 @@ TEST_F(DebugTest, LinesReachTheFileAsSoonAsTheyAreLogged) {
 
 TEST_F(DebugTest, LinesLoggedBeforeInitAreLost) {
     TempGameTree tree;
-    FixClock(7, 0, 0);
+    StopLogClockAt(7, 0, 0);
     Debug::Log<Game>("too early", LogLevel::Error);
 
     ASSERT_TRUE(Debug::Init());

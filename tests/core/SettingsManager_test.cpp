@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Debug.h"
+#include "support/FixedClock.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
 
@@ -97,13 +98,7 @@ class SettingsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         systemClock = Debug::localTime;
-        Debug::localTime = [] {
-            std::tm time{};
-            time.tm_hour = 10;
-            time.tm_min = 20;
-            time.tm_sec = 30;
-            return time;
-        };
+        StopLogClockAt(10, 20, 30);
         ASSERT_TRUE(Debug::Init());
     }
     void TearDown() override {

@@ -1,7 +1,7 @@
+#include "support/FixedClock.h"
 #include "support/CapturedLog.h"
 
 #include <algorithm>
-#include <ctime>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,13 +16,7 @@ const int kSecond = 3;
 const char* const CapturedLog::kStamp = "[09:05:03]";
 
 CapturedLog::CapturedLog() {
-    Debug::localTime = [] {
-        std::tm time{};
-        time.tm_hour = kHour;
-        time.tm_min = kMinute;
-        time.tm_sec = kSecond;
-        return time;
-    };
+    StopLogClockAt(kHour, kMinute, kSecond);
     if (!Debug::Init()) {
         throw std::runtime_error("cannot open the log");
     }
