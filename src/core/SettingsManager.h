@@ -27,6 +27,10 @@ public:
     bool fullscreen = false;
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keybinds;
     unsigned int players = 1;
+    // The music's volume, 0 to 100 (the Jukebox clamps it).
+    unsigned int volume = 1;
+    // Whether the collider outlines are drawn over the picture.
+    bool outlines = true;
 
 private:
     SettingsManager() = default;

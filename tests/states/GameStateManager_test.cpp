@@ -14,6 +14,7 @@
 #include "objects/ObjectTag.h"
 #include "physics/RigidBodyComponent.h"
 #include "support/CapturedLog.h"
+#include "support/MenuReady.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ class GameStateManagerTest : public ::testing::Test {
 protected:
     // Where start-up leaves the game: in the menu.
     void StartUp() {
+        PrepareMainMenu();
         states->currentState = states->mainMenuState;
         states->currentState->Init();
     }
