@@ -1,6 +1,58 @@
 #include "assets/LevelBuilder.h"
 
+#include <cmath>
+#include <stdexcept>
+
+#include "assets/AssetManager.h"
+#include "assets/AssetPath.h"
+#include "core/Debug.h"
+#include "core/SettingsManager.h"
+#include "objects/GameObjectFactory.h"
+#include "objects/ObjectTag.h"
+
 namespace {
+
+const float kPlayerSpeed = 500.f;
+
+bool Fail(const std::string& message) {
+    Debug::Log<AssetManager>(message, LogLevel::Error);
+    return false;
+}
+
+sf::Vector2f SizeOf(const sf::Texture& texture) {
+    return {static_cast<float>(texture.getSize().x), static_cast<float>(texture.getSize().y)};
+}
+
+std::string Describe(const MapObject& object) {
+    return "object \"" + object.name + "\" at (" + std::to_string(object.x) + ", " + std::to_string(object.y) + ")";
+}
+
+int CountBackgrounds(const TileMap& map) {
+    int backgrounds = 0;
+    for (const TileLayer& layer : map.layers) {
+        backgrounds += layer.name == "Background" ? 1 : 0;
+    }
+    return backgrounds;
+}
+
+// std::stoi / std::stof reading; false when the text is not a number in range.
+bool ParseNumber(const std::string& text, int& value) {
+    try {
+        value = std::stoi(text);
+        return true;
+    } catch (const std::logic_error&) {
+        return false;
+    }
+}
+
+bool ParseNumber(const std::string& text, float& value) {
+    try {
+        value = std::stof(text);
+        return std::isfinite(value);
+    } catch (const std::logic_error&) {
+        return false;
+    }
+}
 
 // The last tileset, in file order, that starts at or before gid; null if none does.
 const Tileset* TilesetOf(int gid, const TileMap& map) {
@@ -15,6 +67,146 @@ const Tileset* TilesetOf(int gid, const TileMap& map) {
 }
 
 }  // namespace
+
+LevelBuilder::LevelBuilder(AssetManager& assets, GameObjectFactory& factory) : assets(assets), factory(factory) {}
+
+bool LevelBuilder::Build(const TileMap& map) {
+    // Backgrounds are drawn first, then the players, then the foregrounds.
+    const int backgrounds = CountBackgrounds(map);
+    return CheckTileSize(map) && LoadTilesets(map) && LoadLayers(map, backgrounds) && LoadObjects(map, backgrounds);
+}
+
+bool LevelBuilder::CheckTileSize(const TileMap& map) {
+    if (map.tileWidth <= 0 || map.tileHeight <= 0) {
+        return Fail("The map's tile size must be positive, got " + std::to_string(map.tileWidth) + " x " +
+                    std::to_string(map.tileHeight));
+    }
+    return true;
+}
+
+bool LevelBuilder::LoadTilesets(const TileMap& map) {
+    for (const Tileset& tileset : map.tilesets) {
+        Debug::Log<AssetManager>("Loading tileset: " + tileset.name + ", filename: " + tileset.imageSource +
+                                     ", tile size: " + std::to_string(tileset.tileWidth) + ", " +
+                                     std::to_string(tileset.tileHeight),
+                                 LogLevel::Info);
+        std::string file;
+        if (!ResolveAssetPath(assets.assetsPath, assets.mapsPath, tileset.imageSource, file)) {
+            return Fail("Tileset \"" + tileset.name + "\" names an image outside the assets directory: " +
+                        tileset.imageSource);
+        }
+        auto texture = std::make_shared<sf::Texture>();
+        if (!texture->loadFromFile(file)) {
+            return Fail("Couldn't load texture at: " + assets.mapsPath + tileset.imageSource);
+        }
+        if (texture->getSize().x < static_cast<unsigned int>(map.tileWidth) ||
+            texture->getSize().y < static_cast<unsigned int>(map.tileHeight)) {
+            return Fail("Tileset \"" + tileset.name + "\" has an image smaller than one " +
+                        std::to_string(map.tileWidth) + " x " + std::to_string(map.tileHeight) + " tile");
+        }
+        assets.RegisterTexture(tileset.name, texture);
+    }
+    return true;
+}
+
+bool LevelBuilder::LoadLayers(const TileMap& map, int backgrounds) {
+    const int groups = static_cast<int>(map.objectGroups.size());
+    for (std::size_t i = 0; i < map.layers.size(); ++i) {
+        const TileLayer& layer = map.layers[i];
+        Debug::Log<AssetManager>("Loading layer: " + layer.name + " with width: " + std::to_string(layer.width) +
+                                     " and height: " + std::to_string(layer.height),
+                                 LogLevel::Info);
+        const int index = static_cast<int>(i);
+        int tags = ObjectTag::Level;
+        int drawLayer = 0;
+        if (layer.name == "Foreground") {
+            tags |= ObjectTag::Foreground;
+            drawLayer = index + backgrounds + groups;
+        } else if (layer.name == "Background") {
+            tags |= ObjectTag::Background;
+            drawLayer = index;
+        }
+        std::vector<std::shared_ptr<sf::Sprite>> tileSprites;
+        std::string error;
+        if (!BuildTileSprites(layer, map, assets.textures, tileSprites, error)) {
+            return Fail(error);
+        }
+        factory.CreateLayer(tags, std::move(tileSprites), drawLayer);
+    }
+    return true;
+}
+
+bool LevelBuilder::LoadObjects(const TileMap& map, int playerLayer) {
+    textureCount = 0;
+    for (const ObjectGroup& group : map.objectGroups) {
+        for (const MapObject& object : group.objects) {
+            ObjectValues values;
+            if (!ReadObjectValues(object, values) || !CreateObject(object, values, playerLayer)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool LevelBuilder::ReadObjectValues(const MapObject& object, ObjectValues& values) {
+    for (const MapProperty& property : object.properties) {
+        const auto notANumber = [&] {
+            return Fail("The " + Describe(object) + " has a property " + property.name +
+                        " that is not a number in range: \"" + property.value + "\"");
+        };
+        if (property.name == "PlayerID") {
+            if (!ParseNumber(property.value, values.playerId)) return notANumber();
+        } else if (property.name == "FacingX") {
+            if (!ParseNumber(property.value, values.facing.x)) return notANumber();
+        } else if (property.name == "FacingY") {
+            if (!ParseNumber(property.value, values.facing.y)) return notANumber();
+        } else if (property.name == "Fullangle") {
+            if (!ParseNumber(property.value, values.fullAngle)) return notANumber();
+        } else if (property.name == "Texture") {
+            if (!LoadObjectTexture(object, property.value, values)) return false;
+        }
+    }
+    return true;
+}
+
+bool LevelBuilder::LoadObjectTexture(const MapObject& object, const std::string& value, ObjectValues& values) {
+    std::string file;
+    if (!ResolveAssetPath(assets.assetsPath, assets.assetsPath, value, file)) {
+        return Fail("The " + Describe(object) + " names a texture outside the assets directory: " + value);
+    }
+    auto texture = std::make_shared<sf::Texture>();
+    if (!texture->loadFromFile(file)) {
+        return Fail("Couldn't load texture at: " + assets.assetsPath + value);
+    }
+    const std::string key = object.name + std::to_string(textureCount++);
+    values.size = SizeOf(*texture);
+    assets.RegisterTexture(key, texture);
+    values.sprite = assets.RegisterSprite(key);
+    return true;
+}
+
+bool LevelBuilder::CreateObject(const MapObject& object, const ObjectValues& values, int playerLayer) {
+    const sf::Vector2f position(static_cast<float>(object.x), static_cast<float>(object.y));
+    if (object.type == "Player") {
+        if (values.playerId == -1) {
+            return Fail("Player ID not set for player!");
+        }
+        if (static_cast<unsigned int>(values.playerId) >= SettingsManager::Instance()->players) {
+            return true;
+        }
+        if (!values.sprite) {
+            return Fail("The player " + Describe(object) + " has no Texture property");
+        }
+        factory.CreatePlayer(position, values.size, values.playerId, kPlayerSpeed, playerLayer,
+                             std::make_shared<sf::Sprite>(*values.sprite));
+    } else if (object.type == "Blocker") {
+        factory.CreateBlocker(position, {static_cast<float>(object.width), static_cast<float>(object.height)});
+    } else if (object.type == "Spawner") {
+        factory.CreateSpawner(position, values.facing, values.fullAngle);
+    }
+    return true;
+}
 
 bool BuildTileSprites(const TileLayer& layer, const TileMap& map, const TextureRegistry& textures,
                       std::vector<std::shared_ptr<sf::Sprite>>& sprites, std::string& error) {
