@@ -43,8 +43,13 @@ struct Level {
         map.tileWidth = tileWidth;
         map.tileHeight = tileHeight;
         for (const TilesetImage& image : images) {
-            map.tilesets.push_back({image.firstGid, image.name, image.declaredTileSize, image.declaredTileSize,
-                                    image.name + ".png"});
+            Tileset tileset;
+            tileset.firstGid = image.firstGid;
+            tileset.name = image.name;
+            tileset.tileWidth = image.declaredTileSize;
+            tileset.tileHeight = image.declaredTileSize;
+            tileset.imageSource = image.name + ".png";
+            map.tilesets.push_back(tileset);
             auto texture = std::make_shared<sf::Texture>();
             EXPECT_TRUE(texture->create(image.imageWidth, image.imageHeight));
             textures[image.name] = texture;
