@@ -1,8 +1,9 @@
 #include "assets/AssetManager.h"
 
-#include <SFML/System/FileInputStream.hpp>
+#include <new>
 
 #include "assets/LevelBuilder.h"
+#include "assets/MapFile.h"
 #include "assets/TileMapReader.h"
 #include "core/Debug.h"
 #include "objects/GameObjectFactory.h"
@@ -14,6 +15,8 @@ const sf::Vector2f kPlayArea(1920.f, 1080.f);
 const char* const kBulletKey = "Bullet";
 const char* const kBulletFile = "Projectile/projectile.png";
 const char* const kLevelFile = "topdowntest01.tmx";
+// Far beyond any arena saved by Tiled (the shipped one is a few kilobytes).
+const std::size_t kMaxMapFileBytes = std::size_t(64) << 20;
 
 sf::Vector2f SizeOf(const sf::Texture& texture) {
     return {static_cast<float>(texture.getSize().x), static_cast<float>(texture.getSize().y)};
@@ -74,19 +77,33 @@ bool AssetManager::Fail(const std::string& message) {
 }
 
 bool AssetManager::LoadMap(const std::string& path) {
-    sf::FileInputStream file;
-    if (!file.open(path)) {
+    // A map is data from outside: whatever it asks for, running out of memory
+    // is one error line, not the end of the program.
+    try {
+        return ReadAndBuildMap(path);
+    } catch (const std::bad_alloc&) {
+        return Fail("Couldn't load map " + path + ": there is not enough memory for it");
+    }
+}
+
+bool AssetManager::ReadAndBuildMap(const std::string& path) {
+    std::vector<char> text;
+    const TextFile read = ReadTextFile(path, kMaxMapFileBytes, text);
+    if (read == TextFile::Unopened) {
         return Fail("Couldn't load map at: " + mapsPath);
     }
-    const sf::Int64 size = file.getSize();
-    std::vector<char> text(static_cast<std::size_t>(size) + 1, '\0');
-    if (file.read(text.data(), size) != size) {
-        return Fail("Couldn't load map at: " + mapsPath);
+    if (read == TextFile::TooLarge) {
+        return Fail("Couldn't read map " + path + ": the file is larger than " + std::to_string(kMaxMapFileBytes) +
+                    " bytes");
     }
     std::string error;
     const std::unique_ptr<TileMap> map = ParseTileMap(text.data(), error);
     if (!map) {
         return Fail("Couldn't read map " + path + ": " + error);
+    }
+    text = {};
+    if (!ReadTilesetFiles(*map, assetsPath, mapsPath, error)) {
+        return Fail(error);
     }
     Debug::Log<AssetManager>("Loading tilemap with size: " + std::to_string(map->width) + ", " +
                                  std::to_string(map->height) + " and tile size: " + std::to_string(map->tileWidth) +

@@ -40,6 +40,7 @@ private:
     AssetManager();
     void CreateBulletPool();
     bool Fail(const std::string& message);
+    bool ReadAndBuildMap(const std::string& path);
 
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
 };

@@ -1,6 +1,8 @@
 #include "assets/LevelBuilder.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "assets/AssetManager.h"
@@ -13,6 +15,9 @@
 namespace {
 
 const float kPlayerSpeed = 500.f;
+const float kMaxFullAngle = 360.f;
+const float kOpaque = 255.f;
+const float kQuarterTurn = 90.f;
 
 bool Fail(const std::string& message) {
     Debug::Log<AssetManager>(message, LogLevel::Error);
@@ -66,6 +71,48 @@ const Tileset* TilesetOf(int gid, const TileMap& map) {
     return chosen;
 }
 
+// Tiles of `tileSize` that fit in `imageSize` after the margin, `spacing` apart.
+int TilesAlong(unsigned int imageSize, int tileSize, int margin, int spacing) {
+    const long long room = static_cast<long long>(imageSize) - margin + spacing;
+    return room < tileSize ? 0 : static_cast<int>(room / (static_cast<long long>(tileSize) + spacing));
+}
+
+// Six hex digits, as Tiled writes a colour (a leading '#' allowed).
+bool ParseColour(std::string text, sf::Color& colour) {
+    if (!text.empty() && text.front() == '#') {
+        text.erase(0, 1);
+    }
+    const std::size_t kDigits = 6;
+    if (text.size() != kDigits || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        return false;
+    }
+    const unsigned long rgb = std::strtoul(text.c_str(), nullptr, 16);
+    colour = sf::Color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return true;
+}
+
+// The tile shown turned the way Tiled turns it: the axes swapped first for a
+// diagonal flip, then mirrored. The sprite turns about the centre of its cell.
+void Turn(sf::Sprite& sprite, std::uint8_t flips, sf::Vector2f cell, sf::Vector2f tileSize) {
+    const float mirrorX = flips & TileFlip::Horizontal ? -1.f : 1.f;
+    const float mirrorY = flips & TileFlip::Vertical ? -1.f : 1.f;
+    const sf::Vector2f half = tileSize * 0.5f;
+    sprite.setOrigin(half);
+    sprite.setPosition(cell + half);
+    if (flips & TileFlip::Diagonal) {
+        // Swapping the axes and then mirroring is a quarter turn after the mirror the other way round.
+        sprite.setRotation(kQuarterTurn);
+        sprite.setScale(mirrorY, -mirrorX);
+    } else {
+        sprite.setScale(mirrorX, mirrorY);
+    }
+}
+
+std::string CellOf(const TileLayer& layer, std::size_t cell) {
+    const auto width = static_cast<std::size_t>(layer.width);
+    return "(" + std::to_string(cell % width) + ", " + std::to_string(cell / width) + ")";
+}
+
 }  // namespace
 
 LevelBuilder::LevelBuilder(AssetManager& assets, GameObjectFactory& factory) : assets(assets), factory(factory) {}
@@ -90,21 +137,44 @@ bool LevelBuilder::LoadTilesets(const TileMap& map) {
                                      ", tile size: " + std::to_string(tileset.tileWidth) + ", " +
                                      std::to_string(tileset.tileHeight),
                                  LogLevel::Info);
-        std::string file;
-        if (!ResolveAssetPath(assets.assetsPath, assets.mapsPath, tileset.imageSource, file)) {
-            return Fail("Tileset \"" + tileset.name + "\" names an image outside the assets directory: " +
-                        tileset.imageSource);
+        if (tileset.firstGid < 1) {
+            return Fail("Tileset \"" + tileset.name + "\" has firstgid " + std::to_string(tileset.firstGid) +
+                        "; tile numbers start at 1");
         }
         auto texture = std::make_shared<sf::Texture>();
-        if (!texture->loadFromFile(file)) {
-            return Fail("Couldn't load texture at: " + assets.mapsPath + tileset.imageSource);
+        if (!LoadTilesetImage(tileset, *texture)) {
+            return false;
         }
-        if (texture->getSize().x < static_cast<unsigned int>(map.tileWidth) ||
-            texture->getSize().y < static_cast<unsigned int>(map.tileHeight)) {
+        if (TilesAlong(texture->getSize().x, map.tileWidth, tileset.margin, tileset.spacing) == 0 ||
+            TilesAlong(texture->getSize().y, map.tileHeight, tileset.margin, tileset.spacing) == 0) {
             return Fail("Tileset \"" + tileset.name + "\" has an image smaller than one " +
                         std::to_string(map.tileWidth) + " x " + std::to_string(map.tileHeight) + " tile");
         }
         assets.RegisterTexture(tileset.name, texture);
+    }
+    return true;
+}
+
+bool LevelBuilder::LoadTilesetImage(const Tileset& tileset, sf::Texture& texture) {
+    std::string file;
+    if (!ResolveAssetPath(assets.assetsPath, assets.mapsPath, tileset.imageSource, file)) {
+        return Fail("Tileset \"" + tileset.name + "\" names an image outside the assets directory: " +
+                    tileset.imageSource);
+    }
+    sf::Image image;
+    if (!image.loadFromFile(file)) {
+        return Fail("Couldn't load texture at: " + assets.mapsPath + tileset.imageSource);
+    }
+    if (!tileset.transparentColour.empty()) {
+        sf::Color colour;
+        if (!ParseColour(tileset.transparentColour, colour)) {
+            return Fail("Tileset \"" + tileset.name + "\" has a transparent colour that is not six hex digits: " +
+                        tileset.transparentColour);
+        }
+        image.createMaskFromColor(colour);
+    }
+    if (!texture.loadFromImage(image)) {
+        return Fail("Couldn't load texture at: " + assets.mapsPath + tileset.imageSource);
     }
     return true;
 }
@@ -163,6 +233,11 @@ bool LevelBuilder::ReadObjectValues(const MapObject& object, ObjectValues& value
             if (!ParseNumber(property.value, values.facing.y)) return notANumber();
         } else if (property.name == "Fullangle") {
             if (!ParseNumber(property.value, values.fullAngle)) return notANumber();
+            // The firing patterns turn by fractions of it and draw whole degrees below it.
+            if (values.fullAngle < 0.f || values.fullAngle > kMaxFullAngle) {
+                return Fail("The " + Describe(object) + " has a Fullangle outside 0 to 360: \"" + property.value +
+                            "\"");
+            }
         } else if (property.name == "Texture") {
             if (!LoadObjectTexture(object, property.value, values)) return false;
         }
@@ -212,6 +287,8 @@ bool BuildTileSprites(const TileLayer& layer, const TileMap& map, const TextureR
                       std::vector<std::shared_ptr<sf::Sprite>>& sprites, std::string& error) {
     const int tileWidth = map.tileWidth;
     const int tileHeight = map.tileHeight;
+    const sf::Vector2f tileSize(static_cast<float>(tileWidth), static_cast<float>(tileHeight));
+    const auto alpha = static_cast<sf::Uint8>(std::lround(layer.opacity * kOpaque));
     for (std::size_t cell = 0; cell < layer.tiles.size(); ++cell) {
         const int gid = layer.tiles[cell];
         if (gid == 0) {
@@ -223,16 +300,35 @@ bool BuildTileSprites(const TileLayer& layer, const TileMap& map, const TextureR
             return false;
         }
         const sf::Texture& texture = *textures.at(tileset->name);
-        const int columns = static_cast<int>(texture.getSize().x / static_cast<unsigned int>(tileWidth));
-        const int local = gid - tileset->firstGid;
+        const int columns = TilesAlong(texture.getSize().x, tileWidth, tileset->margin, tileset->spacing);
+        const int rows = TilesAlong(texture.getSize().y, tileHeight, tileset->margin, tileset->spacing);
+        const long long local = static_cast<long long>(gid) - tileset->firstGid;
+        if (local >= static_cast<long long>(columns) * rows) {
+            error = "Layer \"" + layer.name + "\" cell " + CellOf(layer, cell) + " uses tile " + std::to_string(gid) +
+                    ", past the last of tileset \"" + tileset->name + "\" (" +
+                    std::to_string(static_cast<long long>(columns) * rows) + " tiles)";
+            return false;
+        }
         const int column = static_cast<int>(cell % static_cast<std::size_t>(layer.width));
         const int row = static_cast<int>(cell / static_cast<std::size_t>(layer.width));
+        // Inside the image, so within int.
+        const auto left = static_cast<int>(tileset->margin + (static_cast<long long>(tileWidth) + tileset->spacing) *
+                                                                 (local % columns));
+        const auto top = static_cast<int>(tileset->margin + (static_cast<long long>(tileHeight) + tileset->spacing) *
+                                                                (local / columns));
+        const sf::Vector2f place(static_cast<float>(column) * tileSize.x, static_cast<float>(row) * tileSize.y);
 
         auto sprite = std::make_shared<sf::Sprite>();
         sprite->setTexture(texture);
-        sprite->setTextureRect({tileWidth * (local % columns), tileHeight * (local / columns), tileWidth, tileHeight});
-        sprite->setPosition(static_cast<float>(column) * static_cast<float>(tileWidth),
-                            static_cast<float>(row) * static_cast<float>(tileHeight));
+        sprite->setTextureRect({left, top, tileWidth, tileHeight});
+        sprite->setPosition(place);
+        const std::uint8_t flips = layer.flips.empty() ? 0 : layer.flips[cell];
+        if (flips != 0) {
+            Turn(*sprite, flips, place, tileSize);
+        }
+        if (layer.opacity < 1.f) {
+            sprite->setColor(sf::Color(255, 255, 255, alpha));
+        }
         sprites.push_back(std::move(sprite));
     }
     return true;

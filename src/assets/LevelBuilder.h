@@ -38,6 +38,8 @@ private:
 
     bool CheckTileSize(const TileMap& map);
     bool LoadTilesets(const TileMap& map);
+    // The tileset's image with its transparent colour cleared.
+    bool LoadTilesetImage(const Tileset& tileset, sf::Texture& texture);
     bool LoadLayers(const TileMap& map, int backgrounds);
     bool LoadObjects(const TileMap& map, int playerLayer);
     bool ReadObjectValues(const MapObject& object, ObjectValues& values);
@@ -50,9 +52,10 @@ private:
 };
 
 // Cuts a tile layer into one sprite per non-empty cell, in cell order, each
-// showing its tile at the cell's place in the world. Every tileset's image must
-// be registered under the tileset's name, at least one map tile wide, and the
-// map's tile size positive. False, with `error` set, when a cell
-// names no tileset.
+// showing its tile (found past the tileset's margin and spacing, turned by the
+// cell's flips, as strong as the layer's opacity) at the cell's place in the
+// world. Every tileset's image must be registered under the tileset's name, at
+// least one map tile wide, and the map's tile size positive. False, with
+// `error` set, when a cell names no tileset or a tile past its tileset's last.
 bool BuildTileSprites(const TileLayer& layer, const TileMap& map, const TextureRegistry& textures,
                       std::vector<std::shared_ptr<sf::Sprite>>& sprites, std::string& error);

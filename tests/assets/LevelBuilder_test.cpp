@@ -90,7 +90,7 @@ TEST(LevelBuilder, CutsEachNonEmptyCellFromItsTilesetAndPlacesItOnTheGrid) {
          {0, 2, 0, 0, 1, 0},
          {{"ground", {16, 0, 16, 16}, {16.f, 0.f}}, {"ground", {0, 0, 16, 16}, {16.f, 16.f}}}},
         {"the walk over tilesets stops at the first one starting past the tile", 16, 16,
-         {{1, "a", 16, 64, 16}, {50, "b", 16, 64, 16}, {20, "c", 16, 64, 16}}, 1,
+         {{1, "a", 16, 64, 128}, {50, "b", 16, 64, 16}, {20, "c", 16, 64, 16}}, 1,
          {30},
          {{"a", {16, 112, 16, 16}, {0.f, 0.f}}}},
         {"a layer of empty cells", 16, 16, {{1, "ground", 16, 32, 32}}, 2, {0, 0, 0, 0}, {}},
