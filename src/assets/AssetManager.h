@@ -8,16 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/TileMap.h"
-
 class Game;
-class GameObjectFactory;
 
 // Owner of every loaded texture, GUI texture, sprite and music track, by name,
 // for the whole run. At start-up it loads the fixed pictures and tracks, fills
 // the bullet pool, makes the menu and game-over pictures and the Jukebox, and
-// builds the level from the map. Sprites point at their textures, so a texture
-// replaced under its name is kept alive rather than destroyed.
+// reads the map, which the LevelBuilder turns into the level. Sprites point at
+// their textures, so a texture replaced under its name is kept alive rather
+// than destroyed.
 class AssetManager {
 public:
     static AssetManager* Instance();
@@ -39,10 +37,14 @@ public:
     std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
     Game* game = nullptr;
 
+    // Stores `texture` under `key`; a texture it replaces stays alive, since
+    // sprites may still show it.
+    void RegisterTexture(const std::string& key, std::shared_ptr<sf::Texture> texture);
+    // A new sprite under `key`, showing the whole texture registered under `key`.
+    std::shared_ptr<sf::Sprite> RegisterSprite(const std::string& key);
+
 private:
     AssetManager();
-    void RegisterTexture(const std::string& key, std::shared_ptr<sf::Texture> texture);
-    std::shared_ptr<sf::Sprite> RegisterSprite(const std::string& key);
     // Fixed pictures and tracks that are missing are reported as warnings
     // and loading goes on.
     void LoadBullet();
@@ -53,11 +55,7 @@ private:
     void OpenMusic();
     void CreateJukebox();
     bool Fail(const std::string& message);
-    bool CheckTileSize(const TileMap& map);
-    bool LoadTilesets(const TileMap& map);
-    bool LoadLayers(const TileMap& map, int backgrounds, GameObjectFactory& factory);
-    bool LoadObjects(const TileMap& map, int playerLayer, GameObjectFactory& factory);
-    bool LoadObject(const MapObject& object, int& textureCount, int playerLayer, GameObjectFactory& factory);
+    bool ReadAndBuildMap(const std::string& path);
 
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
 };
