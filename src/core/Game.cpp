@@ -9,8 +9,6 @@
 #include "objects/GameObjectManager.h"
 #include "objects/UpdateManager.h"
 #include "physics/PhysicsManager.h"
-#include "physics/RigidBodyComponent.h"
-#include "rendering/RenderComponent.h"
 #include "rendering/RenderManager.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
@@ -142,18 +140,7 @@ void Game::UpdateObjects(float frameSeconds) {
 
 void Game::Draw() {
     window.clear(sf::Color(0, 0, 0, 255));
-    for (const auto& component : renderManager->renderComponents) {
-        if (component->owner->active) {
-            component->Draw(window);
-        }
-    }
-    if (renderManager->drawDebug) {
-        for (const auto& body : renderManager->debugBodies) {
-            if (body->owner->active) {
-                Debug::DrawColliders(body, window);
-            }
-        }
-    }
+    renderManager->Draw(window);
     GuiManager::Instance()->gui->draw();
     window.display();
 }
@@ -176,7 +163,5 @@ void Game::Shutdown() {
         settingsManager->file.Save();
     }
     ReleaseObjects();
-    if (Debug::logFile.is_open()) {
-        Debug::logFile.close();
-    }
+    Debug::Close();
 }

@@ -80,8 +80,8 @@ void GameObjectFactory::RegisterMovingObject(const std::shared_ptr<GameObject>& 
                                              const std::shared_ptr<RigidBodyComponent>& body) {
     gameObjectManager->Add(object);
     renderManager->Add(sprite);
-    renderManager->debugBodies.push_back(body);
-    updateManager->gameObjects.push_back(object);
+    renderManager->AddOutlined(body);
+    updateManager->Add(object);
     physicsManager->AddBody(body);
 }
 
@@ -91,7 +91,7 @@ void GameObjectFactory::CreateSpawner(sf::Vector2f position, sf::Vector2f facing
     object->setPosition(position);
 
     gameObjectManager->Add(object);
-    updateManager->gameObjects.push_back(object);
+    updateManager->Add(object);
 }
 
 void GameObjectFactory::CreateBlocker(sf::Vector2f position, sf::Vector2f size) {
@@ -103,8 +103,8 @@ void GameObjectFactory::CreateBlocker(sf::Vector2f position, sf::Vector2f size) 
     object->AddComponent(box);
 
     gameObjectManager->Add(object);
-    renderManager->debugBodies.push_back(body);
-    updateManager->gameObjects.push_back(object);
+    renderManager->AddOutlined(body);
+    updateManager->Add(object);
     physicsManager->AddBody(body);
 }
 

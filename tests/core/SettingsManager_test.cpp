@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <map>
 #include <optional>
 #include <set>
@@ -114,7 +116,7 @@ protected:
 
     TempGameTree tree;
     SettingsManager* settings = SettingsManager::Instance();
-    std::function<std::tm()> systemClock;
+    Debug::LocalTimeSource systemClock = nullptr;
 };
 
 TEST_F(SettingsManagerTest, TheShippedSettingsLoadWithEveryPlayersSixBindings) {
