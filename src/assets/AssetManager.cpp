@@ -7,6 +7,7 @@
 #include "assets/AssetPath.h"
 #include "assets/LevelBuilder.h"
 #include "assets/TileMapReader.h"
+#include "core/PlayArea.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
 #include "objects/GameObjectFactory.h"
@@ -15,7 +16,6 @@
 namespace {
 
 const int kPoolSize = 2000;
-const sf::Vector2f kPlayArea(1920.f, 1080.f);
 const float kPlayerSpeed = 500.f;
 const char* const kBulletKey = "Bullet";
 const char* const kBulletFile = "Projectile/projectile.png";
