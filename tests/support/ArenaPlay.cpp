@@ -1,11 +1,14 @@
 #include "support/ArenaPlay.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
 
 #include "assets/AssetManager.h"
+#include "core/PlayArea.h"
+#include "gameplay/ProjectileController.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
 #include "input/InputManager.h"
@@ -182,6 +185,58 @@ void ArenaPlay::UpdateObjects() {
             }
         }
     }
+}
+
+void ArenaPlay::LaunchBullets(int count, bool ontoPlayers) {
+    const float kClearance = 100.f;
+    const std::uint32_t kOneOnAPlayerIn = 60;
+    GameObjectManager* objects = GameObjectManager::Instance();
+    const auto players = objects->GetPlayers();
+    const auto random = [this](float range) {
+        return static_cast<float>(NextRandom(launchSeed) % 100000u) / 100000.f * range;
+    };
+    const auto nearAPlayer = [&](sf::Vector2f at) {
+        for (const auto& player : players) {
+            const sf::Vector2f d = player->getPosition() - at;
+            if (player->active && std::hypot(d.x, d.y) < kClearance) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int i = 0; i < count; ++i) {
+        const auto bullet = objects->GetNextBullet();
+        sf::Vector2f at;
+        const auto& target = players[NextRandom(launchSeed) % players.size()];
+        if (ontoPlayers && NextRandom(launchSeed) % kOneOnAPlayerIn == 0 && target->active) {
+            at = target->getPosition() + sf::Vector2f(random(40.f), random(40.f));
+        } else {
+            do {
+                at = {random(kPlayArea.x), random(kPlayArea.y)};
+            } while (nearAPlayer(at));
+        }
+        bullet->setPosition(at);
+        const auto body = bullet->GetComponent<RigidBodyComponent>();
+        body->Update(0.f);
+        bullet->GetComponent<ProjectileController>()->Fire({random(2.f) - 1.f, random(2.f) - 1.f});
+        bullet->active = true;
+    }
+}
+
+void ArenaPlay::NameBodiesApart() const {
+    const auto& bodies = PhysicsManager::Instance()->bodies;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        bodies[i]->owner->name += std::to_string(i);
+    }
+}
+
+std::string ArenaPlay::NewLog() {
+    std::ifstream log(tree.root() / "logs" / "Release.log", std::ios::binary);
+    log.seekg(static_cast<std::streamoff>(logRead));
+    std::ostringstream added;
+    added << log.rdbuf();
+    logRead += added.str().size();
+    return added.str();
 }
 
 std::string ArenaPlay::Snapshot() const {

@@ -45,6 +45,16 @@ public:
     // physics pass's own.
     void FrameWith(const PhysicsStep& step);
 
+    // Sends `count` bullets of the pool flying from places spread over the
+    // play area, in all directions. With `ontoPlayers`, one in sixty starts on
+    // a player in play; otherwise none starts within reach of one.
+    void LaunchBullets(int count, bool ontoPlayers);
+    // Gives every body's owner a name of its own, so the log's collision
+    // reports say which bodies met.
+    void NameBodiesApart() const;
+    // What the log gained since the last call.
+    std::string NewLog();
+
     // The players' positions, velocities and flags and a digest of every
     // other body, bit for bit, as one line.
     std::string Snapshot() const;
@@ -59,6 +69,8 @@ private:
     ScriptedKeyboard keyboard;
     std::unique_ptr<FrameLoopGame> loop;
     int frameNumber = 0;
+    std::uint32_t launchSeed = 12345u;
+    std::size_t logRead = 0;
     std::vector<ScriptedPlayer> script;
 };
 
