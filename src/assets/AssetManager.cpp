@@ -7,6 +7,7 @@
 #include "assets/PlainDisc.h"
 #include "assets/TileMapReader.h"
 #include "core/Debug.h"
+#include "core/PlayArea.h"
 #include "core/SettingsManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectFactory.h"
@@ -20,7 +21,6 @@
 namespace {
 
 const int kPoolSize = 2000;
-const sf::Vector2f kPlayArea(1920.f, 1080.f);
 const char* const kBulletKey = "Bullet";
 const char* const kBulletFile = "Projectile/projectile.png";
 const char* const kLevelFile = "topdowntest01.tmx";

@@ -111,9 +111,11 @@ TEST(PlayedLevel, BulletFromASpawnerTakesTheLastPlayerOutAndTheMenuComesBackInTh
     ASSERT_FALSE(level.player->active) << "no hit in " << kFrameLimit << " frames";
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
     const auto lines = log.Lines();
-    EXPECT_TRUE(HasLineEndingWith(lines, "[INFO][RigidBodyComponent]Collision between Player and Bullet") ||
-                HasLineEndingWith(lines, "[INFO][RigidBodyComponent]Collision between Bullet and Player"))
+    // The player was built before the pool, so its body comes first in the
+    // physics list and the report is made on it.
+    EXPECT_TRUE(HasLineEndingWith(lines, "[INFO][RigidBodyComponent]Collision between Player and Bullet"))
         << "after " << frame << " frames";
+    EXPECT_FALSE(HasLineEndingWith(lines, "[INFO][RigidBodyComponent]Collision between Bullet and Player"));
     EXPECT_EQ(level.objects->nextBullet, 1u) << "one volley of one bullet";
     for (const auto& object : level.objects->gameObjects) {
         SCOPED_TRACE(object->name);
