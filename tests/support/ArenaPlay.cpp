@@ -18,6 +18,7 @@
 #include "physics/PhysicsManager.h"
 #include "physics/RigidBodyComponent.h"
 #include "states/GameStateManager.h"
+#include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 
 namespace {
@@ -105,6 +106,7 @@ bool ArenaPlay::Start(std::string& error) {
             }
         }
     }
+    PrepareMainMenu();
     GameStateManager* states = GameStateManager::Instance();
     states->currentState = states->mainMenuState;
     states->currentState->Init();
