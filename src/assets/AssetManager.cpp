@@ -2,6 +2,7 @@
 
 #include <SFML/System/FileInputStream.hpp>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include "assets/AssetPath.h"
@@ -9,7 +10,10 @@
 #include "assets/TileMapReader.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
+#include "gameplay/PlayerController.h"
+#include "objects/GameObject.h"
 #include "objects/GameObjectFactory.h"
+#include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 
 namespace {
@@ -84,7 +88,20 @@ bool AssetManager::Init(Game* owningGame) {
 
 bool AssetManager::LoadAssets() {
     CreateBulletPool();
-    return LoadMap(mapsPath + kLevelFile);
+    return LoadMap(mapsPath + kLevelFile) && CheckPlayerOne();
+}
+
+// Space and Escape belong to player 1's controller: a level without player 1
+// could only be left through the window's close button.
+bool AssetManager::CheckPlayerOne() {
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        const auto controller = player->GetComponent<PlayerController>();
+        if (controller && controller->playerId == 0) {
+            return true;
+        }
+    }
+    return Fail("The map has no player 1 (a \"Player\" object with PlayerID 0), so play could be neither "
+                "started nor left");
 }
 
 void AssetManager::RegisterTexture(const std::string& key, std::shared_ptr<sf::Texture> texture) {
@@ -120,8 +137,10 @@ bool AssetManager::Fail(const std::string& message) {
 }
 
 bool AssetManager::LoadMap(const std::string& path) {
+    // A directory opens like a file but has no size to read.
+    std::error_code error;
     sf::FileInputStream file;
-    if (!file.open(path)) {
+    if (!std::filesystem::is_regular_file(path, error) || !file.open(path)) {
         return Fail("Couldn't load map at: " + mapsPath);
     }
     const sf::Int64 size = file.getSize();
@@ -129,10 +148,10 @@ bool AssetManager::LoadMap(const std::string& path) {
     if (file.read(text.data(), size) != size) {
         return Fail("Couldn't load map at: " + mapsPath);
     }
-    std::string error;
-    const std::unique_ptr<TileMap> map = ParseTileMap(text.data(), error);
+    std::string parseError;
+    const std::unique_ptr<TileMap> map = ParseTileMap(text.data(), parseError);
     if (!map) {
-        return Fail("Couldn't read map " + path + ": " + error);
+        return Fail("Couldn't read map " + path + ": " + parseError);
     }
     Debug::Log<AssetManager>("Loading tilemap with size: " + std::to_string(map->width) + ", " +
                                  std::to_string(map->height) + " and tile size: " + std::to_string(map->tileWidth) +

@@ -38,6 +38,7 @@ private:
     std::shared_ptr<sf::Sprite> RegisterSprite(const std::string& key);
     void CreateBulletPool();
     bool Fail(const std::string& message);
+    bool CheckPlayerOne();
     bool CheckTileSize(const TileMap& map);
     bool LoadTilesets(const TileMap& map);
     bool LoadLayers(const TileMap& map, int backgrounds, GameObjectFactory& factory);

@@ -39,6 +39,7 @@ std::string LevelTag(LogLevel level) {
 std::string Debug::logPath = "../logs/";
 std::ofstream Debug::logFile;
 std::function<std::tm()> Debug::localTime = SystemLocalTime;
+std::string Debug::firstError;
 
 bool Debug::Init() {
     std::error_code error;
@@ -74,6 +75,23 @@ std::string Debug::ComposeLine(const std::string& className, const std::string& 
 void Debug::WriteLine(const std::string& line) {
     // Flushed line by line, so the log is complete even if the game dies.
     logFile << line << '\n' << std::flush;
+}
+
+void Debug::RememberFirstError(const std::string& message, LogLevel level) {
+    if (level == LogLevel::Error && firstError.empty() && logFile.is_open()) {
+        firstError = message;
+    }
+}
+
+std::string Debug::FailureReport() {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(logPath, error).lexically_normal();
+    const std::string shownPath = error ? logPath : absolute.string();
+    if (!logFile.is_open()) {
+        return "it cannot write its log file " + shownPath;
+    }
+    const std::string reason = firstError.empty() ? "the reason is in the log" : firstError;
+    return reason + " (the log is " + shownPath + ")";
 }
 
 void Debug::DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target) {

@@ -33,8 +33,13 @@ public:
     // Writes one line on behalf of class T. Writes nothing while the log is closed.
     template <typename T>
     static void Log(const std::string& message, LogLevel level) {
+        RememberFirstError(message, level);
         WriteLine(FormatLine<T>(message, level));
     }
+
+    // Why the game failed, for standard error: the first Error's message and
+    // the log's absolute path, or that the log itself cannot be written.
+    static std::string FailureReport();
 
     // Draws the outlines of the body's colliders over the picture.
     static void DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target);
@@ -48,4 +53,7 @@ private:
     static std::string PlainName(const char* mangledName);
     static std::string ComposeLine(const std::string& className, const std::string& message, LogLevel level);
     static void WriteLine(const std::string& line);
+    static void RememberFirstError(const std::string& message, LogLevel level);
+
+    static std::string firstError;
 };
