@@ -9,6 +9,7 @@
 #include "core/Debug.h"
 #include "core/PlayArea.h"
 #include "core/SettingsManager.h"
+#include "gameplay/PlayerController.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
@@ -87,7 +88,20 @@ bool AssetManager::LoadAssets() {
     LoadGuiTextures();
     OpenMusic();
     CreateJukebox();
-    return LoadMap(mapsPath + kLevelFile);
+    return LoadMap(mapsPath + kLevelFile) && CheckPlayerOne();
+}
+
+// Space and Escape belong to player 1's controller: a level without player 1
+// could only be left through the window's close button.
+bool AssetManager::CheckPlayerOne() {
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        const auto controller = player->GetComponent<PlayerController>();
+        if (controller && controller->playerId == 0) {
+            return true;
+        }
+    }
+    return Fail("The map has no player 1 (a \"Player\" object with PlayerID 0), so play could be neither "
+                "started nor left");
 }
 
 std::shared_ptr<sf::Texture> AssetManager::GetGuiTexture(const std::string& name) const {

@@ -56,6 +56,7 @@ private:
     void CreateJukebox();
     bool Fail(const std::string& message);
     bool ReadAndBuildMap(const std::string& path);
+    bool CheckPlayerOne();
 
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
 };

@@ -62,6 +62,10 @@ void Game::CreateWindow() {
     const auto style = settingsManager->fullscreen ? sf::Style::Fullscreen : sf::Style::Default;
     window.create(sf::VideoMode(settingsManager->width, settingsManager->height, kBitsPerPixel), kWindowTitle, style);
     window.setFramerateLimit(settingsManager->fps);
+    Debug::Log<Game>("Window of " + std::to_string(settingsManager->width) + " x " +
+                         std::to_string(settingsManager->height) + " pixels, frame-rate limit " +
+                         std::to_string(settingsManager->fps) + " (0 is none)",
+                     LogLevel::Info);
 }
 
 void Game::CreateGui() {

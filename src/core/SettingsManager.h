@@ -13,8 +13,9 @@ public:
     static SettingsManager* Instance();
 
     // Reads the file and sets the members; false (with the reason logged) when
-    // the file cannot be read, a binding is missing or names no key, or the
-    // window size is 0.
+    // the file cannot be read, a binding is missing or names no key, a window
+    // side is not from 1 to 16384, or players is not at least 1. More than
+    // four players are cut to four, with a warning.
     bool Load();
     // Throws std::out_of_range for a player or action that is not bound.
     sf::Keyboard::Key& GetKeybind(std::string player, std::string action);
@@ -37,4 +38,8 @@ private:
     void ReadUnsigned(const std::string& key, unsigned int& member) const;
     bool LoadBindings();
     bool CheckWindowSize() const;
+    bool CheckPlayers();
+    // The setting as the file gives it, for messages: key = "value".
+    std::string Quoted(const std::string& key) const;
+    bool IsNegativeEntry(const std::string& key) const;
 };

@@ -34,8 +34,13 @@ PlayerController::PlayerController(std::shared_ptr<GameObject> owner, int player
       input(InputManager::Instance()),
       states(GameStateManager::Instance()) {}
 
+std::string PlayerController::PlayerNumber() const {
+    // Widened first: a map's largest PlayerID must not overflow.
+    return std::to_string(static_cast<long long>(playerId) + 1);
+}
+
 std::string PlayerController::SettingsSection() const {
-    return "player" + std::to_string(playerId + 1);
+    return "player" + PlayerNumber();
 }
 
 bool PlayerController::Init() {
@@ -45,7 +50,7 @@ bool PlayerController::Init() {
     const std::string section = SettingsSection();
     SettingsManager* settings = SettingsManager::Instance();
     if (settings->keybinds.count(section) == 0) {
-        Debug::Log<PlayerController>("No key bindings for player " + std::to_string(playerId + 1) +
+        Debug::Log<PlayerController>("No key bindings for player " + PlayerNumber() +
                                          " (the settings bind player1 to player4)",
                                      LogLevel::Error);
         return false;
@@ -75,7 +80,7 @@ bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) c
 }
 
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
-    Debug::Log<PlayerController>("Player " + std::to_string(playerId + 1) + " held key " + nameByKey.at(key),
+    Debug::Log<PlayerController>("Player " + PlayerNumber() + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
     if (states->GetCurrentStateName() != kPlayState) {
         return;

@@ -37,6 +37,8 @@ public:
 
 private:
     std::string SettingsSection() const;
+    // The 1-based number players see, as text.
+    std::string PlayerNumber() const;
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     void Dash();
     void FaceDirection();

@@ -277,6 +277,50 @@ TEST_F(LoadMapTest, APlayerIdOfMinusThreeCreatesNothingAndLogsNothing) {
     EXPECT_TRUE(GameObjectManager::Instance()->players.empty());
 }
 
+TEST_F(LoadMapTest, AMapPathNamingADirectoryIsRefusedLikeAMissingMap) {
+    std::filesystem::create_directories(tree.root() / "assets" / "Maps" / kMapFile);
+
+    EXPECT_FALSE(LoadMap());
+
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{kError + "Couldn't load map at: ../assets/Maps/"});
+}
+
+struct PlayerOneCase {
+    const char* name;
+    std::vector<int> ids;
+    bool accepted;
+};
+
+// Space and Escape belong to player 1, so the game's own level must have one.
+TEST_F(LoadMapTest, TheLevelIsRefusedWhenItsMapBuildsNoPlayerOne) {
+    const std::vector<PlayerOneCase> cases = {
+        {"no players", {}, false},
+        {"players 2 and 3 only", {1, 2}, false},
+        {"player 1 after player 2", {1, 0}, true},
+    };
+    const std::string kNoPlayerOne = kError + "The map has no player 1 (a \"Player\" object with PlayerID 0), so "
+                                              "play could be neither started nor left";
+    SettingsManager::Instance()->players = 4;
+    for (const auto& level : cases) {
+        std::string objects;
+        for (const int id : level.ids) {
+            objects += Player(std::to_string(id));
+        }
+        tree.WriteFile("assets/Maps/topdowntest01.tmx", Map(Group(objects)));
+        // The registries only grow: each case looks at its own level's players.
+        GameObjectManager::Instance()->players.clear();
+        const auto refusals = [&] {
+            const auto errors = ErrorLines();
+            return std::count(errors.begin(), errors.end(), kNoPlayerOne);
+        };
+        const auto refusalsBefore = refusals();
+
+        EXPECT_EQ(assets->LoadAssets(), level.accepted) << level.name;
+
+        EXPECT_EQ(refusals() - refusalsBefore, level.accepted ? 0 : 1) << level.name;
+    }
+}
+
 TEST_F(LoadMapTest, ABlockerTakesTheObjectsPositionAndSize) {
     WriteMap(Map(Group(Object("type=\"Blocker\" x=\"100\" y=\"50\" width=\"40\" height=\"20\""))));
 

@@ -179,9 +179,11 @@ TEST_F(SettingsManagerTest, NumbersAreReadUpToTheFirstCharacterThatIsNoDigit) {
         {"fps", "", &SettingsManager::fps, 0},
         {"width", "1280px", &SettingsManager::width, 1280},
         {"height", "720 pixels", &SettingsManager::height, 720},
+        {"width", "16384", &SettingsManager::width, 16384},
+        {"height", "1", &SettingsManager::height, 1},
         {"players", "4", &SettingsManager::players, 4},
         {"players", "3 players", &SettingsManager::players, 3},
-        {"players", "none", &SettingsManager::players, 0},
+        {"players", "+1", &SettingsManager::players, 1},
     };
     for (const auto& number : cases) {
         EXPECT_TRUE(LoadWith({{number.key, number.value}})) << number.key << " = " << number.value;
@@ -189,23 +191,50 @@ TEST_F(SettingsManagerTest, NumbersAreReadUpToTheFirstCharacterThatIsNoDigit) {
     }
 }
 
-struct SizeCase {
+struct RefusedCase {
     const char* key;
     const char* value;
-    const char* logged;
+    const char* reason;
 };
 
-TEST_F(SettingsManagerTest, AWindowSizeOfZeroIsRefusedWithAnError) {
-    const std::vector<SizeCase> cases = {
-        {"width", "0", "got width 0 and height 1080"},
-        {"width", "wide", "got width 0 and height 1080"},
-        {"height", "0", "got width 1920 and height 0"},
-        {"height", "", "got width 1920 and height 0"},
+TEST_F(SettingsManagerTest, WindowSidesAndPlayerCountsThatCannotBePlayedAreRefusedQuotingTheSetting) {
+    const char* const kWidth = " is refused: the window's width must be a whole number of pixels from 1 to 16384";
+    const char* const kHeight = " is refused: the window's height must be a whole number of pixels from 1 to 16384";
+    const char* const kPlayers = " is refused: from 1 to 4 players play";
+    const std::vector<RefusedCase> cases = {
+        {"width", "0", kWidth},
+        {"width", "wide", kWidth},
+        {"width", "-5", kWidth},
+        {"width", "16385", kWidth},
+        {"width", "65536", kWidth},
+        {"width", "99999999999", kWidth},
+        {"height", "", kHeight},
+        {"height", "-1", kHeight},
+        {"height", "-1080", kHeight},
+        {"players", "0", kPlayers},
+        {"players", "none", kPlayers},
+        {"players", "two", kPlayers},
+        {"players", "-1", kPlayers},
+        {"players", "-2147483648", kPlayers},
     };
-    for (const auto& size : cases) {
-        EXPECT_FALSE(LoadWith({{size.key, size.value}})) << size.key << " = " << size.value;
+    for (const auto& refused : cases) {
+        const std::string setting = std::string(refused.key) + " = \"" + refused.value + "\"";
+        EXPECT_FALSE(LoadWith({{refused.key, refused.value}})) << setting;
         EXPECT_EQ(LastLogLine(),
-                  std::string(kStamp) + "[ERROR][SettingsManager]Window size must not be 0, " + size.logged);
+                  std::string(kStamp) + "[ERROR][SettingsManager]The setting " + setting + refused.reason);
+    }
+}
+
+TEST_F(SettingsManagerTest, MoreThanFourPlayersAreCutToFourWithOneWarning) {
+    for (const char* value : {"5", "4294967295"}) {
+        ASSERT_TRUE(LoadWith({{"players", value}})) << value;
+        EXPECT_EQ(settings->players, 4u) << value;
+        const auto log = LinesOf(tree.ReadLog());
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2], std::string(kStamp) + "[WARNING][SettingsManager]The setting players = \"" +
+                                           value + "\" asks for more players than there are key bindings; at "
+                                           "most four play");
+        EXPECT_EQ(log.back(), std::string(kStamp) + "[INFO][SettingsManager]Loaded settings file");
     }
 }
 

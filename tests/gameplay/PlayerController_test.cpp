@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -126,10 +127,13 @@ TEST_F(PlayerControllerTest, APlayerWithoutKeyBindingsFailsToStartWithAnError) {
         const char* what;
         int playerId;
         bool bindingsLoaded;
+        const char* shownNumber;
     };
     const std::vector<MissingCase> cases = {
-        {"a fifth player", 4, true},
-        {"the first player before the settings are loaded", 0, false},
+        {"a fifth player", 4, true, "5"},
+        {"the largest id a map can give", std::numeric_limits<int>::max(), true, "2147483648"},
+        {"the smallest id", std::numeric_limits<int>::min(), true, "-2147483647"},
+        {"the first player before the settings are loaded", 0, false, "1"},
     };
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,7 +149,8 @@ TEST_F(PlayerControllerTest, APlayerWithoutKeyBindingsFailsToStartWithAnError) {
         EXPECT_TRUE(input->actions.empty());
         EXPECT_TRUE(player.controller->keys.empty());
         const auto lines = log.Lines();
-        const std::string errorStart = std::string(CapturedLog::kStamp) + "[ERROR][PlayerController]";
+        const std::string errorStart = std::string(CapturedLog::kStamp) +
+                                       "[ERROR][PlayerController]No key bindings for player " + c.shownNumber + " ";
         EXPECT_TRUE(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(linesBefore, lines.size())),
                                 lines.end(), [&](const std::string& line) { return line.rfind(errorStart, 0) == 0; }));
     }
