@@ -20,6 +20,9 @@ const float kPlayerSpeed = 500.f;
 const char* const kBulletKey = "Bullet";
 const char* const kBulletFile = "Projectile/projectile.png";
 const char* const kLevelFile = "topdowntest01.tmx";
+const std::pair<const char*, const char*> kSoundFiles[] = {{"Hit", "Audio/hit.wav"}, {"Shot", "Audio/shot.wav"}};
+// One per player, so every player of a round can burst at once.
+const int kHitBurstCount = 4;
 
 sf::Vector2f SizeOf(const sf::Texture& texture) {
     return {static_cast<float>(texture.getSize().x), static_cast<float>(texture.getSize().y)};
@@ -84,6 +87,9 @@ bool AssetManager::Init(Game* owningGame) {
 
 bool AssetManager::LoadAssets() {
     CreateBulletPool();
+    LoadSounds();
+    LoadFont();
+    CreateHitBursts();
     return LoadMap(mapsPath + kLevelFile);
 }
 
@@ -111,6 +117,30 @@ void AssetManager::CreateBulletPool() {
     GameObjectFactory factory;
     for (int i = 0; i < kPoolSize; ++i) {
         factory.CreateBullet(size, kPlayArea, std::make_shared<sf::Sprite>(bulletSprite));
+    }
+}
+
+void AssetManager::LoadSounds() {
+    for (const auto& [key, file] : kSoundFiles) {
+        auto buffer = std::make_shared<sf::SoundBuffer>();
+        sounds[key] = buffer;
+        buffer->loadFromFile(assetsPath + file);
+    }
+}
+
+void AssetManager::LoadFont() {
+    auto loaded = std::make_shared<sf::Font>();
+    if (!loaded->loadFromFile(fontPath)) {
+        Debug::Log<AssetManager>("Couldn't load font at: " + fontPath + "; the game shows no text", LogLevel::Warning);
+        return;
+    }
+    font = loaded;
+}
+
+void AssetManager::CreateHitBursts() {
+    GameObjectFactory factory;
+    for (int i = 0; i < kHitBurstCount; ++i) {
+        factory.CreateHitBurst();
     }
 }
 

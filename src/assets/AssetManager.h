@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <memory>
@@ -30,6 +32,11 @@ public:
     std::string mapsPath = assetsPath + "Maps/";
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
+    // Short sounds of play, by name ("Hit", "Shot").
+    std::unordered_map<std::string, std::shared_ptr<sf::SoundBuffer>> sounds;
+    // The one text face; empty when its file is missing, and then no text is drawn.
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::shared_ptr<sf::Font> font;
     Game* game = nullptr;
 
 private:
@@ -37,6 +44,9 @@ private:
     void RegisterTexture(const std::string& key, std::shared_ptr<sf::Texture> texture);
     std::shared_ptr<sf::Sprite> RegisterSprite(const std::string& key);
     void CreateBulletPool();
+    void LoadSounds();
+    void LoadFont();
+    void CreateHitBursts();
     bool Fail(const std::string& message);
     bool CheckTileSize(const TileMap& map);
     bool LoadTilesets(const TileMap& map);

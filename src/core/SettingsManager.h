@@ -13,8 +13,8 @@ public:
     static SettingsManager* Instance();
 
     // Reads the file and sets the members; false (with the reason logged) when
-    // the file cannot be read, a binding is missing or names no key, or the
-    // window size is 0.
+    // the file cannot be read, a binding is missing or names no key, the
+    // pause key names no key or clashes with another key, or the window size is 0.
     bool Load();
     // Throws std::out_of_range for a player or action that is not bound.
     sf::Keyboard::Key& GetKeybind(std::string player, std::string action);
@@ -27,10 +27,13 @@ public:
     bool fullscreen = false;
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keybinds;
     unsigned int players = 1;
+    // Player 1's pause key; the optional "pause" setting names another.
+    sf::Keyboard::Key pauseKey = sf::Keyboard::P;
 
 private:
     SettingsManager() = default;
     void ReadUnsigned(const std::string& key, unsigned int& member) const;
     bool LoadBindings();
+    bool LoadPauseKey();
     bool CheckWindowSize() const;
 };

@@ -17,6 +17,7 @@ namespace {
 const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
 const char* const kSwitchState = "switch state";
 const char* const kCloseGame = "close game";
+const char* const kPause = "pause";
 const char* const kPlayState = "PlayState";
 const char* const kMainMenuState = "MainMenuState";
 const float kDashForce = 20000.f;
@@ -65,8 +66,14 @@ bool PlayerController::Init() {
         input->RegisterKey(keys[kSwitchState]);
         keys[kCloseGame] = sf::Keyboard::Escape;
         input->RegisterKey(keys[kCloseGame]);
+        keys[kPause] = settings->pauseKey;
+        input->RegisterKey(keys[kPause]);
     }
     return true;
+}
+
+bool PlayerController::Playing() const {
+    return states->GetCurrentStateName() == kPlayState && !states->playState->paused;
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -77,7 +84,7 @@ bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) c
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     Debug::Log<PlayerController>("Player " + std::to_string(playerId + 1) + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
-    if (states->GetCurrentStateName() != kPlayState) {
+    if (!Playing()) {
         return;
     }
     if (IsKey("up", key)) {
@@ -93,7 +100,7 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
-    if (states->GetCurrentStateName() != kPlayState) {
+    if (!Playing()) {
         return;
     }
     if (IsKey("up", key) || IsKey("down", key)) {
@@ -117,7 +124,9 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
     } else if (state == kPlayState) {
         if (IsKey(kSwitchState, key)) {
             states->SwitchState(kMainMenuState);
-        } else if (IsKey("dash", key)) {
+        } else if (IsKey(kPause, key)) {
+            states->playState->TogglePause();
+        } else if (IsKey("dash", key) && Playing()) {
             Dash();
         }
     }

@@ -37,3 +37,7 @@ std::string GameStateManager::GetCurrentStateName() const {
     }
     return "";
 }
+
+bool GameStateManager::PlayPaused() const {
+    return currentState == playState && playState->paused;
+}

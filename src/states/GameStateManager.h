@@ -24,6 +24,9 @@ public:
     void SwitchState(std::string name);
     // Empty until start-up sets the current state.
     std::string GetCurrentStateName() const;
+    // True while play is current and paused: the frame loop then only
+    // dispatches input and draws.
+    bool PlayPaused() const;
 
     std::shared_ptr<GameState> currentState;
     std::shared_ptr<PlayState> playState;

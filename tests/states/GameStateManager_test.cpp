@@ -13,6 +13,8 @@
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/RigidBodyComponent.h"
+#include "rendering/Hud.h"
+#include "states/PauseOverlay.h"
 #include "support/CapturedLog.h"
 
 namespace {
@@ -190,7 +192,7 @@ TEST_F(GameStateManagerTest, EnteringPlayAgainResetsTheLevelAndSwitchesOffBullet
     EXPECT_FALSE(world.menuPicture->active);
 }
 
-TEST_F(GameStateManagerTest, EnteringPlayTakesAwayEveryWidget) {
+TEST_F(GameStateManagerTest, EnteringPlayTakesAwayEveryWidgetAndShowsOnlyTheHudAndThePauseOverlay) {
     auto& gui = GuiManager::Instance()->gui;
     gui = std::make_shared<Gui>();
     gui->add(std::make_shared<StillWidget>(), "Play");
@@ -199,7 +201,10 @@ TEST_F(GameStateManagerTest, EnteringPlayTakesAwayEveryWidget) {
 
     states->SwitchState("PlayState");
 
-    EXPECT_TRUE(gui->getWidgets().empty());
+    const auto& widgets = gui->getWidgets();
+    ASSERT_EQ(widgets.size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Hud>(widgets[0].second));
+    EXPECT_TRUE(std::dynamic_pointer_cast<PauseOverlay>(widgets[1].second));
 }
 
 TEST_F(GameStateManagerTest, StatesThatNothingEntersLeaveTheWorldAsItIs) {

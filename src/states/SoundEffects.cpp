@@ -1,0 +1,22 @@
+#include "states/SoundEffects.h"
+
+#include "assets/AssetManager.h"
+
+SoundEffects* SoundEffects::Instance() {
+    static SoundEffects instance;
+    return &instance;
+}
+
+void SoundEffects::Play(const std::string& name) {
+    const auto& sounds = AssetManager::Instance()->sounds;
+    const auto buffer = sounds.find(name);
+    if (buffer == sounds.end()) {
+        return;
+    }
+    sf::Sound& voice = voices[nextVoice];
+    nextVoice = (nextVoice + 1) % voices.size();
+    voice.stop();
+    voice.setBuffer(*buffer->second);
+    voice.setVolume(volume);
+    start(voice);
+}
