@@ -23,6 +23,9 @@ const unsigned int kBitsPerPixel = 32;
 
 bool Game::Run() {
     if (!Init()) {
+        // The objects built so far hold the music tracks; left in their
+        // cycles they would keep the audio device open past exit.
+        ReleaseObjects();
         return false;
     }
     while (window.isOpen()) {
@@ -42,6 +45,7 @@ bool Game::Init() {
     CreateWindow();
     CreateGui();
     FetchManagers();
+    renderManager->drawDebug = settingsManager->outlines;
     if (!assetManager->Init(this)) {
         return false;
     }
@@ -157,15 +161,24 @@ void Game::Draw() {
     window.display();
 }
 
+// Components hold their owners, so emptying every component list breaks the
+// object-component cycles and lets both go at exit.
+void Game::ReleaseObjects() {
+    if (!gameObjectManager) {
+        return;
+    }
+    for (const auto& object : gameObjectManager->gameObjects) {
+        object->components.clear();
+    }
+}
+
 void Game::Shutdown() {
     Debug::Log<Game>("Shutdown", LogLevel::Info);
     if (settingsManager->file.modified) {
         settingsManager->file.modified = false;
         settingsManager->file.Save();
     }
-    for (const auto& object : gameObjectManager->gameObjects) {
-        object->components.clear();
-    }
+    ReleaseObjects();
     if (Debug::logFile.is_open()) {
         Debug::logFile.close();
     }

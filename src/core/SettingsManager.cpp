@@ -38,6 +38,10 @@ bool SettingsManager::Load() {
         fullscreen = file.entries.at("fullscreen") == "TRUE";
     }
     ReadUnsigned("players", players);
+    ReadUnsigned("volume", volume);
+    if (file.entries.count("outlines")) {
+        outlines = file.entries.at("outlines") == "TRUE";
+    }
     if (!LoadBindings() || !LoadPauseKey() || !CheckWindowSize()) {
         return false;
     }

@@ -29,6 +29,10 @@ public:
     unsigned int players = 1;
     // Player 1's pause key; the optional "pause" setting names another.
     sf::Keyboard::Key pauseKey = sf::Keyboard::P;
+    // The music's volume, 0 to 100 (the Jukebox clamps it).
+    unsigned int volume = 1;
+    // Whether the collider outlines are drawn over the picture.
+    bool outlines = true;
 
 private:
     SettingsManager() = default;

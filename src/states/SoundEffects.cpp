@@ -1,6 +1,13 @@
 #include "states/SoundEffects.h"
 
+#include <algorithm>
+
 #include "assets/AssetManager.h"
+#include "core/SettingsManager.h"
+
+namespace {
+const unsigned int kFullVolume = 100;
+}
 
 SoundEffects* SoundEffects::Instance() {
     static SoundEffects instance;
@@ -17,6 +24,6 @@ void SoundEffects::Play(const std::string& name) {
     nextVoice = (nextVoice + 1) % voices.size();
     voice.stop();
     voice.setBuffer(*buffer->second);
-    voice.setVolume(volume);
+    voice.setVolume(static_cast<float>(std::min(SettingsManager::Instance()->volume, kFullVolume)));
     start(voice);
 }

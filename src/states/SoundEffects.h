@@ -14,12 +14,10 @@ public:
 
     static SoundEffects* Instance();
 
-    // Starts the sound registered under `name` on the next voice, at `volume`;
-    // a name without a sound plays nothing.
+    // Starts the sound registered under `name` on the next voice, at the
+    // volume setting's level; a name without a sound plays nothing.
     void Play(const std::string& name);
 
-    // SFML's 0 to 100 scale.
-    float volume = 100.f;
     // Starts a voice; tests replace it to see what is started.
     Starter start = [](sf::Sound& sound) { sound.play(); };
 

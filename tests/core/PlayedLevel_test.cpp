@@ -17,10 +17,11 @@
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "states/GameStateManager.h"
-#include "support/CapturedLog.h"
 #include "support/Canvas.h"
+#include "support/CapturedLog.h"
 #include "support/ChildProcess.h"
 #include "support/FrameLoopGame.h"
+#include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/TempGameTree.h"
@@ -84,6 +85,7 @@ public:
 
 TEST(PlayedLevel, BulletFromASpawnerTakesTheLastPlayerOutAndTheMenuComesBackInThatFrame) {
     UsePrivateDisplay();
+    PrepareMainMenu();
     const CapturedLog log;
     const ScriptedKeyboard keyboard;
     FrameLoopGame loop;

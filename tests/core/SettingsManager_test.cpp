@@ -131,6 +131,8 @@ TEST_F(SettingsManagerTest, TheShippedSettingsLoadWithEveryPlayersSixBindings) {
     EXPECT_EQ(settings->height, 1080u);
     EXPECT_FALSE(settings->fullscreen);
     EXPECT_EQ(settings->players, 2u);
+    EXPECT_EQ(settings->volume, 40u);
+    EXPECT_FALSE(settings->outlines);
     EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[INFO][SettingsManager]Loaded settings file");
 }
 
@@ -241,6 +243,32 @@ TEST_F(SettingsManagerTest, AbsentKeysKeepTheConstructionValues) {
     EXPECT_EQ(settings->height, 480u);
     EXPECT_FALSE(settings->fullscreen);
     EXPECT_EQ(settings->players, 1u);
+}
+
+TEST_F(SettingsManagerTest, WithoutVolumeAndOutlinesTheMusicIsAlmostSilentAndOutlinesAreDrawn) {
+    ASSERT_TRUE(LoadWith({}));
+    EXPECT_EQ(settings->volume, 1u);
+    EXPECT_TRUE(settings->outlines);
+}
+
+struct VolumeAndOutlinesCase {
+    const char* volume;
+    const char* outlines;
+    unsigned int volumeRead;
+    bool outlinesRead;
+};
+
+TEST_F(SettingsManagerTest, VolumeIsANumberAndOnlyTrueInCapitalsDrawsOutlines) {
+    const std::vector<VolumeAndOutlinesCase> cases = {
+        {"40", "FALSE", 40, false}, {"100", "TRUE", 100, true}, {"0", "true", 0, false},
+        {"loud", "True", 0, false}, {"250", "TRUE ", 250, false}, {"7", "TRUE", 7, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string("volume \"") + entry.volume + "\", outlines \"" + entry.outlines + "\"");
+        ASSERT_TRUE(LoadWith({{"volume", entry.volume}, {"outlines", entry.outlines}}));
+        EXPECT_EQ(settings->volume, entry.volumeRead);
+        EXPECT_EQ(settings->outlines, entry.outlinesRead);
+    }
 }
 
 TEST_F(SettingsManagerTest, AbsentKeysKeepWhatAnEarlierLoadSet) {

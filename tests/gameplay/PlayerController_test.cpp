@@ -20,6 +20,7 @@
 #include "states/GameStateManager.h"
 #include "support/CapturedLog.h"
 #include "support/FrameLoopGame.h"
+#include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 
@@ -60,6 +61,7 @@ class PlayerControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BindShippedKeys();
+        PrepareMainMenu();
         states->currentState = states->mainMenuState;
     }
 

@@ -16,6 +16,7 @@
 #include "rendering/Hud.h"
 #include "states/PauseOverlay.h"
 #include "support/CapturedLog.h"
+#include "support/MenuReady.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ class GameStateManagerTest : public ::testing::Test {
 protected:
     // Where start-up leaves the game: in the menu.
     void StartUp() {
+        PrepareMainMenu();
         states->currentState = states->mainMenuState;
         states->currentState->Init();
     }

@@ -9,6 +9,7 @@
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "states/GameStateManager.h"
+#include "support/MenuReady.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ const int kManyFrames = 100;
 class PlayStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        PrepareMainMenu();
         states->currentState = states->mainMenuState;
         states->SwitchState("PlayState");
     }
