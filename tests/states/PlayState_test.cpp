@@ -18,11 +18,13 @@
 #include "objects/ObjectTag.h"
 #include "physics/PhysicsManager.h"
 #include "physics/RigidBodyComponent.h"
+#include "rendering/PlayerColours.h"
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
 #include "support/CapturedLog.h"
 #include "support/FrameLoopGame.h"
 #include "support/FreshProcess.h"
+#include "support/HeardSounds.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
@@ -308,4 +310,114 @@ TEST(PlayStatePause, SixHundredFramesWithThreeHundredPausedEndExactlyAsThreeHund
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(actual[i], expected[i]) << "line " << i;
     }
+}
+
+namespace {
+
+const sf::Vector2f kHitPlayerStart(400.f, 600.f);
+
+// Two players in play, as the factory builds them, and the pooled hit bursts.
+class PlayWithTwoPlayers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // First, so that the display outlives every texture (see UsePrivateDisplay).
+        UsePrivateDisplay();
+        sounds = std::make_unique<HeardSounds>();
+        tile = SolidTexture(4, 4, sf::Color::White);
+        loop = std::make_unique<FrameLoopGame>();
+        PrepareMainMenu();
+        BindShippedKeys();
+        GameObjectFactory factory;
+        factory.CreatePlayer({100.f, 100.f}, kPlayerSize, 0, 500.f, 2, SpriteAt(*tile, {0.f, 0.f}));
+        factory.CreatePlayer(kHitPlayerStart, kPlayerSize, 1, 500.f, 2, SpriteAt(*tile, {0.f, 0.f}));
+        for (int i = 0; i < 2; ++i) {
+            bursts.push_back(factory.CreateHitBurst());
+        }
+        for (const auto& object : GameObjectManager::Instance()->gameObjects) {
+            for (const auto& component : object->components) {
+                ASSERT_TRUE(component->Init());
+            }
+        }
+        states->currentState = states->playState;
+        ASSERT_TRUE(states->playState->Init());
+        players = GameObjectManager::Instance()->players;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            loop->game.Update(kFrame);
+        }
+    }
+
+    std::shared_ptr<sf::Texture> tile;
+    ScriptedKeyboard keyboard;
+    std::unique_ptr<HeardSounds> sounds;
+    std::unique_ptr<FrameLoopGame> loop;
+    GameStateManager* states = GameStateManager::Instance();
+    std::vector<std::shared_ptr<HitBurst>> bursts;
+    std::vector<std::shared_ptr<GameObject>> players;
+};
+
+}  // namespace
+
+TEST_F(PlayWithTwoPlayers, AHitPlayerBurstsAtItsPlaceInItsColourWithOneHitSoundAndTheBurstIsGoneAfterItsTime) {
+    Frames(10);
+    ASSERT_FALSE(bursts[0]->owner->active);
+
+    // What a bullet does to a player it touches.
+    players[1]->active = false;
+    Frames(1);
+
+    ASSERT_TRUE(bursts[0]->owner->active);
+    EXPECT_FALSE(bursts[1]->owner->active);
+    const sf::Vector2f centre = kHitPlayerStart + kPlayerSize * 0.5f;
+    EXPECT_EQ(bursts[0]->owner->getPosition(), centre);
+    EXPECT_EQ(bursts[0]->colour, PlayerColour(1));
+    EXPECT_EQ(sounds->Started(), std::vector<std::string>{"Hit"});
+
+    // Started in the frame of the hit, it ages from the next one on.
+    const int framesShown = static_cast<int>(HitBurst::kLifetime / kFrame);
+    Frames(framesShown - 1);
+    EXPECT_TRUE(bursts[0]->owner->active) << "still within its time";
+    Frames(2);
+    EXPECT_FALSE(bursts[0]->owner->active) << "past its time";
+    EXPECT_EQ(sounds->Started(), std::vector<std::string>{"Hit"}) << "one sound for one hit";
+}
+
+TEST_F(PlayWithTwoPlayers, EachHitGetsItsOwnBurstAndSound) {
+    players[1]->active = false;
+    Frames(1);
+    players[0]->active = false;
+    Frames(1);
+
+    // The last hit ends the round, and the menu hides everything but its own objects.
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    EXPECT_EQ(bursts[0]->colour, PlayerColour(1));
+    EXPECT_EQ(bursts[1]->colour, PlayerColour(0));
+    EXPECT_EQ(bursts[1]->owner->getPosition(), sf::Vector2f(100.f, 100.f) + kPlayerSize * 0.5f);
+    EXPECT_EQ(sounds->Started(), (std::vector<std::string>{"Hit", "Hit"}));
+}
+
+TEST_F(PlayWithTwoPlayers, TheHudTimesAreTheFramesEachPlayerLastedAndPausedFramesDoNotCount) {
+    Frames(30);
+    keyboard.Hold(sf::Keyboard::P);
+    Frames(1);
+    keyboard.Release(sf::Keyboard::P);
+    Frames(50);
+    ASSERT_TRUE(states->playState->paused);
+    keyboard.Hold(sf::Keyboard::P);
+    Frames(1);
+    keyboard.Release(sf::Keyboard::P);
+    ASSERT_FALSE(states->playState->paused);
+    Frames(19);
+    players[1]->active = false;
+    Frames(40);
+
+    const auto& entries = states->playState->round.entries;
+    ASSERT_EQ(entries.size(), 2u);
+    // 30 frames, the resuming frame and 19 more; the pausing frame stands still.
+    EXPECT_NEAR(entries[1].seconds, 50 * kFrame, 1e-4f);
+    EXPECT_TRUE(entries[1].out);
+    EXPECT_NEAR(entries[0].seconds, 90 * kFrame, 1e-4f);
+    EXPECT_FALSE(entries[0].out);
 }
