@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "states/CreditsState.h"
 #include "states/DeathState.h"
 #include "states/GameState.h"
 #include "states/MainMenuState.h"
@@ -33,9 +34,10 @@ public:
     std::shared_ptr<MainMenuState> mainMenuState;
     std::shared_ptr<DeathState> deathState;
     std::shared_ptr<PauseState> pauseState;
+    std::shared_ptr<CreditsState> creditsState;
     Game* game = nullptr;
 
 private:
     GameStateManager();
-    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 4> NamedStates() const;
+    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 5> NamedStates() const;
 };

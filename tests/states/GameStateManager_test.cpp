@@ -104,6 +104,7 @@ TEST(GameStateManagerBeforeStartUp, HoldsOneOfEachStateButNoCurrentOne) {
     EXPECT_NE(states->mainMenuState, nullptr);
     EXPECT_NE(states->deathState, nullptr);
     EXPECT_NE(states->pauseState, nullptr);
+    EXPECT_NE(states->creditsState, nullptr);
     EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[INFO][GameStateManager]Constructed"), 1);
     EXPECT_EQ(GameStateManager::Instance(), states);
 }
@@ -112,7 +113,7 @@ TEST_F(GameStateManagerTest, CurrentStateIsNamedByItsClass) {
     StartUp();
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
 
-    for (const char* name : {"PlayState", "DeathState", "PauseState", "MainMenuState"}) {
+    for (const char* name : {"PlayState", "DeathState", "PauseState", "CreditsState", "MainMenuState"}) {
         states->SwitchState(name);
         EXPECT_EQ(states->GetCurrentStateName(), name);
     }
@@ -125,7 +126,7 @@ TEST_F(GameStateManagerTest, NameThatIsNoStateChangesNothing) {
     world.Scramble();
     const auto statePlaying = states->currentState;
 
-    for (const char* name : {"CreditsState", "playstate", "PLAYSTATE", "", "PlayState ", "MainMenu"}) {
+    for (const char* name : {"Credits", "playstate", "PLAYSTATE", "", "PlayState ", "MainMenu"}) {
         SCOPED_TRACE(std::string("\"") + name + "\"");
         states->SwitchState(name);
 
