@@ -2,16 +2,16 @@
 // a player makes when a bullet takes it out, and the soft shot of a volley.
 //
 // Usage, from the repository root:
-//   make -C <build dir> generate_sounds && <build dir>/tools/generate_sounds assets
+//   cmake --build <build dir> --target generate_sounds && <build dir>/tools/generate_sounds assets
 // The argument is the assets directory to write into (default: "assets");
 // the files go to its Audio/ folder. Deterministic: the same bytes every run.
+
+#include "toolkit/WavFile.h"
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -47,9 +47,9 @@ private:
     std::uint32_t state = 12345u;
 };
 
-std::vector<std::int16_t> Synthesise(const Voice& voice) {
+std::vector<float> Synthesise(const Voice& voice) {
     const int count = static_cast<int>(voice.seconds * kSampleRate);
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+    std::vector<float> samples(static_cast<std::size_t>(count));
     Noise noise;
     float phase = 0.f;
     for (int i = 0; i < count; ++i) {
@@ -60,52 +60,21 @@ std::vector<std::int16_t> Synthesise(const Voice& voice) {
         // A 2 ms fade-in keeps the start from clicking.
         const float attack = std::fmin(1.f, t / 0.002f);
         const float envelope = attack * std::exp(-voice.decayPerSecond * t);
-        const float value = envelope * (voice.toneLevel * std::sin(phase) + voice.noiseLevel * noise.Next());
-        samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(value * 32767.f));
+        samples[static_cast<std::size_t>(i)] =
+            envelope * (voice.toneLevel * std::sin(phase) + voice.noiseLevel * noise.Next());
     }
     return samples;
-}
-
-void Put(std::ofstream& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-// 16-bit mono PCM in a RIFF WAVE container.
-bool WriteWav(const fs::path& path, const std::vector<std::int16_t>& samples) {
-    std::ofstream out(path, std::ios::binary);
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    Put(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    Put(out, 16, 4);
-    Put(out, 1, 2);  // PCM
-    Put(out, 1, 2);  // mono
-    Put(out, kSampleRate, 4);
-    Put(out, kSampleRate * 2, 4);
-    Put(out, 2, 2);
-    Put(out, 16, 2);
-    out.write("data", 4);
-    Put(out, dataBytes, 4);
-    for (const std::int16_t sample : samples) {
-        Put(out, static_cast<std::uint16_t>(sample), 2);
-    }
-    return static_cast<bool>(out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const fs::path audio = fs::path(argc > 1 ? argv[1] : "assets") / "Audio";
-    fs::create_directories(audio);
     const std::pair<const char*, Voice> sounds[] = {{"hit.wav", kHit}, {"shot.wav", kShot}};
     for (const auto& [file, voice] : sounds) {
-        if (!WriteWav(audio / file, Synthesise(voice))) {
-            std::cerr << "cannot write " << (audio / file).string() << "\n";
+        if (!WriteWav(audio / file, Synthesise(voice), kSampleRate)) {
             return 1;
         }
-        std::cout << "wrote " << (audio / file).string() << "\n";
     }
     return 0;
 }
