@@ -25,6 +25,8 @@ const int kPoolSize = 2000;
 const char* const kBulletKey = "Bullet";
 const char* const kBulletFile = "Projectile/projectile.png";
 const char* const kLevelFile = "topdowntest01.tmx";
+// One per player, so every player of a round can burst at once.
+const int kHitBurstCount = 4;
 // Drawn in place of a missing bullet picture, at the pool's usual size.
 const unsigned int kFallbackBulletSize = 16;
 const sf::Color kFallbackBulletFill = sf::Color::White;
@@ -49,6 +51,8 @@ const FixedFile kTrackFiles[] = {
     {"Track00", "Audio/zarq00.wav"}, {"Track01", "Audio/zarq01.wav"}, {"Track02", "Audio/zarq02.wav"},
     {"Track03", "Audio/zarq03.wav"}, {"Track04", "Audio/zarq04.wav"},
 };
+
+const FixedFile kSoundFiles[] = {{"Hit", "Audio/hit.wav"}, {"Shot", "Audio/shot.wav"}};
 
 // The Jukebox's playlist, in the order it holds the tracks.
 const char* const kPlaylist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
@@ -88,6 +92,9 @@ bool AssetManager::LoadAssets() {
     LoadGuiTextures();
     OpenMusic();
     CreateJukebox();
+    LoadSounds();
+    LoadFont();
+    CreateHitBursts();
     return LoadMap(mapsPath + kLevelFile) && CheckPlayerOne();
 }
 
@@ -151,6 +158,32 @@ void AssetManager::CreateBulletPool() {
     GameObjectFactory factory;
     for (int i = 0; i < kPoolSize; ++i) {
         factory.CreateBullet(size, kPlayArea, std::make_shared<sf::Sprite>(bulletSprite));
+    }
+}
+
+void AssetManager::LoadSounds() {
+    for (const FixedFile& entry : kSoundFiles) {
+        auto buffer = std::make_shared<sf::SoundBuffer>();
+        sounds[entry.key] = buffer;
+        if (!buffer->loadFromFile(assetsPath + entry.file)) {
+            WarnMissing(assetsPath + entry.file);
+        }
+    }
+}
+
+void AssetManager::LoadFont() {
+    auto loaded = std::make_shared<sf::Font>();
+    if (!loaded->loadFromFile(fontPath)) {
+        Debug::Log<AssetManager>("Couldn't load font at: " + fontPath + "; the game shows no text", LogLevel::Warning);
+        return;
+    }
+    font = loaded;
+}
+
+void AssetManager::CreateHitBursts() {
+    GameObjectFactory factory;
+    for (int i = 0; i < kHitBurstCount; ++i) {
+        factory.CreateHitBurst();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Font.hpp>
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -34,6 +36,11 @@ public:
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> guiTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
+    // Short sounds of play, by name ("Hit", "Shot").
+    std::unordered_map<std::string, std::shared_ptr<sf::SoundBuffer>> sounds;
+    // The one text face; empty when its file is missing, and then no text is drawn.
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::shared_ptr<sf::Font> font;
     std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
     Game* game = nullptr;
 
@@ -49,6 +56,9 @@ private:
     // and loading goes on.
     void LoadBullet();
     void CreateBulletPool();
+    void LoadSounds();
+    void LoadFont();
+    void CreateHitBursts();
     void CreatePicture(const std::string& key, const std::string& file, int tags);
     std::shared_ptr<sf::Texture> LoadFixedTexture(const std::string& key, const std::string& file);
     void LoadGuiTextures();

@@ -126,6 +126,9 @@ void Game::HandleEvents() {
 
 void Game::Update(float frameSeconds) {
     inputManager->Update();
+    if (gameStateManager->PlayPaused()) {
+        return;
+    }
     physicsManager->Advance(frameSeconds);
     UpdateObjects(frameSeconds);
     gameStateManager->currentState->Update(frameSeconds);

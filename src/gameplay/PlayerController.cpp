@@ -17,6 +17,7 @@ namespace {
 const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
 const char* const kSwitchState = "switch state";
 const char* const kCloseGame = "close game";
+const char* const kPause = "pause";
 const char* const kPlayState = "PlayState";
 const char* const kMainMenuState = "MainMenuState";
 const float kDashForce = 20000.f;
@@ -70,8 +71,14 @@ bool PlayerController::Init() {
         input->RegisterKey(keys[kSwitchState]);
         keys[kCloseGame] = sf::Keyboard::Escape;
         input->RegisterKey(keys[kCloseGame]);
+        keys[kPause] = settings->pauseKey;
+        input->RegisterKey(keys[kPause]);
     }
     return true;
+}
+
+bool PlayerController::Playing() const {
+    return states->GetCurrentStateName() == kPlayState && !states->playState->paused;
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -82,7 +89,7 @@ bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) c
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     Debug::Log<PlayerController>("Player " + PlayerNumber() + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
-    if (states->GetCurrentStateName() != kPlayState) {
+    if (!Playing()) {
         return;
     }
     if (IsKey("up", key)) {
@@ -98,7 +105,7 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
-    if (states->GetCurrentStateName() != kPlayState) {
+    if (!Playing()) {
         return;
     }
     if (IsKey("up", key) || IsKey("down", key)) {
@@ -122,7 +129,9 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
     } else if (state == kPlayState) {
         if (IsKey(kSwitchState, key)) {
             states->SwitchState(kMainMenuState);
-        } else if (IsKey("dash", key)) {
+        } else if (IsKey(kPause, key)) {
+            states->playState->TogglePause();
+        } else if (IsKey("dash", key) && Playing()) {
             Dash();
         }
     }

@@ -12,6 +12,8 @@
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "states/GameStateManager.h"
+#include "states/MenuButton.h"
+#include "states/RoundResults.h"
 
 namespace {
 
@@ -20,22 +22,11 @@ namespace {
 const float kButtonLeft = 863.f;
 const float kPlayTop = 450.f;
 const float kQuitTop = 850.f;
-const float kButtonWidth = 194.f;
-const float kButtonHeight = 96.f;
+// The credits button keeps to the bottom-right corner, clear of the middle column.
+const sf::Vector2f kCreditsPosition(1686.f, 944.f);
 
-// Only the two pictures show: every border is transparent.
 std::shared_ptr<ImageButton> MakeButton(const std::string& textureName, float top, std::function<void()> onPress) {
-    AssetManager* assets = AssetManager::Instance();
-    auto button = ImageButton::create();
-    button->setTexture(assets->GetGuiTexture(textureName));
-    button->setTextureHover(assets->GetGuiTexture(textureName + "Hover"));
-    button->setBorderColor(sf::Color::Transparent);
-    button->setBorderColorHover(sf::Color::Transparent);
-    button->setBorderColorDown(sf::Color::Transparent);
-    button->setPosition(kButtonLeft, top);
-    button->setSize(kButtonWidth, kButtonHeight);
-    button->onPress(std::move(onPress));
-    return button;
+    return MakeMenuButton(textureName, {kButtonLeft, top}, std::move(onPress));
 }
 
 // The handlers look the manager up when they run and capture nothing. Play
@@ -47,6 +38,18 @@ void StartPlay() {
 
 void Quit() {
     GameStateManager::Instance()->game->window.close();
+}
+
+void OpenCredits() {
+    GameStateManager::Instance()->SwitchState("CreditsState");
+}
+
+// The result of a round that ended with every player out, until the next one starts.
+void ShowLastRound(Gui& gui) {
+    const PlayState& play = *GameStateManager::Instance()->playState;
+    if (play.round.Over()) {
+        gui.add(std::make_shared<RoundResults>(play.round, AssetManager::Instance()->font), "");
+    }
 }
 
 }  // namespace
@@ -63,9 +66,11 @@ bool MainMenuState::Init() {
     }
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();
+    ShowLastRound(*gui);
     auto play = MakeButton("playTexture", kPlayTop, StartPlay);
     auto quit = MakeButton("quitTexture", kQuitTop, Quit);
     gui->add(play, "");
     gui->add(quit, "");
+    gui->add(MakeMenuButton("creditsTexture", kCreditsPosition, OpenCredits), "");
     return true;
 }

@@ -104,6 +104,11 @@ TEST_F(LoadAssetsTest, FillsEveryRegistryWithTheFixedSetAndTheMapsOwnTextures) {
         ASSERT_EQ(assets->music.count(track), 1u) << track;
         EXPECT_GT(assets->music.at(track)->getDuration().asSeconds(), 0.f) << track;
     }
+    for (const char* sound : {"Hit", "Shot"}) {
+        ASSERT_EQ(assets->sounds.count(sound), 1u) << sound;
+        EXPECT_GT(assets->sounds.at(sound)->getSampleCount(), 0u) << sound;
+    }
+    ASSERT_TRUE(assets->font) << "the installed font";
     EXPECT_TRUE(Warnings().empty()) << tree.ReadLog();
 }
 
@@ -212,6 +217,17 @@ TEST_F(LoadAssetsTest, EachMissingFixedFileGivesOneWarningNamingItAndLoadingGoes
     const auto menuSprite = Named("Mainmenu")->GetComponent<SpriteComponent>()->sprite;
     EXPECT_EQ(menuSprite->getScale(), sf::Vector2f(1.f, 1.f)) << "nothing to stretch";
     EXPECT_EQ(Named("Gameover")->GetComponent<SpriteComponent>()->sprite->getScale(), sf::Vector2f(2.f, 2.f));
+    EXPECT_EQ(objects->players.size(), 1u) << "the level was built";
+}
+
+TEST_F(LoadAssetsTest, AMissingFontIsOneWarningAndLoadingGoesOnWithoutText) {
+    assets->fontPath = (tree.root() / "no-such-font.ttf").string();
+
+    ASSERT_TRUE(assets->LoadAssets());
+
+    EXPECT_EQ(Warnings(), std::vector<std::string>{kWarning + "Couldn't load font at: " + assets->fontPath +
+                                                   "; the game shows no text"});
+    EXPECT_FALSE(assets->font);
     EXPECT_EQ(objects->players.size(), 1u) << "the level was built";
 }
 

@@ -148,6 +148,8 @@ TEST_F(SettingsManagerTest, EveryBindingIsStoredUnderItsOwnPlayerAndAction) {
         expected[{binding.player, binding.action}] = static_cast<sf::Keyboard::Key>(letter - 'A');
         ++letter;
     }
+    // P, the pause key's default, is among the letters bound here.
+    changes["pause"] = "F1";
 
     ASSERT_TRUE(LoadWith(changes));
 
@@ -342,6 +344,47 @@ TEST_F(SettingsManagerTest, ABindingThatIsAbsentOrNamesNoKeyIsRefusedWithAnError
         EXPECT_FALSE(LoadWith({{binding.setting, binding.value}})) << binding.setting;
         EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[ERROR][SettingsManager]" + binding.logged);
     }
+}
+
+struct PauseKeyCase {
+    std::optional<std::string> value;
+    sf::Keyboard::Key key;
+};
+
+TEST_F(SettingsManagerTest, ThePauseKeyIsPUnlessThePauseSettingNamesAnother) {
+    const std::vector<PauseKeyCase> cases = {
+        {std::nullopt, sf::Keyboard::P},
+        {"F1", sf::Keyboard::F1},
+        {"Pause", sf::Keyboard::Pause},
+    };
+    for (const auto& pause : cases) {
+        SCOPED_TRACE(pause.value.value_or("(absent)"));
+        EXPECT_TRUE(LoadWith({{"pause", pause.value}}));
+        EXPECT_EQ(settings->pauseKey, pause.key);
+    }
+}
+
+TEST_F(SettingsManagerTest, APauseKeyThatNamesNoKeyOrClashesWithAnotherKeyIsRefusedWithAnError) {
+    const std::vector<BadBindingCase> cases = {
+        {"pause", "p", "Key binding pause names no key: \"p\""},
+        {"pause", "", "Key binding pause names no key: \"\""},
+        {"pause", "W", "Key binding pause clashes with player1.up on W"},
+        {"pause", "Numpad9", "Key binding pause clashes with player4.dash on Numpad9"},
+        {"pause", "Space", "Key binding pause clashes with the fixed switch state key Space"},
+        {"pause", "Escape", "Key binding pause clashes with the fixed close game key Escape"},
+    };
+    for (const auto& pause : cases) {
+        EXPECT_FALSE(LoadWith({{pause.setting, pause.value}})) << *pause.value;
+        EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[ERROR][SettingsManager]" + pause.logged);
+    }
+}
+
+TEST_F(SettingsManagerTest, PMayBeBoundToAPlayerWhenThePauseSettingNamesAnotherKey) {
+    EXPECT_FALSE(LoadWith({{"player2.dash", "P"}}));
+    EXPECT_EQ(LastLogLine(),
+              std::string(kStamp) + "[ERROR][SettingsManager]Key binding player2.dash clashes with the pause key P");
+    EXPECT_TRUE(LoadWith({{"player2.dash", "P"}, {"pause", "F2"}}));
+    EXPECT_EQ(settings->pauseKey, sf::Keyboard::F2);
 }
 
 TEST_F(SettingsManagerTest, LoadingNeverWritesTheSettingsFile) {

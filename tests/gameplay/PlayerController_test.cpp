@@ -105,9 +105,10 @@ struct ReleaseOrderCase {
 
 }  // namespace
 
-TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchAndCloseKeys) {
+TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchCloseAndPauseKeys) {
     AddPlayer(0);
-    const std::unordered_set<Key> firstPlayer = {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E, Key::Space, Key::Escape};
+    const std::unordered_set<Key> firstPlayer = {Key::W, Key::A, Key::S,     Key::D,      Key::Q,
+                                                 Key::E, Key::Space, Key::Escape, Key::P};
     EXPECT_EQ(input->registeredKeys, firstPlayer);
 
     input->registeredKeys.clear();
@@ -116,6 +117,7 @@ TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchAn
     EXPECT_EQ(input->registeredKeys, secondPlayer);
     EXPECT_EQ(second.controller->keys.count("switch state"), 0u);
     EXPECT_EQ(second.controller->keys.count("close game"), 0u);
+    EXPECT_EQ(second.controller->keys.count("pause"), 0u);
 
     for (const KeyEvent event : {KeyEvent::Pressed, KeyEvent::Held, KeyEvent::Released}) {
         EXPECT_EQ(input->actions[event].size(), 2u);

@@ -24,6 +24,8 @@ const sf::Color kPlay(40, 160, 40);
 const sf::Color kPlayHover(120, 250, 120);
 const sf::Color kQuit(160, 40, 40);
 const sf::Color kQuitHover(250, 120, 120);
+const sf::Color kCredits(40, 40, 160);
+const sf::Color kCreditsHover(120, 120, 250);
 const sf::Color kBackdrop(0, 0, 0);
 
 sf::Event MouseButton(sf::Event::EventType type, int x, int y) {
@@ -54,6 +56,8 @@ protected:
         textures["playTextureHover"] = SolidTexture(194, 96, kPlayHover);
         textures["quitTexture"] = SolidTexture(194, 96, kQuit);
         textures["quitTextureHover"] = SolidTexture(194, 96, kQuitHover);
+        textures["creditsTexture"] = SolidTexture(194, 96, kCredits);
+        textures["creditsTextureHover"] = SolidTexture(194, 96, kCreditsHover);
         for (const auto& [name, tags] : std::vector<std::pair<std::string, int>>{
                  {"Mainmenu", ObjectTag::Menu},
                  {"Jukebox", ObjectTag::Menu | ObjectTag::Level},
@@ -100,12 +104,13 @@ protected:
 
 }  // namespace
 
-TEST_F(MainMenuTest, OnlyTheMenuObjectsAreActiveAndThePlayAndQuitButtonsSitAtTheirPlaces) {
+TEST_F(MainMenuTest, OnlyTheMenuObjectsAreActiveAndThePlayQuitAndCreditsButtonsSitAtTheirPlaces) {
     EXPECT_EQ(ActiveObjects(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
     const auto buttons = Buttons();
-    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[0]->getPosition(), sf::Vector2f(863.f, 450.f));
     EXPECT_EQ(buttons[1]->getPosition(), sf::Vector2f(863.f, 850.f));
+    EXPECT_EQ(buttons[2]->getPosition(), sf::Vector2f(1686.f, 944.f));
     for (const auto& button : buttons) {
         EXPECT_EQ(button->getSize(), sf::Vector2f(194.f, 96.f));
     }
@@ -113,13 +118,15 @@ TEST_F(MainMenuTest, OnlyTheMenuObjectsAreActiveAndThePlayAndQuitButtonsSitAtThe
 
 TEST_F(MainMenuTest, EachButtonShowsItsPictureAndItsHoverPictureWithNoBorderInAnyState) {
     const auto buttons = Buttons();
-    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_EQ(buttons.size(), 3u);
     const struct {
         const char* what;
         std::shared_ptr<ImageButton> button;
         sf::Color normal;
         sf::Color hover;
-    } cases[] = {{"play", buttons[0], kPlay, kPlayHover}, {"quit", buttons[1], kQuit, kQuitHover}};
+    } cases[] = {{"play", buttons[0], kPlay, kPlayHover},
+                 {"quit", buttons[1], kQuit, kQuitHover},
+                 {"credits", buttons[2], kCredits, kCreditsHover}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
         const sf::Vector2f at = entry.button->getPosition();
@@ -154,7 +161,9 @@ TEST_F(MainMenuTest, PlayStartsPlayFromInsideItsOwnPressBeforeTheNextFrame) {
     Click(960, 498);
 
     EXPECT_EQ(states->GetCurrentStateName(), "PlayState");
-    EXPECT_TRUE(GuiManager::Instance()->gui->getWidgets().empty());
+    for (const auto& [name, widget] : GuiManager::Instance()->gui->getWidgets()) {
+        EXPECT_EQ(std::dynamic_pointer_cast<ImageButton>(widget), nullptr) << "a menu button stayed in play";
+    }
     EXPECT_TRUE(play.expired()) << "the GUI let the button go once its handler had returned";
     EXPECT_EQ(ActiveObjects(), (std::vector<std::string>{"Jukebox", "Player"}));
     EXPECT_TRUE(loop->game.window.isOpen());
@@ -175,13 +184,13 @@ TEST_F(MainMenuTest, ClicksBesideTheButtonsDoNothing) {
     }
 }
 
-TEST_F(MainMenuTest, ComingBackToTheMenuLeavesTwoNewButtonsNotFour) {
+TEST_F(MainMenuTest, ComingBackToTheMenuLeavesThreeNewButtonsNotSix) {
     const std::weak_ptr<ImageButton> firstPlay = Buttons().at(0);
     states->SwitchState("PlayState");
     states->SwitchState("MainMenuState");
 
     const auto buttons = Buttons();
-    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_EQ(buttons.size(), 3u);
     EXPECT_TRUE(firstPlay.expired());
     EXPECT_EQ(ActiveObjects(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
     Click(960, 498);

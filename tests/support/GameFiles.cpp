@@ -17,6 +17,7 @@ const unsigned int kSampleRate = 22050;
 const float kToneHz = 440.f;
 const float kToneLevel = 2000.f;
 const float kTrackSeconds = 0.5f;
+const float kSoundSeconds = 0.1f;
 const sf::Color kButtonColour(60, 60, 60);
 const sf::Color kButtonHoverColour(220, 220, 220);
 
@@ -62,6 +63,8 @@ void WriteFixedAssets(const TempGameTree& tree) {
     for (int track = 0; track < 5; ++track) {
         WriteTrack(tree, "assets/Audio/zarq0" + std::to_string(track) + ".wav", kTrackSeconds);
     }
+    WriteTrack(tree, "assets/Audio/hit.wav", kSoundSeconds);
+    WriteTrack(tree, "assets/Audio/shot.wav", kSoundSeconds);
 }
 
 void WriteSmallLevel(const TempGameTree& tree) {

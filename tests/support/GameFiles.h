@@ -20,7 +20,7 @@ void WriteImage(const TempGameTree& tree, const std::string& relativePath, unsig
 void WriteTrack(const TempGameTree& tree, const std::string& relativePath, float seconds);
 // Every fixed picture and track under assets/: a 16 x 16 bullet, 960 x 540
 // menu and game-over pictures, the twelve 194 x 96 button images (hover
-// versions in another colour) and five short tracks.
+// versions in another colour), five short tracks and the hit and shot sounds.
 void WriteFixedAssets(const TempGameTree& tree);
 // assets/Maps/topdowntest01.tmx: a 4 x 2 map of 16-pixel tiles with one
 // tileset, a background layer and one player (ID 0) with its own texture.

@@ -8,7 +8,8 @@
 
 void PrepareMainMenu() {
     auto& textures = AssetManager::Instance()->guiTextures;
-    for (const char* name : {"playTexture", "playTextureHover", "quitTexture", "quitTextureHover"}) {
+    for (const char* name : {"playTexture", "playTextureHover", "quitTexture", "quitTextureHover", "creditsTexture",
+                             "creditsTextureHover", "backTexture", "backTextureHover"}) {
         if (!textures.count(name)) {
             textures[name] = std::make_shared<sf::Texture>();
         }
