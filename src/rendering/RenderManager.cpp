@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/Debug.h"
+#include "objects/GameObject.h"
+#include "physics/RigidBodyComponent.h"
 
 RenderManager* RenderManager::Instance() {
     static RenderManager instance;
@@ -11,6 +13,15 @@ RenderManager* RenderManager::Instance() {
 
 RenderManager::RenderManager() {
     Debug::Log<RenderManager>("Constructed", LogLevel::Info);
+}
+
+RenderManager::~RenderManager() {
+    for (const auto& component : renderComponents) {
+        component->owner->ReleaseComponents();
+    }
+    for (const auto& body : debugBodies) {
+        body->owner->ReleaseComponents();
+    }
 }
 
 void RenderManager::Add(std::shared_ptr<RenderComponent> component) {
