@@ -7,13 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/TileMap.h"
-
 class Game;
-class GameObjectFactory;
 
 // Owner of every loaded texture and sprite, by name, for the whole run. At
-// start-up it fills the bullet pool and builds the level from the map.
+// start-up it fills the bullet pool and reads the map, which the LevelBuilder
+// turns into the level.
 // Sprites point at their textures, so a texture replaced under its name is
 // kept alive rather than destroyed.
 class AssetManager {
@@ -32,17 +30,17 @@ public:
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
     Game* game = nullptr;
 
+    // Stores `texture` under `key`; a texture it replaces stays alive, since
+    // sprites may still show it.
+    void RegisterTexture(const std::string& key, std::shared_ptr<sf::Texture> texture);
+    // A new sprite under `key`, showing the whole texture registered under `key`.
+    std::shared_ptr<sf::Sprite> RegisterSprite(const std::string& key);
+
 private:
     AssetManager();
-    void RegisterTexture(const std::string& key, std::shared_ptr<sf::Texture> texture);
-    std::shared_ptr<sf::Sprite> RegisterSprite(const std::string& key);
     void CreateBulletPool();
     bool Fail(const std::string& message);
-    bool CheckTileSize(const TileMap& map);
-    bool LoadTilesets(const TileMap& map);
-    bool LoadLayers(const TileMap& map, int backgrounds, GameObjectFactory& factory);
-    bool LoadObjects(const TileMap& map, int playerLayer, GameObjectFactory& factory);
-    bool LoadObject(const MapObject& object, int& textureCount, int playerLayer, GameObjectFactory& factory);
+    bool ReadAndBuildMap(const std::string& path);
 
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
 };
