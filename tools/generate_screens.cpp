@@ -56,12 +56,15 @@ struct Fonts {
 
 // --- backdrop ---------------------------------------------------------------
 
+// Rings of bullets leaving a turret, fanned about its facing, as a round in
+// full swing looks; every other ring is turned by half a gap.
 struct Volley {
-    int spawner;       // index into the arena's spawners
-    float spread;      // degrees either side of the turret's facing
-    int bullets;
-    float firstRange;  // distance of the nearest bullet from the turret
-    float rangeStep;   // each further bullet is this much further out
+    int spawner;     // index into the arena's spawners
+    float spread;    // degrees either side of the turret's facing
+    int perRing;
+    int rings;
+    float firstRange;  // distance of the nearest ring from the turret
+    float ringGap;
 };
 
 bool NearButtons(float x, float y) {
@@ -69,7 +72,6 @@ bool NearButtons(float x, float y) {
     return x > kButtonColumnLeft - margin && x < kButtonColumnLeft + kButtonWidth + margin && y > kButtonTops[0] - margin;
 }
 
-// Fans of bullets leaving a few turrets, as a round in full swing looks.
 void PaintVolleys(sf::Image& arena, const std::vector<SpawnerSpot>& spawners, const std::vector<Volley>& volleys) {
     const sf::Image bullet = PaintBullet();
     const float degrees = 3.14159f / 180.f;
@@ -77,24 +79,30 @@ void PaintVolleys(sf::Image& arena, const std::vector<SpawnerSpot>& spawners, co
         const SpawnerSpot& spot = spawners[static_cast<std::size_t>(volley.spawner)];
         const Vec2 origin = CellCentre(spot.column, spot.row);
         const float facing = std::atan2(spot.facing.y, spot.facing.x);
-        for (int i = 0; i < volley.bullets; ++i) {
-            const float t = volley.bullets > 1 ? static_cast<float>(i) / static_cast<float>(volley.bullets - 1) : 0.5f;
-            const float angle = facing + (t * 2.f - 1.f) * volley.spread * degrees;
-            const float range = volley.firstRange + volley.rangeStep * static_cast<float>(i % 3);
-            const float x = origin.x + std::cos(angle) * range;
-            const float y = origin.y + std::sin(angle) * range;
-            if (!NearButtons(x, y)) {
-                Overlay(arena, bullet, static_cast<int>(x) - kBulletSize / 2, static_cast<int>(y) - kBulletSize / 2);
+        const float gap = 2.f * volley.spread / static_cast<float>(volley.perRing);
+        for (int ring = 0; ring < volley.rings; ++ring) {
+            const float range = volley.firstRange + volley.ringGap * static_cast<float>(ring);
+            const float turn = ring % 2 == 0 ? 0.5f : 0.f;
+            for (int i = 0; i < volley.perRing; ++i) {
+                const float angle = facing + (-volley.spread + gap * (static_cast<float>(i) + turn)) * degrees;
+                const float x = origin.x + std::cos(angle) * range;
+                const float y = origin.y + std::sin(angle) * range;
+                if (!NearButtons(x, y)) {
+                    Overlay(arena, bullet, static_cast<int>(x) - kBulletSize / 2,
+                            static_cast<int>(y) - kBulletSize / 2);
+                }
             }
         }
     }
 }
 
+// The players mid-round, where neither the title nor the controls hide them.
 void PaintPlayers(sf::Image& arena) {
+    const std::array<Vec2, 4> places = {{{420.f, 450.f}, {1490.f, 690.f}, {1330.f, 500.f}, {1240.f, 930.f}}};
     for (const PlayerLook& player : kPlayers) {
-        const Vec2 centre = PlayerCentre(player);
-        Overlay(arena, PaintAvatar(player), static_cast<int>(centre.x) - kPlayerSize / 2,
-                static_cast<int>(centre.y) - kPlayerSize / 2);
+        const Vec2 place = places[static_cast<std::size_t>(player.id)];
+        Overlay(arena, PaintAvatar(player), static_cast<int>(place.x) - kPlayerSize / 2,
+                static_cast<int>(place.y) - kPlayerSize / 2);
     }
 }
 
@@ -224,24 +232,34 @@ int PaintCap(sf::Image& picture, const Fonts& fonts, const std::string& label, i
 
 struct PanelLayout {
     int left = 36;
-    int top = 628;
+    int bottom = 1044;
     int width = 760;
-    int height = 416;
-    int padding = 26;
+    int padding = 24;
     int nameColumn = 26;
     int moveColumn = 210;
     int deflectColumn = 450;
     int dashColumn = 590;
     int rowHeight = 56;
+    int titleHeight = 40;
+    int headingHeight = 28;
+    int footerGap = 6;
+
+    int Height() const {
+        return 2 * padding + titleHeight + headingHeight + static_cast<int>(kControls.size()) * rowHeight + footerGap +
+               kCapHeight;
+    }
+    int Top() const { return bottom - Height(); }
 };
 
 void PaintPanelBox(sf::Image& picture, const PanelLayout& panel) {
     const float radius = 16.f;
-    Stamp(picture, Blurred(Padded(RoundedRect(panel.width, panel.height, radius), 20), 10), panel.left - 20 + 6,
-          panel.top - 20 + 8, kInk, 0.7f);
-    Stamp(picture, RoundedRect(panel.width, panel.height, radius), panel.left, panel.top, kRingColour, 0.55f);
-    Stamp(picture, RoundedRect(panel.width - 4, panel.height - 4, radius - 2.f), panel.left + 2, panel.top + 2, kPanel,
-          0.88f);
+    const int shadow = 20;
+    const int height = panel.Height();
+    const int top = panel.Top();
+    Stamp(picture, Blurred(Padded(RoundedRect(panel.width, height, radius), shadow), 10), panel.left - shadow + 6,
+          top - shadow + 8, kInk, 0.7f);
+    Stamp(picture, RoundedRect(panel.width, height, radius), panel.left, top, kRingColour, 0.55f);
+    Stamp(picture, RoundedRect(panel.width - 4, height - 4, radius - 2.f), panel.left + 2, top + 2, kPanel, 0.88f);
 }
 
 void PaintControlsRow(sf::Image& picture, const Fonts& fonts, const PanelLayout& panel, const ControlsRow& row,
@@ -265,19 +283,19 @@ void PaintControlsRow(sf::Image& picture, const Fonts& fonts, const PanelLayout&
 void PaintControls(sf::Image& picture, const Fonts& fonts) {
     const PanelLayout panel;
     PaintPanelBox(picture, panel);
-    int y = panel.top + panel.padding - 6;
+    int y = panel.Top() + panel.padding - 6;
     PaintText(picture, fonts.bold, "CONTROLS", 26, panel.left + panel.nameColumn, y, kRingColour);
-    y += 44;
+    y += panel.titleHeight + 6;
     const unsigned headingSize = 18;
     PaintText(picture, fonts.plain, "move", headingSize, panel.left + panel.moveColumn, y, kMuted);
     PaintText(picture, fonts.plain, "deflect", headingSize, panel.left + panel.deflectColumn, y, kMuted);
     PaintText(picture, fonts.plain, "dash", headingSize, panel.left + panel.dashColumn, y, kMuted);
-    y += 28;
+    y += panel.headingHeight;
     for (const ControlsRow& row : kControls) {
         PaintControlsRow(picture, fonts, panel, row, y);
         y += panel.rowHeight;
     }
-    y += 6;
+    y += panel.footerGap;
     int x = panel.left + panel.nameColumn;
     x += PaintCap(picture, fonts, "Space", x, y) + 12;
     const Mask menu = fonts.plain.Render("menu / play", 22);
@@ -298,8 +316,9 @@ sf::Image PaintMainScreen(const Fonts& fonts) {
     const std::vector<SpawnerSpot> spawners = BuildSpawners();
     sf::Image picture = PaintArena(grid, spawners);
     PaintPlayers(picture);
-    PaintVolleys(picture, spawners, {{0, 22.f, 7, 120.f, 70.f}, {3, 18.f, 6, 150.f, 60.f}, {5, 40.f, 9, 140.f, 80.f},
-                                     {6, 30.f, 5, 110.f, 55.f}});
+    PaintVolleys(picture, spawners,
+                 {{0, 30.f, 5, 3, 90.f, 70.f}, {3, 25.f, 4, 3, 110.f, 80.f}, {5, 40.f, 6, 4, 90.f, 75.f},
+                  {6, 35.f, 5, 2, 80.f, 70.f}, {9, 30.f, 4, 3, 90.f, 70.f}});
     Dim(picture, {1.f, 1.f, 1.f}, 0.62f);
     PaintTitle(picture, fonts.bold, "Tandrel", 230, 40, {kSteelLight, kSteelMid, kSteelDark, kRingColour});
     PaintRule(picture, 378, 330, 260, kRingColour);
@@ -314,9 +333,9 @@ sf::Image PaintGameOverScreen(const Fonts& fonts) {
     const std::vector<SpawnerSpot> spawners = BuildSpawners();
     sf::Image picture = PaintArena(grid, spawners);
     PaintVolleys(picture, spawners,
-                 {{0, 35.f, 9, 160.f, 90.f}, {1, 35.f, 9, 160.f, 90.f}, {2, 35.f, 9, 160.f, 90.f},
-                  {3, 35.f, 9, 160.f, 90.f}, {4, 45.f, 11, 220.f, 110.f}, {5, 45.f, 11, 220.f, 110.f},
-                  {7, 30.f, 7, 130.f, 70.f}, {8, 30.f, 7, 130.f, 70.f}});
+                 {{0, 35.f, 6, 5, 90.f, 80.f}, {1, 35.f, 6, 5, 90.f, 80.f}, {2, 35.f, 6, 4, 90.f, 80.f},
+                  {3, 35.f, 6, 4, 90.f, 80.f}, {4, 45.f, 7, 4, 90.f, 90.f}, {5, 45.f, 7, 4, 90.f, 90.f},
+                  {6, 30.f, 5, 3, 80.f, 70.f}, {7, 30.f, 5, 3, 80.f, 70.f}});
     Dim(picture, {1.f, 0.62f, 0.6f}, 0.5f);
     PaintTitle(picture, fonts.bold, "Game over", 200, 60, {kEmberLight, kEmberMid, kEmberDark, {255, 60, 50}});
     PaintRule(picture, 378, 250, 260, kEmberMid);
