@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kStepsPerBar = 16;
 constexpr float kPeak = 0.9f;
+constexpr int kEchoSteps = 3;
 constexpr double kTail = 1.0;  // seconds after the last bar for the final chord to ring
 
 using Scale = std::array<int, 7>;
@@ -101,7 +102,11 @@ int HeldSteps(const std::string& steps, std::size_t step) {
 
 class Arranger {
 public:
-    Arranger(const Piece& piece, Mixdown& mix) : piece(piece), mix(mix), step(240.0 / piece.bpm / kStepsPerBar) {}
+    // The lead's echo falls on the third sixteenth after each note, in time with the piece.
+    Arranger(const Piece& piece, Mixdown& mix)
+        : piece(piece), mix(mix), step(240.0 / piece.bpm / kStepsPerBar), lead(piece.lead) {
+        lead.echoDelay = kEchoSteps * step;
+    }
 
     bool Play() {
         int bar = 0;
@@ -142,8 +147,7 @@ private:
         for (std::size_t i = 0; i < melody.size(); ++i) {
             const int degree = DegreeOf(melody[i]);
             if (degree >= 0) {
-                mix.AddNote(start + static_cast<double>(i) * step, HeldSteps(melody, i) * step, Note(degree, 0),
-                            piece.lead);
+                mix.AddNote(start + static_cast<double>(i) * step, HeldSteps(melody, i) * step, Note(degree, 0), lead);
             }
         }
     }
@@ -217,6 +221,7 @@ private:
     const Piece& piece;
     Mixdown& mix;
     const double step;  // seconds per sixteenth
+    Instrument lead;
 };
 
 // --- the instruments ---------------------------------------------------------
@@ -232,6 +237,7 @@ Instrument Lead(Wave wave, float duty, float brightness, float vibrato) {
     lead.sustain = 0.65f;
     lead.release = 0.12f;
     lead.volume = 0.17f;
+    lead.echo = 0.3f;
     return lead;
 }
 
