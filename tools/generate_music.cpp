@@ -20,6 +20,8 @@ namespace {
 constexpr int kStepsPerBar = 16;
 constexpr float kPeak = 0.9f;
 constexpr int kEchoSteps = 3;
+constexpr int kHarmonyBelow = -2;  // scale degrees: a third under the melody
+constexpr float kHarmonyLevel = 0.5f;
 constexpr double kTail = 1.0;  // seconds after the last bar for the final chord to ring
 
 using Scale = std::array<int, 7>;
@@ -40,7 +42,8 @@ struct Section {
     Drums drums;
     bool bass;
     bool arpeggio;
-    bool ending = false;  // one struck chord, left to ring
+    bool harmony = false;  // the melody doubled a third below, for a reprise
+    bool ending = false;   // one struck chord, left to ring
 };
 
 // Sixteen steps each. Drums: 'x' a hit, 'g' a ghost snare, 'o' an open hat.
@@ -104,8 +107,10 @@ class Arranger {
 public:
     // The lead's echo falls on the third sixteenth after each note, in time with the piece.
     Arranger(const Piece& piece, Mixdown& mix)
-        : piece(piece), mix(mix), step(240.0 / piece.bpm / kStepsPerBar), lead(piece.lead) {
+        : piece(piece), mix(mix), step(240.0 / piece.bpm / kStepsPerBar), lead(piece.lead), harmony(piece.lead) {
         lead.echoDelay = kEchoSteps * step;
+        harmony.echo = 0.f;
+        harmony.volume *= kHarmonyLevel;
     }
 
     bool Play() {
@@ -118,7 +123,10 @@ public:
                           << section.chords.size() << " bars\n";
                 return false;
             }
-            PlayMelody(melody, BarStart(bar));
+            PlayMelody(melody, BarStart(bar), 0, lead);
+            if (section.harmony) {
+                PlayMelody(melody, BarStart(bar), kHarmonyBelow, harmony);
+            }
             const bool afterAnother = s > 0 && section.drums == Drums::Full;
             for (std::size_t b = 0; b < section.chords.size(); ++b, ++bar) {
                 const bool lastBar = b + 1 == section.chords.size();
@@ -143,11 +151,12 @@ private:
         return static_cast<float>(piece.root + Semitones(piece.scale, degree) + 12 * octaveShift);
     }
 
-    void PlayMelody(const std::string& melody, double start) {
+    void PlayMelody(const std::string& melody, double start, int shift, const Instrument& instrument) {
         for (std::size_t i = 0; i < melody.size(); ++i) {
             const int degree = DegreeOf(melody[i]);
             if (degree >= 0) {
-                mix.AddNote(start + static_cast<double>(i) * step, HeldSteps(melody, i) * step, Note(degree, 0), lead);
+                mix.AddNote(start + static_cast<double>(i) * step, HeldSteps(melody, i) * step,
+                            Note(degree + shift, 0), instrument);
             }
         }
     }
@@ -222,6 +231,7 @@ private:
     Mixdown& mix;
     const double step;  // seconds per sixteenth
     Instrument lead;
+    Instrument harmony;
 };
 
 // --- the instruments ---------------------------------------------------------
@@ -292,8 +302,8 @@ Piece Zarq00() {
             {{{0, 5, 2, 6}, "", Drums::Light, true, false},
              {verse, a, Drums::Full, true, false},
              {{3, 0, 5, 4, 3, 0, 5, 4}, b, Drums::Full, true, true},
-             {verse, a, Drums::Full, true, true},
-             {{0}, "0---------------", Drums::None, false, false, true}}};
+             {verse, a, Drums::Full, true, true, true},
+             {{0}, "0---------------", Drums::None, false, false, false, true}}};
 }
 
 // E harmonic minor, half-time, a running arpeggio under a soft saw.
@@ -314,8 +324,8 @@ Piece Zarq01() {
             {{{0, 5, 3, 4}, "", Drums::Light, true, true},
              {{0, 5, 3, 4, 0, 5, 3, 4}, a, Drums::Full, true, true},
              {{3, 4, 0, 0, 3, 4, 5, 4}, b, Drums::Full, true, true},
-             {{0, 5, 3, 4}, reprise, Drums::Full, true, true},
-             {{0}, "7---------------", Drums::None, false, false, true}}};
+             {{0, 5, 3, 4}, reprise, Drums::Full, true, true, true},
+             {{0}, "7---------------", Drums::None, false, false, false, true}}};
 }
 
 // C major, fast and bouncy, a thin pulse lead over octave bass.
@@ -336,8 +346,8 @@ Piece Zarq02() {
             {{{0, 5, 3, 4}, "", Drums::Light, true, true},
              {verse, a, Drums::Full, true, false},
              {{3, 4, 0, 5, 3, 4, 0, 0}, b, Drums::Full, true, true},
-             {verse, a, Drums::Full, true, true},
-             {{0}, "0---------------", Drums::None, false, false, true}}};
+             {verse, a, Drums::Full, true, true, true},
+             {{0}, "0---------------", Drums::None, false, false, false, true}}};
 }
 
 // D dorian, slow and low, a mellow triangle lead over a syncopated bass.
@@ -356,8 +366,8 @@ Piece Zarq03() {
             Pluck(Wave::Triangle, 0.5f, 0.09f),
             {{{0, 3}, "", Drums::Light, true, true},
              {{0, 3, 0, 6, 0, 3, 0, 6}, a, Drums::Full, true, true},
-             {{2, 6, 0, 3, 2, 6, 3, 3}, b, Drums::Full, true, true},
-             {{0}, "7---------------", Drums::None, false, false, true}}};
+             {{2, 6, 0, 3, 2, 6, 3, 3}, b, Drums::Full, true, true, true},
+             {{0}, "7---------------", Drums::None, false, false, false, true}}};
 }
 
 // G mixolydian, four on the floor, a broad detuned lead: the heroic one.
@@ -377,8 +387,8 @@ Piece Zarq04() {
             {{{0, 6}, "", Drums::Full, true, false},
              {{0, 6, 3, 0, 0, 6, 3, 4}, a, Drums::Full, true, false},
              {{3, 0, 6, 3, 3, 0, 4, 4}, b, Drums::Full, true, true},
-             {{0, 6, 3, 0, 0, 6, 3, 4}, a, Drums::Full, true, true},
-             {{0}, "7---------------", Drums::None, false, false, true}}};
+             {{0, 6, 3, 0, 0, 6, 3, 4}, a, Drums::Full, true, true, true},
+             {{0}, "7---------------", Drums::None, false, false, false, true}}};
 }
 
 bool Render(const Piece& piece, const fs::path& assets) {
