@@ -33,6 +33,15 @@ const Scale kMixolydian = {0, 2, 4, 5, 7, 9, 10};
 
 enum class Drums { None, Light, Full };
 
+// What plays besides the drums in a section.
+enum Layer : unsigned {
+    Bass = 1,
+    Arpeggio = 2,
+    Harmony = 4,    // the melody doubled a third below, for a reprise
+    Alternate = 8,  // the piece's second groove, for contrast
+    Ending = 16,    // one struck chord, left to ring
+};
+
 // Bars of one part of a piece. `melody` is one character per sixteenth:
 // a scale degree ('0'-'9', then 'a'-'e' for 10-14), '-' holds, '.' rests;
 // '|' between bars is only for reading.
@@ -40,10 +49,9 @@ struct Section {
     std::vector<int> chords;  // the scale degree each bar's chord is built on
     std::string melody;
     Drums drums;
-    bool bass;
-    bool arpeggio;
-    bool harmony = false;  // the melody doubled a third below, for a reprise
-    bool ending = false;   // one struck chord, left to ring
+    unsigned layers;
+
+    bool Has(Layer layer) const { return (layers & layer) != 0; }
 };
 
 // Sixteen steps each. Drums: 'x' a hit, 'g' a ghost snare, 'o' an open hat.
@@ -63,6 +71,7 @@ struct Piece {
     int root;  // MIDI note of the melody's degree 0
     Scale scale;
     Groove groove;
+    Groove alternate;
     Instrument lead;
     Instrument bass;
     Instrument arpeggio;
@@ -124,7 +133,7 @@ public:
                 return false;
             }
             PlayMelody(melody, BarStart(bar), 0, lead);
-            if (section.harmony) {
+            if (section.Has(Harmony)) {
                 PlayMelody(melody, BarStart(bar), kHarmonyBelow, harmony);
             }
             const bool afterAnother = s > 0 && section.drums == Drums::Full;
@@ -162,24 +171,25 @@ private:
     }
 
     void PlayBar(const Section& section, int chord, double start, bool crash, bool lastBar) {
-        if (section.ending) {
+        if (section.Has(Ending)) {
             PlayEnding(chord, start);
             return;
         }
+        const Groove& groove = section.Has(Alternate) ? piece.alternate : piece.groove;
         if (crash) {
             mix.AddCrash(start, 0.22f);
         }
         if (section.drums != Drums::None) {
-            PlayDrums(section.drums, start, lastBar);
+            PlayDrums(groove, section.drums, start, lastBar);
         }
-        if (section.bass) {
-            PlayPattern(piece.groove.bass, start, [&](char symbol) {
+        if (section.Has(Bass)) {
+            PlayPattern(groove.bass, start, [&](char symbol) {
                 const int offset = symbol == 'f' ? 4 : symbol == 'o' ? 7 : 0;
                 return symbol == 'r' || symbol == 'f' || symbol == 'o' ? Note(chord % 7 + offset, -2) : -1.f;
             }, piece.bass);
         }
-        if (section.arpeggio) {
-            PlayPattern(piece.groove.arpeggio, start, [&](char symbol) {
+        if (section.Has(Arpeggio)) {
+            PlayPattern(groove.arpeggio, start, [&](char symbol) {
                 const int tone = symbol - '0';
                 return tone >= 0 && tone <= 3 ? Note(chord + (tone == 3 ? 7 : 2 * tone), -1) : -1.f;
             }, piece.arpeggio);
@@ -197,8 +207,7 @@ private:
         }
     }
 
-    void PlayDrums(Drums drums, double start, bool fill) {
-        const Groove& groove = piece.groove;
+    void PlayDrums(const Groove& groove, Drums drums, double start, bool fill) {
         for (std::size_t i = 0; i < kStepsPerBar; ++i) {
             const double at = start + static_cast<double>(i) * step;
             const bool inFill = fill && drums == Drums::Full && i >= 12;
@@ -236,7 +245,7 @@ private:
 
 // --- the instruments ---------------------------------------------------------
 
-Instrument Lead(Wave wave, float duty, float brightness, float vibrato) {
+Instrument LeadVoice(Wave wave, float duty, float brightness, float vibrato) {
     Instrument lead;
     lead.wave = wave;
     lead.duty = duty;
@@ -251,7 +260,7 @@ Instrument Lead(Wave wave, float duty, float brightness, float vibrato) {
     return lead;
 }
 
-Instrument Bass(Wave wave, float brightness) {
+Instrument BassVoice(Wave wave, float brightness) {
     Instrument bass;
     bass.wave = wave;
     bass.duty = 0.5f;
@@ -264,7 +273,7 @@ Instrument Bass(Wave wave, float brightness) {
     return bass;
 }
 
-Instrument Pluck(Wave wave, float duty, float volume) {
+Instrument PluckVoice(Wave wave, float duty, float volume) {
     Instrument pluck;
     pluck.wave = wave;
     pluck.duty = duty;
@@ -296,14 +305,15 @@ Piece Zarq00() {
             69,
             kMinor,
             {"x.....x...x.....", "....x.......x...", "x.x.x.x.x.x.x.o.", "r.r.r.r.o.r.f.r.", "0.1.2.1.0.1.2.1."},
-            Lead(Wave::Square, 0.25f, 3800.f, 0.15f),
-            Bass(Wave::Saw, 900.f),
-            Pluck(Wave::Square, 0.5f, 0.06f),
-            {{{0, 5, 2, 6}, "", Drums::Light, true, false},
-             {verse, a, Drums::Full, true, false},
-             {{3, 0, 5, 4, 3, 0, 5, 4}, b, Drums::Full, true, true},
-             {verse, a, Drums::Full, true, true, true},
-             {{0}, "0---------------", Drums::None, false, false, false, true}}};
+            {"x...x...x...x...", "....x.......x...", ".x.x.x.x.x.x.x.o", "r.rrr.rrr.rro.f.", "0.1.2.3.2.1.2.1."},
+            LeadVoice(Wave::Square, 0.25f, 3800.f, 0.15f),
+            BassVoice(Wave::Saw, 900.f),
+            PluckVoice(Wave::Square, 0.5f, 0.06f),
+            {{{0, 5, 2, 6}, "", Drums::Light, Bass},
+             {verse, a, Drums::Full, Bass},
+             {{3, 0, 5, 4, 3, 0, 5, 4}, b, Drums::Full, Bass | Arpeggio | Alternate},
+             {verse, a, Drums::Full, Bass | Arpeggio | Harmony},
+             {{0}, "0---------------", Drums::None, Ending}}};
 }
 
 // E harmonic minor, half-time, a running arpeggio under a soft saw.
@@ -318,14 +328,15 @@ Piece Zarq01() {
             64,
             kHarmonicMinor,
             {"x.........x.....", "........x.......", "x.xxx.xxx.xxx.xo", "r..r..r.r..r..f.", "0123210301232103"},
-            Detuned(Lead(Wave::Saw, 0.5f, 2600.f, 0.2f), 0.12f),
-            Bass(Wave::Square, 600.f),
-            Pluck(Wave::Saw, 0.5f, 0.05f),
-            {{{0, 5, 3, 4}, "", Drums::Light, true, true},
-             {{0, 5, 3, 4, 0, 5, 3, 4}, a, Drums::Full, true, true},
-             {{3, 4, 0, 0, 3, 4, 5, 4}, b, Drums::Full, true, true},
-             {{0, 5, 3, 4}, reprise, Drums::Full, true, true, true},
-             {{0}, "7---------------", Drums::None, false, false, false, true}}};
+            {"x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "r.r.r.r.r.r.o.f.", "0123210301232103"},
+            Detuned(LeadVoice(Wave::Saw, 0.5f, 2600.f, 0.2f), 0.12f),
+            BassVoice(Wave::Square, 600.f),
+            PluckVoice(Wave::Saw, 0.5f, 0.05f),
+            {{{0, 5, 3, 4}, "", Drums::Light, Bass | Arpeggio},
+             {{0, 5, 3, 4, 0, 5, 3, 4}, a, Drums::Full, Bass | Arpeggio},
+             {{3, 4, 0, 0, 3, 4, 5, 4}, b, Drums::Full, Bass | Arpeggio | Alternate},
+             {{0, 5, 3, 4}, reprise, Drums::Full, Bass | Arpeggio | Harmony},
+             {{0}, "7---------------", Drums::None, Ending}}};
 }
 
 // C major, fast and bouncy, a thin pulse lead over octave bass.
@@ -340,14 +351,15 @@ Piece Zarq02() {
             72,
             kMajor,
             {"x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "r.o.r.o.r.o.r.o.", "0123012301230123"},
-            Lead(Wave::Square, 0.125f, 7000.f, 0.1f),
-            Bass(Wave::Triangle, 2000.f),
-            Pluck(Wave::Square, 0.25f, 0.045f),
-            {{{0, 5, 3, 4}, "", Drums::Light, true, true},
-             {verse, a, Drums::Full, true, false},
-             {{3, 4, 0, 5, 3, 4, 0, 0}, b, Drums::Full, true, true},
-             {verse, a, Drums::Full, true, true, true},
-             {{0}, "0---------------", Drums::None, false, false, false, true}}};
+            {"x...x...x...x...", "....x.......x..x", "xxxxxxxxxxxxxxxx", "r.r.o.r.f.r.o.r.", "0.1.2.3.0.1.2.3."},
+            LeadVoice(Wave::Square, 0.125f, 7000.f, 0.1f),
+            BassVoice(Wave::Triangle, 2000.f),
+            PluckVoice(Wave::Square, 0.25f, 0.045f),
+            {{{0, 5, 3, 4}, "", Drums::Light, Bass | Arpeggio},
+             {verse, a, Drums::Full, Bass},
+             {{3, 4, 0, 5, 3, 4, 0, 0}, b, Drums::Full, Bass | Arpeggio | Alternate},
+             {verse, a, Drums::Full, Bass | Arpeggio | Harmony},
+             {{0}, "0---------------", Drums::None, Ending}}};
 }
 
 // D dorian, slow and low, a mellow triangle lead over a syncopated bass.
@@ -361,13 +373,14 @@ Piece Zarq03() {
             62,
             kDorian,
             {"x..x......x.....", "....x..g....x..g", "x.x.x.x.x.x.x.x.", "r..r..r.o..r.f..", "0...1...2...1..."},
-            Lead(Wave::Triangle, 0.5f, 5000.f, 0.25f),
-            Bass(Wave::Square, 500.f),
-            Pluck(Wave::Triangle, 0.5f, 0.09f),
-            {{{0, 3}, "", Drums::Light, true, true},
-             {{0, 3, 0, 6, 0, 3, 0, 6}, a, Drums::Full, true, true},
-             {{2, 6, 0, 3, 2, 6, 3, 3}, b, Drums::Full, true, true, true},
-             {{0}, "7---------------", Drums::None, false, false, false, true}}};
+            {"x.....x...x.....", "....x.......x...", "x.xxx.xxx.xxx.xx", "r---r---o---f---", "0.1.2.1.0.1.2.1."},
+            LeadVoice(Wave::Triangle, 0.5f, 5000.f, 0.25f),
+            BassVoice(Wave::Square, 500.f),
+            PluckVoice(Wave::Triangle, 0.5f, 0.09f),
+            {{{0, 3}, "", Drums::Light, Bass | Arpeggio},
+             {{0, 3, 0, 6, 0, 3, 0, 6}, a, Drums::Full, Bass | Arpeggio},
+             {{2, 6, 0, 3, 2, 6, 3, 3}, b, Drums::Full, Bass | Arpeggio | Harmony | Alternate},
+             {{0}, "7---------------", Drums::None, Ending}}};
 }
 
 // G mixolydian, four on the floor, a broad detuned lead: the heroic one.
@@ -381,14 +394,15 @@ Piece Zarq04() {
             67,
             kMixolydian,
             {"x...x...x...x...", "....x.......x...", ".x.x.x.x.x.x.x.o", "r-r-r-r-r-r-o-r-", "0.2.1.2.0.2.1.2."},
-            Detuned(Lead(Wave::Saw, 0.5f, 3200.f, 0.12f), 0.1f),
-            Bass(Wave::Saw, 700.f),
-            Pluck(Wave::Square, 0.5f, 0.05f),
-            {{{0, 6}, "", Drums::Full, true, false},
-             {{0, 6, 3, 0, 0, 6, 3, 4}, a, Drums::Full, true, false},
-             {{3, 0, 6, 3, 3, 0, 4, 4}, b, Drums::Full, true, true},
-             {{0, 6, 3, 0, 0, 6, 3, 4}, a, Drums::Full, true, true, true},
-             {{0}, "7---------------", Drums::None, false, false, false, true}}};
+            {"x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.", "r---r---r---o---", "0-2-1-2-0-2-1-2-"},
+            Detuned(LeadVoice(Wave::Saw, 0.5f, 3200.f, 0.12f), 0.1f),
+            BassVoice(Wave::Saw, 700.f),
+            PluckVoice(Wave::Square, 0.5f, 0.05f),
+            {{{0, 6}, "", Drums::Full, Bass},
+             {{0, 6, 3, 0, 0, 6, 3, 4}, a, Drums::Full, Bass},
+             {{3, 0, 6, 3, 3, 0, 4, 4}, b, Drums::Full, Bass | Arpeggio | Alternate},
+             {{0, 6, 3, 0, 0, 6, 3, 4}, a, Drums::Full, Bass | Arpeggio | Harmony},
+             {{0}, "7---------------", Drums::None, Ending}}};
 }
 
 bool Render(const Piece& piece, const fs::path& assets) {
