@@ -7,6 +7,7 @@
 
 #include "toolkit/ArenaLayout.h"
 #include "toolkit/ArenaTiles.h"
+#include "toolkit/ControlsPanel.h"
 #include "toolkit/Mask.h"
 #include "toolkit/Paint.h"
 #include "toolkit/Sprites.h"
@@ -38,16 +39,12 @@ constexpr int kButtonHeight = 96;
 constexpr int kButtonColumnLeft = 863;
 constexpr std::array<int, 3> kButtonTops = {450, 650, 850};
 
-const Rgb kWhite = {255, 255, 255};
-const Rgb kInk = {12, 14, 20};
-const Rgb kPanel = {14, 17, 23};
 const Rgb kSteelLight = {236, 241, 248};
 const Rgb kSteelMid = {164, 177, 196};
 const Rgb kSteelDark = {92, 104, 124};
 const Rgb kEmberLight = {255, 214, 196};
 const Rgb kEmberMid = {238, 92, 78};
 const Rgb kEmberDark = {140, 26, 38};
-const Rgb kMuted = {150, 160, 176};
 
 struct Fonts {
     TextPainter bold{kFontDirectory / kBoldFont};
@@ -164,11 +161,6 @@ void PaintCaption(sf::Image& picture, const TextPainter& font, const std::string
     Stamp(picture, letters, left, top, colour);
 }
 
-void PaintText(sf::Image& picture, const TextPainter& font, const std::string& text, unsigned size, int left,
-               int top, Rgb colour) {
-    Stamp(picture, font.Render(text, size), left, top, colour);
-}
-
 // Lines either side of a caption, fading outwards.
 void PaintRule(sf::Image& picture, int centreY, int innerHalfGap, int length, Rgb colour) {
     Mask line(length, 3);
@@ -188,127 +180,6 @@ void PaintRule(sf::Image& picture, int centreY, int innerHalfGap, int length, Rg
     Stamp(picture, mirrored, centreX - innerHalfGap - length, centreY - 1, colour);
 }
 
-// --- the controls panel -----------------------------------------------------
-
-struct ControlsRow {
-    const PlayerLook* player;
-    std::array<const char*, 4> move;  // up, left, down, right
-    const char* deflect;
-    const char* dash;
-};
-
-// As the shipped settings bind them.
-const std::array<ControlsRow, 4> kControls = {{
-    {&kPlayers[0], {"W", "A", "S", "D"}, "Q", "E"},
-    {&kPlayers[1], {"\u2191", "\u2190", "\u2193", "\u2192"}, "R Ctrl", "R Shift"},
-    {&kPlayers[2], {"I", "J", "K", "L"}, "U", "O"},
-    {&kPlayers[3], {"8", "4", "5", "6"}, "7", "9"},
-}};
-
-constexpr int kCapHeight = 40;
-constexpr unsigned kCapText = 20;
-constexpr int kCapGap = 6;
-
-int CapWidth(const Fonts& fonts, const std::string& label) {
-    const int padding = 22;
-    return std::max(kCapHeight + 4, fonts.bold.Render(label, kCapText).width + padding);
-}
-
-// A key cap: a dark rounded key, lit along its top edge, its label centred.
-int PaintCap(sf::Image& picture, const Fonts& fonts, const std::string& label, int left, int top) {
-    const int width = CapWidth(fonts, label);
-    const float radius = 7.f;
-    Stamp(picture, RoundedRect(width, kCapHeight, radius), left, top + 3, kInk, 0.9f);
-    Stamp(picture, RoundedRect(width, kCapHeight, radius), left, top, {96, 106, 124});
-    const Mask face = RoundedRect(width - 4, kCapHeight - 7, radius - 2.f);
-    Stamp(picture, face, left + 2, top + 2, [&](int, int y) {
-        return Mix(Rgb{70, 78, 94}, Rgb{46, 52, 64}, static_cast<float>(y) / static_cast<float>(face.height));
-    });
-    const Mask text = fonts.bold.Render(label, kCapText);
-    const int textTop = top + (kCapHeight - 4 - text.height) / 2;
-    Stamp(picture, text, left + (width - text.width) / 2, textTop, {230, 235, 244});
-    return width;
-}
-
-struct PanelLayout {
-    int left = 36;
-    int bottom = 1044;
-    int width = 760;
-    int padding = 24;
-    int nameColumn = 26;
-    int moveColumn = 210;
-    int deflectColumn = 450;
-    int dashColumn = 590;
-    int rowHeight = 56;
-    int titleHeight = 40;
-    int headingHeight = 28;
-    int footerGap = 6;
-
-    int Height() const {
-        return 2 * padding + titleHeight + headingHeight + static_cast<int>(kControls.size()) * rowHeight + footerGap +
-               kCapHeight;
-    }
-    int Top() const { return bottom - Height(); }
-};
-
-void PaintPanelBox(sf::Image& picture, const PanelLayout& panel) {
-    const float radius = 16.f;
-    const int shadow = 20;
-    const int height = panel.Height();
-    const int top = panel.Top();
-    Stamp(picture, Blurred(Padded(RoundedRect(panel.width, height, radius), shadow), 10), panel.left - shadow + 6,
-          top - shadow + 8, kInk, 0.7f);
-    Stamp(picture, RoundedRect(panel.width, height, radius), panel.left, top, kRingColour, 0.55f);
-    Stamp(picture, RoundedRect(panel.width - 4, height - 4, radius - 2.f), panel.left + 2, top + 2, kPanel, 0.88f);
-}
-
-void PaintControlsRow(sf::Image& picture, const Fonts& fonts, const PanelLayout& panel, const ControlsRow& row,
-                      int top) {
-    const sf::Image icon = HalfSize(PaintAvatar(*row.player));
-    const int iconSize = static_cast<int>(icon.getSize().y);
-    Overlay(picture, icon, panel.left + panel.nameColumn, top + (kCapHeight - iconSize) / 2);
-    const std::string name = "Player " + std::to_string(row.player->id + 1);
-    const Mask nameText = fonts.bold.Render(name, 24);
-    Stamp(picture, nameText, panel.left + panel.nameColumn + iconSize + 12, top + (kCapHeight - nameText.height) / 2,
-          Mix(row.player->colour, kWhite, 0.35f));
-    int x = panel.left + panel.moveColumn;
-    for (const char* key : row.move) {
-        x += PaintCap(picture, fonts, key, x, top) + kCapGap;
-    }
-    PaintCap(picture, fonts, row.deflect, panel.left + panel.deflectColumn, top);
-    PaintCap(picture, fonts, row.dash, panel.left + panel.dashColumn, top);
-}
-
-// Every player's keys, and the two keys that work everywhere, in the bottom-left corner.
-void PaintControls(sf::Image& picture, const Fonts& fonts) {
-    const PanelLayout panel;
-    PaintPanelBox(picture, panel);
-    int y = panel.Top() + panel.padding - 6;
-    PaintText(picture, fonts.bold, "CONTROLS", 26, panel.left + panel.nameColumn, y, kRingColour);
-    y += panel.titleHeight + 6;
-    const unsigned headingSize = 18;
-    PaintText(picture, fonts.plain, "move", headingSize, panel.left + panel.moveColumn, y, kMuted);
-    PaintText(picture, fonts.plain, "deflect", headingSize, panel.left + panel.deflectColumn, y, kMuted);
-    PaintText(picture, fonts.plain, "dash", headingSize, panel.left + panel.dashColumn, y, kMuted);
-    y += panel.headingHeight;
-    for (const ControlsRow& row : kControls) {
-        PaintControlsRow(picture, fonts, panel, row, y);
-        y += panel.rowHeight;
-    }
-    y += panel.footerGap;
-    int x = panel.left + panel.nameColumn;
-    x += PaintCap(picture, fonts, "Space", x, y) + 12;
-    const Mask menu = fonts.plain.Render("menu / play", 22);
-    Stamp(picture, menu, x, y + (kCapHeight - menu.height) / 2 - 2, {210, 216, 226});
-    x += menu.width + 36;
-    x += PaintCap(picture, fonts, "Esc", x, y) + 12;
-    const Mask quit = fonts.plain.Render("quit", 22);
-    Stamp(picture, quit, x, y + (kCapHeight - quit.height) / 2 - 2, {210, 216, 226});
-    const Mask note = fonts.plain.Render("Player 4 uses the number pad", 17);
-    Stamp(picture, note, panel.left + panel.width - panel.padding - note.width,
-          y + (kCapHeight - note.height) / 2 - 2, kMuted);
-}
-
 // --- the two screens --------------------------------------------------------
 
 sf::Image PaintMainScreen(const Fonts& fonts) {
@@ -324,7 +195,7 @@ sf::Image PaintMainScreen(const Fonts& fonts) {
     PaintRule(picture, 378, 330, 260, kRingColour);
     PaintCaption(picture, fonts.plain, "dodge the turrets \u2022 outlast your friends", 30, 354,
                  {200, 232, 236});
-    PaintControls(picture, fonts);
+    PaintControls(picture, fonts.bold, fonts.plain);
     return picture;
 }
 
@@ -340,7 +211,7 @@ sf::Image PaintGameOverScreen(const Fonts& fonts) {
     PaintTitle(picture, fonts.bold, "Game over", 200, 60, {kEmberLight, kEmberMid, kEmberDark, {255, 60, 50}});
     PaintRule(picture, 378, 250, 260, kEmberMid);
     PaintCaption(picture, fonts.plain, "no one is left standing", 30, 354, {240, 206, 200});
-    PaintControls(picture, fonts);
+    PaintControls(picture, fonts.bold, fonts.plain);
     return picture;
 }
 

@@ -7,7 +7,6 @@ namespace {
 
 const float kAvatarRadius = 30.f;
 const float kAvatarRim = 2.5f;
-const Rgb kWhite = {255, 255, 255};
 
 // A point inside the upward-pointing triangle (apex, then the two base corners).
 bool InTriangle(float px, float py, Vec2 a, Vec2 b, Vec2 c) {
