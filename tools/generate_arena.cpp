@@ -245,7 +245,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path mapFile = assets / kMapFile;
-    fs::create_directories(mapFile.parent_path());
+    std::error_code ignored;  // a directory that cannot be made shows as a failed write
+    fs::create_directories(mapFile.parent_path(), ignored);
     if (!WriteMap(mapFile, layers, tileset,
                   {{"Players", "#ffffff", PlayerObjects()},
                    {"Blockers", "#ff5050", BlockerObjects(grid)},
