@@ -10,7 +10,7 @@ const std::size_t kOutlinePointCount = 40;
 
 CircleCollisionComponent::CircleCollisionComponent(bool disabled, std::shared_ptr<GameObject> owner,
                                                    std::shared_ptr<RigidBodyComponent> body, float radius)
-    : CollisionComponent(disabled, std::move(owner), std::move(body)),
+    : CollisionComponent(disabled, std::move(owner), std::move(body), &circle, nullptr),
       shape(0.f, kInitialPointCount) {
     circle.position = this->owner->getPosition();
     circle.radius = radius;

@@ -27,6 +27,7 @@ const float kCorrectionShare = 0.2f;
 // the side it came from (on the box's outline the push would have no side).
 const float kStopShort = 1.f;
 const float kNever = std::numeric_limits<float>::infinity();
+const std::size_t kLookAhead = 8;
 
 float SettleAtRest(float speed) {
     return std::fabs(speed) < kRestSpeed ? 0.f : speed;
@@ -100,9 +101,10 @@ int PhysicsManager::Advance(float frameTime) {
 
 void PhysicsManager::Step(float dt) {
     collisions.clear();
+    broadPhase.Find(bodies);
     Detect();
     Resolve();
-    Integrate(dt);
+    IntegrateListed(dt, broadPhase.ActiveBodies());
 }
 
 // Exactly what the pair loop over the whole list does, pair for pair: the
@@ -111,7 +113,7 @@ void PhysicsManager::Step(float dt) {
 // skipped as a second body but not as a first. Pairs the broad phase leaves
 // out would neither report nor change anything.
 void PhysicsManager::Detect() {
-    const auto& pairs = broadPhase.FindPairs(bodies);
+    const auto& pairs = broadPhase.Pairs();
     std::size_t currentFirst = bodies.size();
     bool firstActive = false;
     for (const BroadPhase::Pair& pair : pairs) {
@@ -180,27 +182,51 @@ void PhysicsManager::Resolve() {
 void PhysicsManager::Integrate(float dt) {
     blockerBoxesGathered = false;
     for (const auto& body : bodies) {
-        if (!body->owner->active) {
-            continue;
-        }
-        sf::Vector2f sum;
-        for (const sf::Vector2f& force : body->forces) {
-            sum += force;
-        }
-        for (const sf::Vector2f& force : body->pendingForces) {
-            sum += force;
-        }
-        body->pendingForces.clear();
-        body->acceleration = sum * body->inverseMass;
-        body->velocity += body->acceleration * dt;
-        body->velocity *= kDamping;
-        body->velocity = {SettleAtRest(body->velocity.x), SettleAtRest(body->velocity.y)};
-        sf::Vector2f displacement = body->velocity * dt;
-        if ((body->owner->tags & ObjectTag::Player) && displacement != sf::Vector2f()) {
-            displacement = ConfinePlayer(*body, displacement);
-        }
-        Displace(*body, displacement);
+        IntegrateBody(*body, dt);
     }
+}
+
+void PhysicsManager::IntegrateListed(float dt, const std::vector<std::uint32_t>& listed) {
+    blockerBoxesGathered = false;
+    // Each body's owner and colliders lie elsewhere in memory: they are asked
+    // for a few bodies ahead, while the bodies before them are integrated.
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i + kLookAhead < listed.size()) {
+            const RigidBodyComponent& ahead = *bodies[listed[i + kLookAhead]];
+            __builtin_prefetch(ahead.owner.get());
+            if (!ahead.colliders.empty()) {
+                __builtin_prefetch(ahead.colliders.front().get());
+            }
+        }
+        IntegrateBody(*bodies[listed[i]], dt);
+    }
+}
+
+void PhysicsManager::IntegrateBody(RigidBodyComponent& body, float dt) {
+    if (!body.owner->active) {
+        return;
+    }
+    sf::Vector2f sum;
+    for (const sf::Vector2f& force : body.forces) {
+        sum += force;
+    }
+    for (const sf::Vector2f& force : body.pendingForces) {
+        sum += force;
+    }
+    body.pendingForces.clear();
+    body.acceleration = sum * body.inverseMass;
+    body.velocity += body.acceleration * dt;
+    body.velocity *= kDamping;
+    body.velocity = {SettleAtRest(body.velocity.x), SettleAtRest(body.velocity.y)};
+    sf::Vector2f displacement = body.velocity * dt;
+    // A body at rest, such as every blocker, is not moved at all.
+    if (displacement == sf::Vector2f()) {
+        return;
+    }
+    if (body.owner->tags & ObjectTag::Player) {
+        displacement = ConfinePlayer(body, displacement);
+    }
+    Displace(body, displacement);
 }
 
 // Cuts a player's move short where one of its circles would leave the play

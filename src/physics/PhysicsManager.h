@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/System/Vector2.hpp>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ private:
     };
 
     void Detect();
+    // Integrates the listed bodies only, in list order.
+    void IntegrateListed(float dt, const std::vector<std::uint32_t>& listed);
+    void IntegrateBody(RigidBodyComponent& body, float dt);
     sf::Vector2f ConfinePlayer(RigidBodyComponent& player, sf::Vector2f displacement);
     void GatherBlockerBoxes();
     sf::Vector2f StopBeforeBlockers(sf::Vector2f centre, sf::Vector2f displacement);
