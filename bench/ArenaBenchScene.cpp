@@ -1,5 +1,6 @@
 #include "ArenaBenchScene.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -15,8 +16,10 @@
 
 namespace {
 
-const int kBlockerColumns = 200;
+const std::size_t kManyBlockers = 20000;
+const int kBlockerColumns = 220;
 const int kBlockerRows = 100;
+const float kClearance = 100.f;
 const sf::Vector2f kSmallBlocker(6.f, 6.f);
 const float kBlockerMass = 1e30f;
 
@@ -63,15 +66,29 @@ void SetActiveBullets(int count) {
 
 const std::vector<std::shared_ptr<RigidBodyComponent>>& ManyBlockersBodies() {
     static const std::vector<std::shared_ptr<RigidBodyComponent>> bodies = [] {
+        LoadedArena();
+        const auto players = GameObjectManager::Instance()->GetPlayers();
+        // Players start on open floor, as on any map.
+        const auto clear = [&](sf::Vector2f at) {
+            for (const auto& player : players) {
+                const sf::Vector2f d = player->startPosition - at;
+                if (std::hypot(d.x, d.y) < kClearance) {
+                    return false;
+                }
+            }
+            return true;
+        };
         std::vector<std::shared_ptr<RigidBodyComponent>> made;
         const sf::Vector2f cell(kPlayArea.x / kBlockerColumns, kPlayArea.y / kBlockerRows);
-        for (int row = 0; row < kBlockerRows; ++row) {
-            for (int column = 0; column < kBlockerColumns; ++column) {
-                made.push_back(MakeBlocker({static_cast<float>(column) * cell.x, static_cast<float>(row) * cell.y}));
+        for (int row = 0; row < kBlockerRows && made.size() < kManyBlockers; ++row) {
+            for (int column = 0; column < kBlockerColumns && made.size() < kManyBlockers; ++column) {
+                const sf::Vector2f at(static_cast<float>(column) * cell.x, static_cast<float>(row) * cell.y);
+                if (clear(at)) {
+                    made.push_back(MakeBlocker(at));
+                }
             }
         }
-        LoadedArena();
-        for (const auto& player : GameObjectManager::Instance()->players) {
+        for (const auto& player : players) {
             player->Reset();
             made.push_back(player->GetComponent<RigidBodyComponent>());
         }

@@ -85,12 +85,15 @@ void BM_Ratios(benchmark::State& state) {
 BENCHMARK(BM_Ratios)->Arg(500)->Arg(2000)->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 // The 20,000 blockers take the arena's place in the physics list for the
-// length of the benchmark.
+// length of the benchmark. Nothing in that scene moves, so each step starts
+// where the last one ended.
 void StepManyBlockers(benchmark::State& state, const std::function<void()>& step) {
     PhysicsManager& physics = *PhysicsManager::Instance();
     auto arenaBodies = physics.bodies;
     physics.bodies = ManyBlockersBodies();
-    StepFromSameState(state, step);
+    for (auto _ : state) {
+        state.SetIterationTime(Seconds(step));
+    }
     physics.bodies = std::move(arenaBodies);
 }
 

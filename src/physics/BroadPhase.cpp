@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "objects/GameObject.h"
@@ -91,6 +92,23 @@ Bounds BoundsOf(const RigidBodyComponent& body) {
     return bounds;
 }
 
+bool SameBits(float a, float b) {
+    std::uint32_t x;
+    std::uint32_t y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// Integrating such a body leaves every bit of it as it is (its speed is +0,
+// and its acceleration already what no force gives).
+bool AtRest(const RigidBodyComponent& body) {
+    const float still = 0.f * body.inverseMass;
+    return body.forces.empty() && body.pendingForces.empty() && std::isfinite(body.inverseMass) &&
+           SameBits(body.velocity.x, 0.f) && SameBits(body.velocity.y, 0.f) && SameBits(body.acceleration.x, still) &&
+           SameBits(body.acceleration.y, still);
+}
+
 bool Overlap(float left, float top, float right, float bottom, float otherLeft, float otherTop, float otherRight,
              float otherBottom) {
     return left <= otherRight && otherLeft <= right && top <= otherBottom && otherTop <= bottom;
@@ -110,7 +128,8 @@ void BroadPhase::Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bo
     known.resize(bodies.size());
     entries.clear();
     players.clear();
-    active.clear();
+    moving.clear();
+    resting.clear();
     pairs.clear();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         // The owners lie all over memory: asking for them early turns a wait
@@ -126,7 +145,7 @@ void BroadPhase::Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bo
         }
         // An idle body costs this one read of its owner.
         if (body.owner->active) {
-            active.push_back(static_cast<std::uint32_t>(i));
+            (AtRest(*body.body) ? resting : moving).push_back(static_cast<std::uint32_t>(i));
             Gather(Remember(body), static_cast<std::uint32_t>(i));
         }
     }

@@ -32,9 +32,12 @@ public:
     // Indices into the body list, first < second, in the order the pair loop
     // over the list meets them.
     const std::vector<Pair>& Pairs() const { return pairs; }
-    // The bodies that were active, in list order. Nothing in a step makes a
-    // body active, so no other body needs integrating after it.
-    const std::vector<std::uint32_t>& ActiveBodies() const { return active; }
+    // The bodies that were active, in list order, split by whether they were
+    // at rest: no force on them and no speed, so that integrating them would
+    // change nothing. Nothing in a step makes a body active, so no other body
+    // needs integrating after it.
+    const std::vector<std::uint32_t>& MovingBodies() const { return moving; }
+    const std::vector<std::uint32_t>& RestingBodies() const { return resting; }
 
 private:
     // One active body with shapes: their bounds, a little widened, and its kind.
@@ -68,6 +71,7 @@ private:
     std::vector<Known> known;
     std::vector<Entry> entries;
     std::vector<Entry> players;
-    std::vector<std::uint32_t> active;
+    std::vector<std::uint32_t> moving;
+    std::vector<std::uint32_t> resting;
     std::vector<Pair> pairs;
 };

@@ -104,7 +104,25 @@ void PhysicsManager::Step(float dt) {
     broadPhase.Find(bodies);
     Detect();
     Resolve();
-    IntegrateListed(dt, broadPhase.ActiveBodies());
+    IntegrateListed(dt, BodiesToIntegrate(dt));
+}
+
+// The bodies that moved, and the resting ones a contact may have set moving,
+// in list order. A step of no finite length integrates every active body.
+const std::vector<std::uint32_t>& PhysicsManager::BodiesToIntegrate(float dt) {
+    integrated = broadPhase.MovingBodies();
+    const auto& resting = broadPhase.RestingBodies();
+    if (!std::isfinite(dt)) {
+        integrated.insert(integrated.end(), resting.begin(), resting.end());
+    } else {
+        for (const std::uint32_t index : resting) {
+            if (std::binary_search(touched.begin(), touched.end(), index)) {
+                integrated.push_back(index);
+            }
+        }
+    }
+    std::sort(integrated.begin(), integrated.end());
+    return integrated;
 }
 
 // Exactly what the pair loop over the whole list does, pair for pair: the
@@ -114,6 +132,7 @@ void PhysicsManager::Step(float dt) {
 // out would neither report nor change anything.
 void PhysicsManager::Detect() {
     const auto& pairs = broadPhase.Pairs();
+    touched.clear();
     std::size_t currentFirst = bodies.size();
     bool firstActive = false;
     for (const BroadPhase::Pair& pair : pairs) {
@@ -122,9 +141,15 @@ void PhysicsManager::Detect() {
             firstActive = bodies[pair.first]->owner->active;
         }
         if (firstActive && bodies[pair.second]->owner->active) {
+            const std::size_t contacts = collisions.size();
             DetectPair(bodies[pair.first], bodies[pair.second]);
+            if (collisions.size() != contacts) {
+                touched.push_back(pair.first);
+                touched.push_back(pair.second);
+            }
         }
     }
+    std::sort(touched.begin(), touched.end());
 }
 
 void PhysicsManager::DetectPair(const std::shared_ptr<RigidBodyComponent>& a,
