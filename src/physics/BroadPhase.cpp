@@ -111,7 +111,7 @@ bool AtRest(const RigidBodyComponent& body) {
 
 bool Overlap(float left, float top, float right, float bottom, float otherLeft, float otherTop, float otherRight,
              float otherBottom) {
-    return left <= otherRight && otherLeft <= right && top <= otherBottom && otherTop <= bottom;
+    return (left <= otherRight) & (otherLeft <= right) & (top <= otherBottom) & (otherTop <= bottom);
 }
 
 }  // namespace
@@ -190,15 +190,22 @@ void BroadPhase::Gather(const Known& body, std::uint32_t index) {
 
 void BroadPhase::PairWithPlayers() {
     for (const Entry& other : entries) {
+        // Most bodies are far from every player: the bounds go first, for
+        // all players at once.
+        bool nearAPlayer = false;
         for (const Entry& player : players) {
-            // Most bodies are far from every player: the bounds go first.
-            if (!Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top, other.right,
-                         other.bottom)) {
-                continue;
-            }
+            nearAPlayer |= Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top,
+                                   other.right, other.bottom);
+        }
+        if (!nearAPlayer) {
+            continue;
+        }
+        for (const Entry& player : players) {
             // Two players are paired once, by the earlier one.
             if (other.index == player.index || (other.player && other.index < player.index) ||
-                !tested[player.kind][other.kind]) {
+                !tested[player.kind][other.kind] ||
+                !Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top, other.right,
+                         other.bottom)) {
                 continue;
             }
             pairs.push_back({std::min(player.index, other.index), std::max(player.index, other.index)});

@@ -111,6 +111,7 @@ void PhysicsManager::Step(float dt) {
 // in list order. A step of no finite length integrates every active body.
 const std::vector<std::uint32_t>& PhysicsManager::BodiesToIntegrate(float dt) {
     integrated = broadPhase.MovingBodies();
+    const auto moved = static_cast<std::ptrdiff_t>(integrated.size());
     const auto& resting = broadPhase.RestingBodies();
     if (!std::isfinite(dt)) {
         integrated.insert(integrated.end(), resting.begin(), resting.end());
@@ -121,7 +122,8 @@ const std::vector<std::uint32_t>& PhysicsManager::BodiesToIntegrate(float dt) {
             }
         }
     }
-    std::sort(integrated.begin(), integrated.end());
+    // Both parts are in list order already.
+    std::inplace_merge(integrated.begin(), integrated.begin() + moved, integrated.end());
     return integrated;
 }
 
@@ -216,6 +218,9 @@ void PhysicsManager::IntegrateListed(float dt, const std::vector<std::uint32_t>&
     // Each body's owner and colliders lie elsewhere in memory: they are asked
     // for a few bodies ahead, while the bodies before them are integrated.
     for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i + 2 * kLookAhead < listed.size()) {
+            __builtin_prefetch(bodies[listed[i + 2 * kLookAhead]].get());
+        }
         if (i + kLookAhead < listed.size()) {
             const RigidBodyComponent& ahead = *bodies[listed[i + kLookAhead]];
             __builtin_prefetch(ahead.owner.get());
