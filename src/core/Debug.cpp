@@ -38,6 +38,7 @@ std::string LevelTag(LogLevel level) {
 std::string Debug::logPath = "../logs/";
 std::ofstream Debug::logFile;
 Debug::LocalTimeSource Debug::localTime = SystemLocalTime;
+std::string Debug::firstError;
 
 bool Debug::Init() {
     std::error_code error;
@@ -61,13 +62,6 @@ void Debug::Close() {
     }
 }
 
-std::string Debug::StartFailureMessage() {
-    if (logFile.is_open()) {
-        return "Tandrel could not start; the reason is in " + logPath;
-    }
-    return "Tandrel could not start: it cannot write its log file " + logPath;
-}
-
 std::string Debug::PlainName(const char* mangledName) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
@@ -86,6 +80,23 @@ std::string Debug::ComposeLine(const std::string& className, const std::string& 
 void Debug::WriteLine(const std::string& line) {
     // Flushed line by line, so the log is complete even if the game dies.
     logFile << line << '\n' << std::flush;
+}
+
+void Debug::RememberFirstError(const std::string& message, LogLevel level) {
+    if (level == LogLevel::Error && firstError.empty() && logFile.is_open()) {
+        firstError = message;
+    }
+}
+
+std::string Debug::FailureReport() {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(logPath, error).lexically_normal();
+    const std::string shownPath = error ? logPath : absolute.string();
+    if (!logFile.is_open()) {
+        return "it cannot write its log file " + shownPath;
+    }
+    const std::string reason = firstError.empty() ? "the reason is in the log" : firstError;
+    return reason + " (the log is " + shownPath + ")";
 }
 
 void Debug::DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target) {

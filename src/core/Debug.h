@@ -15,9 +15,9 @@ enum class LogLevel : int { Info = 0, Warning = 1, Error = 2 };
 // per event in the form [HH:MM:SS][LEVEL][ClassName]message.
 class Debug {
 public:
-    // The log directory until Init, the full file path afterwards.
     using LocalTimeSource = std::tm (*)();
 
+    // The log directory until Init, the full file path afterwards.
     static std::string logPath;
     // Code that reaches into the stream itself includes <fstream>.
     static std::ofstream logFile;
@@ -28,9 +28,6 @@ public:
     static bool Init();
     // Closes the log if it is open; nothing is written after that.
     static void Close();
-    // What to tell the person who started the game when start-up failed:
-    // where the reason is, or that the log itself could not be written.
-    static std::string StartFailureMessage();
 
     template <typename T>
     static std::string FormatLine(const std::string& message, LogLevel level) {
@@ -40,8 +37,13 @@ public:
     // Writes one line on behalf of class T. Writes nothing while the log is closed.
     template <typename T>
     static void Log(const std::string& message, LogLevel level) {
+        RememberFirstError(message, level);
         WriteLine(FormatLine<T>(message, level));
     }
+
+    // Why the game failed, for standard error: the first Error's message and
+    // the log's absolute path, or that the log itself cannot be written.
+    static std::string FailureReport();
 
     // Draws the outlines of the body's colliders over the picture, one shape
     // at a time (see ColliderOutlines, which does the drawing).
@@ -56,4 +58,7 @@ private:
     static std::string PlainName(const char* mangledName);
     static std::string ComposeLine(const std::string& className, const std::string& message, LogLevel level);
     static void WriteLine(const std::string& line);
+    static void RememberFirstError(const std::string& message, LogLevel level);
+
+    static std::string firstError;
 };

@@ -21,6 +21,9 @@ const unsigned int kBitsPerPixel = 32;
 
 bool Game::Run() {
     if (!Init()) {
+        // The objects built so far hold the music tracks; left in their
+        // cycles they would keep the audio device open past exit.
+        ReleaseObjects();
         return false;
     }
     while (window.isOpen()) {
@@ -40,6 +43,7 @@ bool Game::Init() {
     CreateWindow();
     CreateGui();
     FetchManagers();
+    renderManager->drawDebug = settingsManager->outlines;
     if (!assetManager->Init(this)) {
         return false;
     }
@@ -58,6 +62,10 @@ void Game::CreateWindow() {
     const auto style = settingsManager->fullscreen ? sf::Style::Fullscreen : sf::Style::Default;
     window.create(sf::VideoMode(settingsManager->width, settingsManager->height, kBitsPerPixel), kWindowTitle, style);
     window.setFramerateLimit(settingsManager->fps);
+    Debug::Log<Game>("Window of " + std::to_string(settingsManager->width) + " x " +
+                         std::to_string(settingsManager->height) + " pixels, frame-rate limit " +
+                         std::to_string(settingsManager->fps) + " (0 is none)",
+                     LogLevel::Info);
 }
 
 void Game::CreateGui() {
@@ -118,6 +126,9 @@ void Game::HandleEvents() {
 
 void Game::Update(float frameSeconds) {
     inputManager->Update();
+    if (gameStateManager->PlayPaused()) {
+        return;
+    }
     physicsManager->Advance(frameSeconds);
     UpdateObjects(frameSeconds);
     gameStateManager->currentState->Update(frameSeconds);
@@ -141,14 +152,23 @@ void Game::Draw() {
     window.display();
 }
 
+// Components hold their owners, so emptying every component list breaks the
+// object-component cycles and lets both go at exit.
+void Game::ReleaseObjects() {
+    if (!gameObjectManager) {
+        return;
+    }
+    for (const auto& object : gameObjectManager->gameObjects) {
+        object->components.clear();
+    }
+}
+
 void Game::Shutdown() {
     Debug::Log<Game>("Shutdown", LogLevel::Info);
     if (settingsManager->file.modified) {
         settingsManager->file.modified = false;
         settingsManager->file.Save();
     }
-    for (const auto& object : gameObjectManager->gameObjects) {
-        object->components.clear();
-    }
+    ReleaseObjects();
     Debug::Close();
 }

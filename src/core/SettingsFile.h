@@ -6,7 +6,9 @@
 #include <utility>
 
 // Key-value lines with "#" comments. Save writes the entries back into the
-// file while keeping its own lines, their order and its comments.
+// file while keeping its own lines, their order and its comments; it writes a
+// file beside it and renames that over it, so a failed save leaves the old
+// file whole.
 class SettingsFile {
 public:
     SettingsFile() = default;
@@ -20,6 +22,7 @@ public:
     // Copies the value of `key` into `value`; leaves `value` alone when absent.
     void Get(const std::string& key, std::string& value) const;
     std::pair<std::string, std::string> ParseLine(const std::string& line) const;
+    // False, with one Error in the log, when the file could not be replaced.
     bool Save();
 
     bool modified = false;
@@ -29,4 +32,7 @@ public:
 
 private:
     bool IsSeparator(char c) const;
+    // What Save writes: the file's own lines with the entries' values.
+    std::string SavedText() const;
+    bool SaveFailed(const std::string& temporary, const std::string& reason) const;
 };

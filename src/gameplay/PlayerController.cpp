@@ -17,6 +17,7 @@ namespace {
 const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
 const char* const kSwitchState = "switch state";
 const char* const kCloseGame = "close game";
+const char* const kPause = "pause";
 const char* const kPlayState = "PlayState";
 const char* const kMainMenuState = "MainMenuState";
 const float kDashForce = 20000.f;
@@ -34,8 +35,13 @@ PlayerController::PlayerController(std::shared_ptr<GameObject> owner, int player
       input(InputManager::Instance()),
       states(GameStateManager::Instance()) {}
 
+std::string PlayerController::PlayerNumber() const {
+    // Widened first: a map's largest PlayerID must not overflow.
+    return std::to_string(static_cast<long long>(playerId) + 1);
+}
+
 std::string PlayerController::SettingsSection() const {
-    return "player" + std::to_string(playerId + 1);
+    return "player" + PlayerNumber();
 }
 
 bool PlayerController::Init() {
@@ -45,7 +51,7 @@ bool PlayerController::Init() {
     const std::string section = SettingsSection();
     SettingsManager* settings = SettingsManager::Instance();
     if (settings->keybinds.count(section) == 0) {
-        Debug::Log<PlayerController>("No key bindings for player " + std::to_string(playerId + 1) +
+        Debug::Log<PlayerController>("No key bindings for player " + PlayerNumber() +
                                          " (the settings bind player1 to player4)",
                                      LogLevel::Error);
         return false;
@@ -65,8 +71,14 @@ bool PlayerController::Init() {
         input->RegisterKey(keys[kSwitchState]);
         keys[kCloseGame] = sf::Keyboard::Escape;
         input->RegisterKey(keys[kCloseGame]);
+        keys[kPause] = settings->pauseKey;
+        input->RegisterKey(keys[kPause]);
     }
     return true;
+}
+
+bool PlayerController::Playing() const {
+    return states->GetCurrentStateName() == kPlayState && !states->playState->paused;
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -75,9 +87,9 @@ bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) c
 }
 
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
-    Debug::Log<PlayerController>("Player " + std::to_string(playerId + 1) + " held key " + nameByKey.at(key),
+    Debug::Log<PlayerController>("Player " + PlayerNumber() + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
-    if (states->GetCurrentStateName() != kPlayState) {
+    if (!Playing()) {
         return;
     }
     if (IsKey("up", key)) {
@@ -93,7 +105,7 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
-    if (states->GetCurrentStateName() != kPlayState) {
+    if (!Playing()) {
         return;
     }
     if (IsKey("up", key) || IsKey("down", key)) {
@@ -117,7 +129,9 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
     } else if (state == kPlayState) {
         if (IsKey(kSwitchState, key)) {
             states->SwitchState(kMainMenuState);
-        } else if (IsKey("dash", key)) {
+        } else if (IsKey(kPause, key)) {
+            states->playState->TogglePause();
+        } else if (IsKey("dash", key) && Playing()) {
             Dash();
         }
     }

@@ -141,6 +141,27 @@ TEST_F(DebugTest, LinesLoggedBeforeInitAreLost) {
     EXPECT_EQ(tree.ReadLog(), "[07:00:00][INFO][Debug]Loaded log file\n");
 }
 
+TEST_F(DebugTest, TheFailureReportGivesTheFirstLoggedErrorAndTheLogsAbsolutePath) {
+    TempGameTree tree;
+    Debug::Log<Game>("lost before the log opens", LogLevel::Error);
+    ASSERT_TRUE(Debug::Init());
+    Debug::Log<Game>("only a warning", LogLevel::Warning);
+    Debug::Log<Game>("the first error", LogLevel::Error);
+    Debug::Log<AssetManager>("a later error", LogLevel::Error);
+
+    EXPECT_EQ(Debug::FailureReport(), "the first error (the log is " +
+                                          fs::weakly_canonical(tree.root() / "logs" / "Release.log").string() + ")");
+}
+
+TEST_F(DebugTest, TheFailureReportSaysSoWhenTheLogCannotBeWritten) {
+    TempGameTree tree;
+    tree.WriteFile("logs", "not a directory");
+    ASSERT_FALSE(Debug::Init());
+
+    EXPECT_EQ(Debug::FailureReport(), "it cannot write its log file " +
+                                          fs::weakly_canonical(tree.root() / "logs").string() + "/Release.log");
+}
+
 }  // namespace
 
 TEST_F(DebugTest, TheStartFailureMessageSaysWhereTheReasonIsOrThatTheLogCouldNotBeWritten) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -20,6 +21,7 @@
 #include "states/GameStateManager.h"
 #include "support/CapturedLog.h"
 #include "support/FrameLoopGame.h"
+#include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 
@@ -60,6 +62,7 @@ class PlayerControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BindShippedKeys();
+        PrepareMainMenu();
         states->currentState = states->mainMenuState;
     }
 
@@ -102,9 +105,10 @@ struct ReleaseOrderCase {
 
 }  // namespace
 
-TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchAndCloseKeys) {
+TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchCloseAndPauseKeys) {
     AddPlayer(0);
-    const std::unordered_set<Key> firstPlayer = {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E, Key::Space, Key::Escape};
+    const std::unordered_set<Key> firstPlayer = {Key::W, Key::A, Key::S,     Key::D,      Key::Q,
+                                                 Key::E, Key::Space, Key::Escape, Key::P};
     EXPECT_EQ(input->registeredKeys, firstPlayer);
 
     input->registeredKeys.clear();
@@ -113,6 +117,7 @@ TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchAn
     EXPECT_EQ(input->registeredKeys, secondPlayer);
     EXPECT_EQ(second.controller->keys.count("switch state"), 0u);
     EXPECT_EQ(second.controller->keys.count("close game"), 0u);
+    EXPECT_EQ(second.controller->keys.count("pause"), 0u);
 
     for (const KeyEvent event : {KeyEvent::Pressed, KeyEvent::Held, KeyEvent::Released}) {
         EXPECT_EQ(input->actions[event].size(), 2u);
@@ -124,10 +129,13 @@ TEST_F(PlayerControllerTest, APlayerWithoutKeyBindingsFailsToStartWithAnError) {
         const char* what;
         int playerId;
         bool bindingsLoaded;
+        const char* shownNumber;
     };
     const std::vector<MissingCase> cases = {
-        {"a fifth player", 4, true},
-        {"the first player before the settings are loaded", 0, false},
+        {"a fifth player", 4, true, "5"},
+        {"the largest id a map can give", std::numeric_limits<int>::max(), true, "2147483648"},
+        {"the smallest id", std::numeric_limits<int>::min(), true, "-2147483647"},
+        {"the first player before the settings are loaded", 0, false, "1"},
     };
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,7 +151,8 @@ TEST_F(PlayerControllerTest, APlayerWithoutKeyBindingsFailsToStartWithAnError) {
         EXPECT_TRUE(input->actions.empty());
         EXPECT_TRUE(player.controller->keys.empty());
         const auto lines = log.Lines();
-        const std::string errorStart = std::string(CapturedLog::kStamp) + "[ERROR][PlayerController]";
+        const std::string errorStart = std::string(CapturedLog::kStamp) +
+                                       "[ERROR][PlayerController]No key bindings for player " + c.shownNumber + " ";
         EXPECT_TRUE(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(linesBefore, lines.size())),
                                 lines.end(), [&](const std::string& line) { return line.rfind(errorStart, 0) == 0; }));
     }
