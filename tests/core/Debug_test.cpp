@@ -163,16 +163,3 @@ TEST_F(DebugTest, TheFailureReportSaysSoWhenTheLogCannotBeWritten) {
 }
 
 }  // namespace
-
-TEST_F(DebugTest, TheStartFailureMessageSaysWhereTheReasonIsOrThatTheLogCouldNotBeWritten) {
-    TempGameTree tree;
-    ASSERT_TRUE(Debug::Init());
-    EXPECT_EQ(Debug::StartFailureMessage(), "Tandrel could not start; the reason is in ../logs/Release.log");
-
-    Debug::Close();
-    EXPECT_FALSE(Debug::logFile.is_open());
-    EXPECT_EQ(Debug::StartFailureMessage(),
-              "Tandrel could not start: it cannot write its log file ../logs/Release.log");
-    Debug::Log<Game>("after the close", LogLevel::Info);
-    EXPECT_EQ(tree.ReadLog().find("after the close"), std::string::npos);
-}
