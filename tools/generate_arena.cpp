@@ -195,7 +195,8 @@ std::vector<MapObjectText> SpawnerObjects(const std::vector<SpawnerSpot>& spawne
     return objects;
 }
 
-void WriteMap(const fs::path& file, const TileLayers& layers, const TileSheet& tileset,
+// False if the file could not be written whole.
+bool WriteMap(const fs::path& file, const TileLayers& layers, const TileSheet& tileset,
               const std::vector<ObjectGroupText>& groups) {
     const int tileLayerCount = 2;
     const int nextLayerId = tileLayerCount + static_cast<int>(groups.size()) + 1;
@@ -227,6 +228,8 @@ void WriteMap(const fs::path& file, const TileLayers& layers, const TileSheet& t
         out << " </objectgroup>\n";
     }
     out << "</map>\n";
+    out.close();
+    return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -242,11 +245,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path mapFile = assets / kMapFile;
-    fs::create_directories(mapFile.parent_path());
-    WriteMap(mapFile, layers, tileset,
-             {{"Players", "#ffffff", PlayerObjects()},
-              {"Blockers", "#ff5050", BlockerObjects(grid)},
-              {"Spawners", "#ffaa00", SpawnerObjects(spawners)}});
+    std::error_code ignored;  // a directory that cannot be made shows as a failed write
+    fs::create_directories(mapFile.parent_path(), ignored);
+    if (!WriteMap(mapFile, layers, tileset,
+                  {{"Players", "#ffffff", PlayerObjects()},
+                   {"Blockers", "#ff5050", BlockerObjects(grid)},
+                   {"Spawners", "#ffaa00", SpawnerObjects(spawners)}})) {
+        std::cerr << "cannot write " << mapFile.string() << "\n";
+        return 1;
+    }
     std::cout << "wrote " << mapFile.string() << " (" << tileset.TileCount() << " tiles)\n";
     return 0;
 }

@@ -1,15 +1,16 @@
 // Composes and renders the five music tracks, Audio/zarq00.wav to zarq04.wav.
-// Each piece is written out below as its key, tempo, grooves and sections;
-// melodies are scale degrees on a sixteenth-note grid.
+// Each piece is written out below as its key, tempo, grooves, instruments and
+// sections (see toolkit/Score.h for the notation); toolkit/Arranger plays
+// them and toolkit/Mixdown synthesises the sound.
 //
 // Usage: generate_music [assets directory, default "assets"]
 
+#include "toolkit/Arranger.h"
 #include "toolkit/Mixdown.h"
+#include "toolkit/Score.h"
 #include "toolkit/WavFile.h"
 
-#include <array>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -17,211 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kStepsPerBar = 16;
 constexpr float kPeak = 0.9f;
-constexpr double kTail = 1.0;  // seconds after the last bar for the final chord to ring
-
-using Scale = std::array<int, 7>;
-const Scale kMinor = {0, 2, 3, 5, 7, 8, 10};
-const Scale kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
-const Scale kMajor = {0, 2, 4, 5, 7, 9, 11};
-const Scale kDorian = {0, 2, 3, 5, 7, 9, 10};
-const Scale kMixolydian = {0, 2, 4, 5, 7, 9, 10};
-
-enum class Drums { None, Light, Full };
-
-// Bars of one part of a piece. `melody` is one character per sixteenth:
-// a scale degree ('0'-'9', then 'a'-'e' for 10-14), '-' holds, '.' rests;
-// '|' between bars is only for reading.
-struct Section {
-    std::vector<int> chords;  // the scale degree each bar's chord is built on
-    std::string melody;
-    Drums drums;
-    bool bass;
-    bool arpeggio;
-    bool ending = false;  // one struck chord, left to ring
-};
-
-// Sixteen steps each. Drums: 'x' a hit, 'g' a ghost snare, 'o' an open hat.
-// Bass: 'r' the chord's root, 'f' its fifth, 'o' its octave. Arpeggio:
-// '0'-'3' the chord's root, third, fifth and octave. '-' holds, '.' rests.
-struct Groove {
-    std::string kick;
-    std::string snare;
-    std::string hat;
-    std::string bass;
-    std::string arpeggio;
-};
-
-struct Piece {
-    const char* file;
-    double bpm;
-    int root;  // MIDI note of the melody's degree 0
-    Scale scale;
-    Groove groove;
-    Instrument lead;
-    Instrument bass;
-    Instrument arpeggio;
-    std::vector<Section> sections;
-};
-
-int Semitones(const Scale& scale, int degree) {
-    const int octave = degree >= 0 ? degree / 7 : -((6 - degree) / 7);
-    return scale[static_cast<std::size_t>(degree - octave * 7)] + 12 * octave;
-}
-
-int DegreeOf(char symbol) {
-    if (symbol >= '0' && symbol <= '9') {
-        return symbol - '0';
-    }
-    if (symbol >= 'a' && symbol <= 'e') {
-        return 10 + (symbol - 'a');
-    }
-    return -1;
-}
-
-std::string WithoutBarLines(const std::string& text) {
-    std::string steps;
-    for (char c : text) {
-        if (c != '|') {
-            steps += c;
-        }
-    }
-    return steps;
-}
-
-// How many steps a note starting at `step` lasts: itself and the holds after it.
-int HeldSteps(const std::string& steps, std::size_t step) {
-    int length = 1;
-    while (step + static_cast<std::size_t>(length) < steps.size() && steps[step + static_cast<std::size_t>(length)] == '-') {
-        ++length;
-    }
-    return length;
-}
-
-class Arranger {
-public:
-    Arranger(const Piece& piece, Mixdown& mix) : piece(piece), mix(mix), step(240.0 / piece.bpm / kStepsPerBar) {}
-
-    bool Play() {
-        int bar = 0;
-        for (std::size_t s = 0; s < piece.sections.size(); ++s) {
-            const Section& section = piece.sections[s];
-            const std::string melody = WithoutBarLines(section.melody);
-            if (!melody.empty() && melody.size() != section.chords.size() * kStepsPerBar) {
-                std::cerr << piece.file << ": section " << s << " has " << melody.size() << " melody steps for "
-                          << section.chords.size() << " bars\n";
-                return false;
-            }
-            PlayMelody(melody, BarStart(bar));
-            const bool afterAnother = s > 0 && section.drums == Drums::Full;
-            for (std::size_t b = 0; b < section.chords.size(); ++b, ++bar) {
-                const bool lastBar = b + 1 == section.chords.size();
-                PlayBar(section, section.chords[b], BarStart(bar), afterAnother && b == 0, lastBar);
-            }
-        }
-        return true;
-    }
-
-    static double Seconds(const Piece& piece) {
-        int bars = 0;
-        for (const Section& section : piece.sections) {
-            bars += static_cast<int>(section.chords.size());
-        }
-        return bars * 240.0 / piece.bpm + kTail;
-    }
-
-private:
-    double BarStart(int bar) const { return bar * kStepsPerBar * step; }
-
-    float Note(int degree, int octaveShift) const {
-        return static_cast<float>(piece.root + Semitones(piece.scale, degree) + 12 * octaveShift);
-    }
-
-    void PlayMelody(const std::string& melody, double start) {
-        for (std::size_t i = 0; i < melody.size(); ++i) {
-            const int degree = DegreeOf(melody[i]);
-            if (degree >= 0) {
-                mix.AddNote(start + static_cast<double>(i) * step, HeldSteps(melody, i) * step, Note(degree, 0),
-                            piece.lead);
-            }
-        }
-    }
-
-    void PlayBar(const Section& section, int chord, double start, bool crash, bool lastBar) {
-        if (section.ending) {
-            PlayEnding(chord, start);
-            return;
-        }
-        if (crash) {
-            mix.AddCrash(start, 0.22f);
-        }
-        if (section.drums != Drums::None) {
-            PlayDrums(section.drums, start, lastBar);
-        }
-        if (section.bass) {
-            PlayPattern(piece.groove.bass, start, [&](char symbol) {
-                const int offset = symbol == 'f' ? 4 : symbol == 'o' ? 7 : 0;
-                return symbol == 'r' || symbol == 'f' || symbol == 'o' ? Note(chord % 7 + offset, -2) : -1.f;
-            }, piece.bass);
-        }
-        if (section.arpeggio) {
-            PlayPattern(piece.groove.arpeggio, start, [&](char symbol) {
-                const int tone = symbol - '0';
-                return tone >= 0 && tone <= 3 ? Note(chord + (tone == 3 ? 7 : 2 * tone), -1) : -1.f;
-            }, piece.arpeggio);
-        }
-    }
-
-    template <typename Pitch>
-    void PlayPattern(const std::string& pattern, double start, Pitch pitch, const Instrument& instrument) {
-        for (std::size_t i = 0; i < pattern.size(); ++i) {
-            const float note = pitch(pattern[i]);
-            if (note > 0.f) {
-                mix.AddNote(start + static_cast<double>(i) * step, HeldSteps(pattern, i) * step * 0.9, note,
-                            instrument);
-            }
-        }
-    }
-
-    void PlayDrums(Drums drums, double start, bool fill) {
-        const Groove& groove = piece.groove;
-        for (std::size_t i = 0; i < kStepsPerBar; ++i) {
-            const double at = start + static_cast<double>(i) * step;
-            const bool inFill = fill && drums == Drums::Full && i >= 12;
-            if (groove.kick[i] == 'x' && (drums == Drums::Full || i == 0)) {
-                mix.AddKick(at, 0.55f);
-            }
-            if (inFill) {
-                mix.AddSnare(at, 0.16f + 0.05f * static_cast<float>(i - 12));
-            } else if (drums == Drums::Full && groove.snare[i] != '.') {
-                mix.AddSnare(at, groove.snare[i] == 'g' ? 0.09f : 0.3f);
-            }
-            if (groove.hat[i] != '.') {
-                mix.AddHat(at, drums == Drums::Full ? 0.08f : 0.06f, groove.hat[i] == 'o');
-            }
-        }
-    }
-
-    // The last chord: bass, a struck triad and a cymbal, ringing into the tail.
-    void PlayEnding(int chord, double start) {
-        const double ring = kStepsPerBar * step;
-        mix.AddCrash(start, 0.25f);
-        mix.AddKick(start, 0.55f);
-        mix.AddNote(start, ring, Note(chord % 7, -2), piece.bass);
-        for (int tone : {0, 2, 4, 7}) {
-            mix.AddNote(start, ring, Note(chord + tone, -1), piece.arpeggio);
-        }
-    }
-
-    const Piece& piece;
-    Mixdown& mix;
-    const double step;  // seconds per sixteenth
-};
 
 // --- the instruments ---------------------------------------------------------
 
-Instrument Lead(Wave wave, float duty, float brightness, float vibrato) {
+Instrument LeadVoice(Wave wave, float duty, float brightness, float vibrato) {
     Instrument lead;
     lead.wave = wave;
     lead.duty = duty;
@@ -232,10 +33,11 @@ Instrument Lead(Wave wave, float duty, float brightness, float vibrato) {
     lead.sustain = 0.65f;
     lead.release = 0.12f;
     lead.volume = 0.17f;
+    lead.echo = 0.3f;
     return lead;
 }
 
-Instrument Bass(Wave wave, float brightness) {
+Instrument BassVoice(Wave wave, float brightness) {
     Instrument bass;
     bass.wave = wave;
     bass.duty = 0.5f;
@@ -248,7 +50,7 @@ Instrument Bass(Wave wave, float brightness) {
     return bass;
 }
 
-Instrument Pluck(Wave wave, float duty, float volume) {
+Instrument PluckVoice(Wave wave, float duty, float volume) {
     Instrument pluck;
     pluck.wave = wave;
     pluck.duty = duty;
@@ -280,14 +82,15 @@ Piece Zarq00() {
             69,
             kMinor,
             {"x.....x...x.....", "....x.......x...", "x.x.x.x.x.x.x.o.", "r.r.r.r.o.r.f.r.", "0.1.2.1.0.1.2.1."},
-            Lead(Wave::Square, 0.25f, 3800.f, 0.15f),
-            Bass(Wave::Saw, 900.f),
-            Pluck(Wave::Square, 0.5f, 0.06f),
-            {{{0, 5, 2, 6}, "", Drums::Light, true, false},
-             {verse, a, Drums::Full, true, false},
-             {{3, 0, 5, 4, 3, 0, 5, 4}, b, Drums::Full, true, true},
-             {verse, a, Drums::Full, true, true},
-             {{0}, "0---------------", Drums::None, false, false, true}}};
+            {"x...x...x...x...", "....x.......x...", ".x.x.x.x.x.x.x.o", "r.rrr.rrr.rro.f.", "0.1.2.3.2.1.2.1."},
+            LeadVoice(Wave::Square, 0.25f, 3800.f, 0.15f),
+            BassVoice(Wave::Saw, 900.f),
+            PluckVoice(Wave::Square, 0.5f, 0.06f),
+            {{{0, 5, 2, 6}, "", Drums::Light, Bass},
+             {verse, a, Drums::Full, Bass},
+             {{3, 0, 5, 4, 3, 0, 5, 4}, b, Drums::Full, Bass | Arpeggio | Alternate},
+             {verse, a, Drums::Full, Bass | Arpeggio | Harmony},
+             {{0}, "0---------------", Drums::None, Ending}}};
 }
 
 // E harmonic minor, half-time, a running arpeggio under a soft saw.
@@ -302,14 +105,15 @@ Piece Zarq01() {
             64,
             kHarmonicMinor,
             {"x.........x.....", "........x.......", "x.xxx.xxx.xxx.xo", "r..r..r.r..r..f.", "0123210301232103"},
-            Detuned(Lead(Wave::Saw, 0.5f, 2600.f, 0.2f), 0.12f),
-            Bass(Wave::Square, 600.f),
-            Pluck(Wave::Saw, 0.5f, 0.05f),
-            {{{0, 5, 3, 4}, "", Drums::Light, true, true},
-             {{0, 5, 3, 4, 0, 5, 3, 4}, a, Drums::Full, true, true},
-             {{3, 4, 0, 0, 3, 4, 5, 4}, b, Drums::Full, true, true},
-             {{0, 5, 3, 4}, reprise, Drums::Full, true, true},
-             {{0}, "7---------------", Drums::None, false, false, true}}};
+            {"x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "r.r.r.r.r.r.o.f.", "0123210301232103"},
+            Detuned(LeadVoice(Wave::Saw, 0.5f, 2600.f, 0.2f), 0.12f),
+            BassVoice(Wave::Square, 600.f),
+            PluckVoice(Wave::Saw, 0.5f, 0.05f),
+            {{{0, 5, 3, 4}, "", Drums::Light, Bass | Arpeggio},
+             {{0, 5, 3, 4, 0, 5, 3, 4}, a, Drums::Full, Bass | Arpeggio},
+             {{3, 4, 0, 0, 3, 4, 5, 4}, b, Drums::Full, Bass | Arpeggio | Alternate},
+             {{0, 5, 3, 4}, reprise, Drums::Full, Bass | Arpeggio | Harmony},
+             {{0}, "7---------------", Drums::None, Ending}}};
 }
 
 // C major, fast and bouncy, a thin pulse lead over octave bass.
@@ -324,14 +128,15 @@ Piece Zarq02() {
             72,
             kMajor,
             {"x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "r.o.r.o.r.o.r.o.", "0123012301230123"},
-            Lead(Wave::Square, 0.125f, 7000.f, 0.1f),
-            Bass(Wave::Triangle, 2000.f),
-            Pluck(Wave::Square, 0.25f, 0.045f),
-            {{{0, 5, 3, 4}, "", Drums::Light, true, true},
-             {verse, a, Drums::Full, true, false},
-             {{3, 4, 0, 5, 3, 4, 0, 0}, b, Drums::Full, true, true},
-             {verse, a, Drums::Full, true, true},
-             {{0}, "0---------------", Drums::None, false, false, true}}};
+            {"x...x...x...x...", "....x.......x..x", "xxxxxxxxxxxxxxxx", "r.r.o.r.f.r.o.r.", "0.1.2.3.0.1.2.3."},
+            LeadVoice(Wave::Square, 0.125f, 7000.f, 0.1f),
+            BassVoice(Wave::Triangle, 2000.f),
+            PluckVoice(Wave::Square, 0.25f, 0.045f),
+            {{{0, 5, 3, 4}, "", Drums::Light, Bass | Arpeggio},
+             {verse, a, Drums::Full, Bass},
+             {{3, 4, 0, 5, 3, 4, 0, 0}, b, Drums::Full, Bass | Arpeggio | Alternate},
+             {verse, a, Drums::Full, Bass | Arpeggio | Harmony},
+             {{0}, "0---------------", Drums::None, Ending}}};
 }
 
 // D dorian, slow and low, a mellow triangle lead over a syncopated bass.
@@ -345,13 +150,14 @@ Piece Zarq03() {
             62,
             kDorian,
             {"x..x......x.....", "....x..g....x..g", "x.x.x.x.x.x.x.x.", "r..r..r.o..r.f..", "0...1...2...1..."},
-            Lead(Wave::Triangle, 0.5f, 5000.f, 0.25f),
-            Bass(Wave::Square, 500.f),
-            Pluck(Wave::Triangle, 0.5f, 0.09f),
-            {{{0, 3}, "", Drums::Light, true, true},
-             {{0, 3, 0, 6, 0, 3, 0, 6}, a, Drums::Full, true, true},
-             {{2, 6, 0, 3, 2, 6, 3, 3}, b, Drums::Full, true, true},
-             {{0}, "7---------------", Drums::None, false, false, true}}};
+            {"x.....x...x.....", "....x.......x...", "x.xxx.xxx.xxx.xx", "r---r---o---f---", "0.1.2.1.0.1.2.1."},
+            LeadVoice(Wave::Triangle, 0.5f, 5000.f, 0.25f),
+            BassVoice(Wave::Square, 500.f),
+            PluckVoice(Wave::Triangle, 0.5f, 0.09f),
+            {{{0, 3}, "", Drums::Light, Bass | Arpeggio},
+             {{0, 3, 0, 6, 0, 3, 0, 6}, a, Drums::Full, Bass | Arpeggio},
+             {{2, 6, 0, 3, 2, 6, 3, 3}, b, Drums::Full, Bass | Arpeggio | Harmony | Alternate},
+             {{0}, "7---------------", Drums::None, Ending}}};
 }
 
 // G mixolydian, four on the floor, a broad detuned lead: the heroic one.
@@ -365,14 +171,15 @@ Piece Zarq04() {
             67,
             kMixolydian,
             {"x...x...x...x...", "....x.......x...", ".x.x.x.x.x.x.x.o", "r-r-r-r-r-r-o-r-", "0.2.1.2.0.2.1.2."},
-            Detuned(Lead(Wave::Saw, 0.5f, 3200.f, 0.12f), 0.1f),
-            Bass(Wave::Saw, 700.f),
-            Pluck(Wave::Square, 0.5f, 0.05f),
-            {{{0, 6}, "", Drums::Full, true, false},
-             {{0, 6, 3, 0, 0, 6, 3, 4}, a, Drums::Full, true, false},
-             {{3, 0, 6, 3, 3, 0, 4, 4}, b, Drums::Full, true, true},
-             {{0, 6, 3, 0, 0, 6, 3, 4}, a, Drums::Full, true, true},
-             {{0}, "7---------------", Drums::None, false, false, true}}};
+            {"x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.", "r---r---r---o---", "0-2-1-2-0-2-1-2-"},
+            Detuned(LeadVoice(Wave::Saw, 0.5f, 3200.f, 0.12f), 0.1f),
+            BassVoice(Wave::Saw, 700.f),
+            PluckVoice(Wave::Square, 0.5f, 0.05f),
+            {{{0, 6}, "", Drums::Full, Bass},
+             {{0, 6, 3, 0, 0, 6, 3, 4}, a, Drums::Full, Bass},
+             {{3, 0, 6, 3, 3, 0, 4, 4}, b, Drums::Full, Bass | Arpeggio | Alternate},
+             {{0, 6, 3, 0, 0, 6, 3, 4}, a, Drums::Full, Bass | Arpeggio | Harmony},
+             {{0}, "7---------------", Drums::None, Ending}}};
 }
 
 bool Render(const Piece& piece, const fs::path& assets) {

@@ -7,6 +7,7 @@
 
 #include "toolkit/ArenaLayout.h"
 #include "toolkit/ArenaTiles.h"
+#include "toolkit/ControlsPanel.h"
 #include "toolkit/Mask.h"
 #include "toolkit/Paint.h"
 #include "toolkit/Sprites.h"
@@ -38,16 +39,12 @@ constexpr int kButtonHeight = 96;
 constexpr int kButtonColumnLeft = 863;
 constexpr std::array<int, 3> kButtonTops = {450, 650, 850};
 
-const Rgb kWhite = {255, 255, 255};
-const Rgb kInk = {12, 14, 20};
-const Rgb kPanel = {14, 17, 23};
 const Rgb kSteelLight = {236, 241, 248};
 const Rgb kSteelMid = {164, 177, 196};
 const Rgb kSteelDark = {92, 104, 124};
 const Rgb kEmberLight = {255, 214, 196};
 const Rgb kEmberMid = {238, 92, 78};
 const Rgb kEmberDark = {140, 26, 38};
-const Rgb kMuted = {150, 160, 176};
 
 struct Fonts {
     TextPainter bold{kFontDirectory / kBoldFont};
@@ -56,12 +53,15 @@ struct Fonts {
 
 // --- backdrop ---------------------------------------------------------------
 
+// Rings of bullets leaving a turret, fanned about its facing, as a round in
+// full swing looks; every other ring is turned by half a gap.
 struct Volley {
-    int spawner;       // index into the arena's spawners
-    float spread;      // degrees either side of the turret's facing
-    int bullets;
-    float firstRange;  // distance of the nearest bullet from the turret
-    float rangeStep;   // each further bullet is this much further out
+    int spawner;     // index into the arena's spawners
+    float spread;    // degrees either side of the turret's facing
+    int perRing;
+    int rings;
+    float firstRange;  // distance of the nearest ring from the turret
+    float ringGap;
 };
 
 bool NearButtons(float x, float y) {
@@ -69,7 +69,6 @@ bool NearButtons(float x, float y) {
     return x > kButtonColumnLeft - margin && x < kButtonColumnLeft + kButtonWidth + margin && y > kButtonTops[0] - margin;
 }
 
-// Fans of bullets leaving a few turrets, as a round in full swing looks.
 void PaintVolleys(sf::Image& arena, const std::vector<SpawnerSpot>& spawners, const std::vector<Volley>& volleys) {
     const sf::Image bullet = PaintBullet();
     const float degrees = 3.14159f / 180.f;
@@ -77,24 +76,30 @@ void PaintVolleys(sf::Image& arena, const std::vector<SpawnerSpot>& spawners, co
         const SpawnerSpot& spot = spawners[static_cast<std::size_t>(volley.spawner)];
         const Vec2 origin = CellCentre(spot.column, spot.row);
         const float facing = std::atan2(spot.facing.y, spot.facing.x);
-        for (int i = 0; i < volley.bullets; ++i) {
-            const float t = volley.bullets > 1 ? static_cast<float>(i) / static_cast<float>(volley.bullets - 1) : 0.5f;
-            const float angle = facing + (t * 2.f - 1.f) * volley.spread * degrees;
-            const float range = volley.firstRange + volley.rangeStep * static_cast<float>(i % 3);
-            const float x = origin.x + std::cos(angle) * range;
-            const float y = origin.y + std::sin(angle) * range;
-            if (!NearButtons(x, y)) {
-                Overlay(arena, bullet, static_cast<int>(x) - kBulletSize / 2, static_cast<int>(y) - kBulletSize / 2);
+        const float gap = 2.f * volley.spread / static_cast<float>(volley.perRing);
+        for (int ring = 0; ring < volley.rings; ++ring) {
+            const float range = volley.firstRange + volley.ringGap * static_cast<float>(ring);
+            const float turn = ring % 2 == 0 ? 0.5f : 0.f;
+            for (int i = 0; i < volley.perRing; ++i) {
+                const float angle = facing + (-volley.spread + gap * (static_cast<float>(i) + turn)) * degrees;
+                const float x = origin.x + std::cos(angle) * range;
+                const float y = origin.y + std::sin(angle) * range;
+                if (!NearButtons(x, y)) {
+                    Overlay(arena, bullet, static_cast<int>(x) - kBulletSize / 2,
+                            static_cast<int>(y) - kBulletSize / 2);
+                }
             }
         }
     }
 }
 
+// The players mid-round, where neither the title nor the controls hide them.
 void PaintPlayers(sf::Image& arena) {
+    const std::array<Vec2, 4> places = {{{420.f, 450.f}, {1490.f, 690.f}, {1330.f, 500.f}, {1240.f, 930.f}}};
     for (const PlayerLook& player : kPlayers) {
-        const Vec2 centre = PlayerCentre(player);
-        Overlay(arena, PaintAvatar(player), static_cast<int>(centre.x) - kPlayerSize / 2,
-                static_cast<int>(centre.y) - kPlayerSize / 2);
+        const Vec2 place = places[static_cast<std::size_t>(player.id)];
+        Overlay(arena, PaintAvatar(player), static_cast<int>(place.x) - kPlayerSize / 2,
+                static_cast<int>(place.y) - kPlayerSize / 2);
     }
 }
 
@@ -156,11 +161,6 @@ void PaintCaption(sf::Image& picture, const TextPainter& font, const std::string
     Stamp(picture, letters, left, top, colour);
 }
 
-void PaintText(sf::Image& picture, const TextPainter& font, const std::string& text, unsigned size, int left,
-               int top, Rgb colour) {
-    Stamp(picture, font.Render(text, size), left, top, colour);
-}
-
 // Lines either side of a caption, fading outwards.
 void PaintRule(sf::Image& picture, int centreY, int innerHalfGap, int length, Rgb colour) {
     Mask line(length, 3);
@@ -180,117 +180,6 @@ void PaintRule(sf::Image& picture, int centreY, int innerHalfGap, int length, Rg
     Stamp(picture, mirrored, centreX - innerHalfGap - length, centreY - 1, colour);
 }
 
-// --- the controls panel -----------------------------------------------------
-
-struct ControlsRow {
-    const PlayerLook* player;
-    std::array<const char*, 4> move;  // up, left, down, right
-    const char* deflect;
-    const char* dash;
-};
-
-// As the shipped settings bind them.
-const std::array<ControlsRow, 4> kControls = {{
-    {&kPlayers[0], {"W", "A", "S", "D"}, "Q", "E"},
-    {&kPlayers[1], {"\u2191", "\u2190", "\u2193", "\u2192"}, "R Ctrl", "R Shift"},
-    {&kPlayers[2], {"I", "J", "K", "L"}, "U", "O"},
-    {&kPlayers[3], {"8", "4", "5", "6"}, "7", "9"},
-}};
-
-constexpr int kCapHeight = 40;
-constexpr unsigned kCapText = 20;
-constexpr int kCapGap = 6;
-
-int CapWidth(const Fonts& fonts, const std::string& label) {
-    const int padding = 22;
-    return std::max(kCapHeight + 4, fonts.bold.Render(label, kCapText).width + padding);
-}
-
-// A key cap: a dark rounded key, lit along its top edge, its label centred.
-int PaintCap(sf::Image& picture, const Fonts& fonts, const std::string& label, int left, int top) {
-    const int width = CapWidth(fonts, label);
-    const float radius = 7.f;
-    Stamp(picture, RoundedRect(width, kCapHeight, radius), left, top + 3, kInk, 0.9f);
-    Stamp(picture, RoundedRect(width, kCapHeight, radius), left, top, {96, 106, 124});
-    const Mask face = RoundedRect(width - 4, kCapHeight - 7, radius - 2.f);
-    Stamp(picture, face, left + 2, top + 2, [&](int, int y) {
-        return Mix(Rgb{70, 78, 94}, Rgb{46, 52, 64}, static_cast<float>(y) / static_cast<float>(face.height));
-    });
-    const Mask text = fonts.bold.Render(label, kCapText);
-    const int textTop = top + (kCapHeight - 4 - text.height) / 2;
-    Stamp(picture, text, left + (width - text.width) / 2, textTop, {230, 235, 244});
-    return width;
-}
-
-struct PanelLayout {
-    int left = 36;
-    int top = 628;
-    int width = 760;
-    int height = 416;
-    int padding = 26;
-    int nameColumn = 26;
-    int moveColumn = 210;
-    int deflectColumn = 450;
-    int dashColumn = 590;
-    int rowHeight = 56;
-};
-
-void PaintPanelBox(sf::Image& picture, const PanelLayout& panel) {
-    const float radius = 16.f;
-    Stamp(picture, Blurred(Padded(RoundedRect(panel.width, panel.height, radius), 20), 10), panel.left - 20 + 6,
-          panel.top - 20 + 8, kInk, 0.7f);
-    Stamp(picture, RoundedRect(panel.width, panel.height, radius), panel.left, panel.top, kRingColour, 0.55f);
-    Stamp(picture, RoundedRect(panel.width - 4, panel.height - 4, radius - 2.f), panel.left + 2, panel.top + 2, kPanel,
-          0.88f);
-}
-
-void PaintControlsRow(sf::Image& picture, const Fonts& fonts, const PanelLayout& panel, const ControlsRow& row,
-                      int top) {
-    const sf::Image icon = HalfSize(PaintAvatar(*row.player));
-    const int iconSize = static_cast<int>(icon.getSize().y);
-    Overlay(picture, icon, panel.left + panel.nameColumn, top + (kCapHeight - iconSize) / 2);
-    const std::string name = "Player " + std::to_string(row.player->id + 1);
-    const Mask nameText = fonts.bold.Render(name, 24);
-    Stamp(picture, nameText, panel.left + panel.nameColumn + iconSize + 12, top + (kCapHeight - nameText.height) / 2,
-          Mix(row.player->colour, kWhite, 0.35f));
-    int x = panel.left + panel.moveColumn;
-    for (const char* key : row.move) {
-        x += PaintCap(picture, fonts, key, x, top) + kCapGap;
-    }
-    PaintCap(picture, fonts, row.deflect, panel.left + panel.deflectColumn, top);
-    PaintCap(picture, fonts, row.dash, panel.left + panel.dashColumn, top);
-}
-
-// Every player's keys, and the two keys that work everywhere, in the bottom-left corner.
-void PaintControls(sf::Image& picture, const Fonts& fonts) {
-    const PanelLayout panel;
-    PaintPanelBox(picture, panel);
-    int y = panel.top + panel.padding - 6;
-    PaintText(picture, fonts.bold, "CONTROLS", 26, panel.left + panel.nameColumn, y, kRingColour);
-    y += 44;
-    const unsigned headingSize = 18;
-    PaintText(picture, fonts.plain, "move", headingSize, panel.left + panel.moveColumn, y, kMuted);
-    PaintText(picture, fonts.plain, "deflect", headingSize, panel.left + panel.deflectColumn, y, kMuted);
-    PaintText(picture, fonts.plain, "dash", headingSize, panel.left + panel.dashColumn, y, kMuted);
-    y += 28;
-    for (const ControlsRow& row : kControls) {
-        PaintControlsRow(picture, fonts, panel, row, y);
-        y += panel.rowHeight;
-    }
-    y += 6;
-    int x = panel.left + panel.nameColumn;
-    x += PaintCap(picture, fonts, "Space", x, y) + 12;
-    const Mask menu = fonts.plain.Render("menu / play", 22);
-    Stamp(picture, menu, x, y + (kCapHeight - menu.height) / 2 - 2, {210, 216, 226});
-    x += menu.width + 36;
-    x += PaintCap(picture, fonts, "Esc", x, y) + 12;
-    const Mask quit = fonts.plain.Render("quit", 22);
-    Stamp(picture, quit, x, y + (kCapHeight - quit.height) / 2 - 2, {210, 216, 226});
-    const Mask note = fonts.plain.Render("Player 4 uses the number pad", 17);
-    Stamp(picture, note, panel.left + panel.width - panel.padding - note.width,
-          y + (kCapHeight - note.height) / 2 - 2, kMuted);
-}
-
 // --- the two screens --------------------------------------------------------
 
 sf::Image PaintMainScreen(const Fonts& fonts) {
@@ -298,14 +187,15 @@ sf::Image PaintMainScreen(const Fonts& fonts) {
     const std::vector<SpawnerSpot> spawners = BuildSpawners();
     sf::Image picture = PaintArena(grid, spawners);
     PaintPlayers(picture);
-    PaintVolleys(picture, spawners, {{0, 22.f, 7, 120.f, 70.f}, {3, 18.f, 6, 150.f, 60.f}, {5, 40.f, 9, 140.f, 80.f},
-                                     {6, 30.f, 5, 110.f, 55.f}});
+    PaintVolleys(picture, spawners,
+                 {{0, 30.f, 5, 3, 90.f, 70.f}, {3, 25.f, 4, 3, 110.f, 80.f}, {5, 40.f, 6, 4, 90.f, 75.f},
+                  {6, 35.f, 5, 2, 80.f, 70.f}, {9, 30.f, 4, 3, 90.f, 70.f}});
     Dim(picture, {1.f, 1.f, 1.f}, 0.62f);
     PaintTitle(picture, fonts.bold, "Tandrel", 230, 40, {kSteelLight, kSteelMid, kSteelDark, kRingColour});
     PaintRule(picture, 378, 330, 260, kRingColour);
     PaintCaption(picture, fonts.plain, "dodge the turrets \u2022 outlast your friends", 30, 354,
                  {200, 232, 236});
-    PaintControls(picture, fonts);
+    PaintControls(picture, fonts.bold, fonts.plain);
     return picture;
 }
 
@@ -314,14 +204,14 @@ sf::Image PaintGameOverScreen(const Fonts& fonts) {
     const std::vector<SpawnerSpot> spawners = BuildSpawners();
     sf::Image picture = PaintArena(grid, spawners);
     PaintVolleys(picture, spawners,
-                 {{0, 35.f, 9, 160.f, 90.f}, {1, 35.f, 9, 160.f, 90.f}, {2, 35.f, 9, 160.f, 90.f},
-                  {3, 35.f, 9, 160.f, 90.f}, {4, 45.f, 11, 220.f, 110.f}, {5, 45.f, 11, 220.f, 110.f},
-                  {7, 30.f, 7, 130.f, 70.f}, {8, 30.f, 7, 130.f, 70.f}});
+                 {{0, 35.f, 6, 5, 90.f, 80.f}, {1, 35.f, 6, 5, 90.f, 80.f}, {2, 35.f, 6, 4, 90.f, 80.f},
+                  {3, 35.f, 6, 4, 90.f, 80.f}, {4, 45.f, 7, 4, 90.f, 90.f}, {5, 45.f, 7, 4, 90.f, 90.f},
+                  {6, 30.f, 5, 3, 80.f, 70.f}, {7, 30.f, 5, 3, 80.f, 70.f}});
     Dim(picture, {1.f, 0.62f, 0.6f}, 0.5f);
     PaintTitle(picture, fonts.bold, "Game over", 200, 60, {kEmberLight, kEmberMid, kEmberDark, {255, 60, 50}});
     PaintRule(picture, 378, 250, 260, kEmberMid);
     PaintCaption(picture, fonts.plain, "no one is left standing", 30, 354, {240, 206, 200});
-    PaintControls(picture, fonts);
+    PaintControls(picture, fonts.bold, fonts.plain);
     return picture;
 }
 

@@ -83,6 +83,12 @@ PhysicsManager* PhysicsManager::Instance() {
     return &instance;
 }
 
+PhysicsManager::~PhysicsManager() {
+    for (const auto& body : bodies) {
+        body->owner->ReleaseComponents();
+    }
+}
+
 void PhysicsManager::AddBody(std::shared_ptr<RigidBodyComponent> body) {
     bodies.push_back(std::move(body));
 }

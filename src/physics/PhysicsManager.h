@@ -16,6 +16,8 @@ class RigidBodyComponent;
 class PhysicsManager {
 public:
     static PhysicsManager* Instance();
+    // Releases the components of every body's owner (see GameObject::ReleaseComponents).
+    ~PhysicsManager();
 
     void AddBody(std::shared_ptr<RigidBodyComponent> body);
     // Runs the steps one frame calls for: each is as long as the frame, and

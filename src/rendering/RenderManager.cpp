@@ -15,6 +15,15 @@ RenderManager::RenderManager() {
     Debug::Log<RenderManager>("Constructed", LogLevel::Info);
 }
 
+RenderManager::~RenderManager() {
+    for (const auto& component : renderComponents) {
+        component->owner->ReleaseComponents();
+    }
+    for (const auto& body : debugBodies) {
+        body->owner->ReleaseComponents();
+    }
+}
+
 void RenderManager::Add(std::shared_ptr<RenderComponent> component) {
     const auto position = std::upper_bound(
         renderComponents.begin(), renderComponents.end(), component->layer,

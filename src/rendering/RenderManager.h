@@ -15,6 +15,9 @@ class RigidBodyComponent;
 class RenderManager {
 public:
     static RenderManager* Instance();
+    // Releases the components of every owner it draws for (see
+    // GameObject::ReleaseComponents), which may not be registered anywhere else.
+    ~RenderManager();
 
     // Inserts in layer order. Components are registered once at start-up
     // (thousands of bullets among them), so the ordering cost is paid there and

@@ -133,6 +133,29 @@ TEST(ShippedPictures, EachHoverButtonIsBrighterAndVisiblyChanged) {
     }
 }
 
+// The menu's buttons stand at x 863 to 1057, at y 450, 650 and 850, 96 high.
+// Lettering is drawn near white; the dimmed arena behind it never comes close,
+// so a bright pixel in a button's place is text that a button would hide.
+TEST(ShippedPictures, ScreensKeepTheirLetteringOutOfTheButtonsPlaces) {
+    const float lettering = 200.f;
+    const int left = 863;
+    const int width = 194;
+    const int height = 96;
+    for (const char* file : {"Screens/Mainscreen.png", "Screens/Gameover.png"}) {
+        const sf::Image screen = Load(file);
+        for (int top : {450, 650, 850}) {
+            float brightest = 0.f;
+            for (int y = top; y < top + height; ++y) {
+                for (int x = left; x < left + width; ++x) {
+                    brightest = std::max(brightest, Luminance(screen.getPixel(static_cast<unsigned>(x),
+                                                                              static_cast<unsigned>(y))));
+                }
+            }
+            EXPECT_LT(brightest, lettering) << file << ", button at y " << top;
+        }
+    }
+}
+
 // A label shows as light lettering on the darker plate across the middle.
 TEST(ShippedPictures, EveryButtonCarriesLightLetteringOnADarkerPlate) {
     const float lettering = 200.f;

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/Debug.h"
 #include "objects/ObjectTag.h"
+#include "physics/RigidBodyComponent.h"
 #include "physics/ShapeTests.h"
 #include "support/PhysicsScene.h"
+#include "support/ReleaseProbe.h"
 #include "support/TempGameTree.h"
 
 namespace {
@@ -569,3 +573,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WrongShapeCase>& info) { return info.param.name; });
 
 }  // namespace
+
+// An object reached only through its body must still be freed with all its
+// components when the body list goes.
+TEST(PhysicsManagerDeathTest, TheOwnerOfABodyIsFreedWithItsComponentsAtExit) {
+    EXPECT_EXIT(
+        {
+            const auto object = ProbedObject("Player", ObjectTag::Level | ObjectTag::Player);
+            const auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
+            object->AddComponent(body);
+            PhysicsManager::Instance()->AddBody(body);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "released Player");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "support/OneCallDrawing.h"
 #include "support/ProcessDisplay.h"
 #include "support/RecordingComponents.h"
+#include "support/ReleaseProbe.h"
 
 namespace {
 
@@ -246,4 +248,18 @@ TEST(RenderManager, DrawnInListOrderHigherLayersCoverLowerOnesAndTilesKeepTheirP
         {"second background tile beyond layer 5", 115, 30, sf::Color::White},
         {"nothing drawn", 115, 5, sf::Color::Black},
     });
+}
+
+// An object reached only through its drawn component must still be freed
+// with all its components when the draw list goes.
+TEST(RenderManagerDeathTest, TheOwnerOfADrawnComponentIsFreedWithItsComponentsAtExit) {
+    EXPECT_EXIT(
+        {
+            const auto object = ProbedObject("Background", ObjectTag::Level | ObjectTag::Background);
+            const auto layer = std::make_shared<LayerComponent>(0, object);
+            object->AddComponent(layer);
+            RenderManager::Instance()->Add(layer);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "released Background");
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -80,6 +81,18 @@ TEST_P(AssetGenerator, WritesTheShippedFilesByteForByteOnEveryRun) {
             << "assets/" << file << " is not what the generator writes; regenerate the assets";
     }
     EXPECT_EQ(first.size(), second.size()) << "the second run wrote files the first did not";
+}
+
+// A regular file where the assets directory's parent should be: nothing can be written.
+TEST_P(AssetGenerator, FailsSayingWhatItCouldNotWriteWhenTheDirectoryCannotBeMade) {
+    const fs::path blocker = scratch / "not-a-directory";
+    std::ofstream(blocker) << "in the way";
+    ChildProcess::Options options;
+    options.stderrPath = (scratch / "blocked.err").string();
+    ChildProcess generator({GetParam(), (blocker / "assets").string()}, options);
+    EXPECT_EQ(generator.WaitForExit(kGeneratorTimeout), std::optional<int>(1));
+    EXPECT_NE(ReadWholeFile(options.stderrPath).find("cannot write"), std::string::npos)
+        << ReadWholeFile(options.stderrPath);
 }
 
 std::string GeneratorName(const ::testing::TestParamInfo<std::string>& info) {

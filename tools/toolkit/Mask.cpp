@@ -62,14 +62,21 @@ Mask Blurred(const Mask& mask, int radius) {
 }
 
 Mask Grown(const Mask& mask, int radius) {
+    // The brush's coverage at each offset, worked out once.
+    const int side = 2 * radius + 1;
+    Mask brush(side, side);
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            brush.Ref(dx + radius, dy + radius) = Clamp01(static_cast<float>(radius) + 0.5f - std::hypot(dx, dy));
+        }
+    }
     Mask out(mask.width, mask.height);
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
             float best = 0.f;
-            for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dy = -radius; dy <= radius && best < 1.f; ++dy) {
                 for (int dx = -radius; dx <= radius; ++dx) {
-                    const float reach = Clamp01(static_cast<float>(radius) + 0.5f - std::hypot(dx, dy));
-                    best = std::max(best, mask.At(x + dx, y + dy) * reach);
+                    best = std::max(best, mask.At(x + dx, y + dy) * brush.At(dx + radius, dy + radius));
                 }
             }
             out.Ref(x, y) = best;

@@ -7,13 +7,29 @@ namespace {
 
 const double kTwoPi = 6.283185307179586;
 
-double Oscillator(Wave wave, double phase, float duty) {
+// Smooths a jump of the wave at phase 0 over one sample either side, which
+// keeps the square and the saw from folding harmonics back below 11 kHz.
+double PolyBlep(double phase, double increment) {
+    if (phase < increment) {
+        const double t = phase / increment;
+        return t + t - t * t - 1.0;
+    }
+    if (phase > 1.0 - increment) {
+        const double t = (phase - 1.0) / increment;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+double Oscillator(Wave wave, double phase, double increment, float duty) {
     const double p = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Square:
-            return p < duty ? 1.0 : -1.0;
+        case Wave::Square: {
+            const double fall = p + 1.0 - duty;
+            return (p < duty ? 1.0 : -1.0) + PolyBlep(p, increment) - PolyBlep(fall - std::floor(fall), increment);
+        }
         case Wave::Saw:
-            return 2.0 * p - 1.0;
+            return 2.0 * p - 1.0 - PolyBlep(p, increment);
         case Wave::Triangle:
             return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
         case Wave::Sine:
@@ -64,13 +80,13 @@ float Mixdown::Noise() {
 }
 
 void Mixdown::AddNote(double start, double length, float midiNote, const Instrument& instrument) {
-    const std::size_t first = ToIndex(start);
     const std::size_t count = ToIndex(length + instrument.release);
     const double frequency = MidiFrequency(midiNote);
     const double detuned = instrument.detune != 0.f ? MidiFrequency(midiNote + instrument.detune) : 0.0;
     const float smoothing = LowPass(instrument.brightness);
     const double vibratoDelay = 0.18;
     const double vibratoRate = 5.5;
+    std::vector<float> voice(count);
     double phase = 0.0;
     double phase2 = 0.25;
     float filtered = 0.f;
@@ -78,14 +94,24 @@ void Mixdown::AddNote(double start, double length, float midiNote, const Instrum
         const double t = static_cast<double>(i) / kSampleRate;
         const double wobble = t > vibratoDelay ? instrument.vibrato * std::sin(kTwoPi * vibratoRate * t) : 0.0;
         const double bend = std::pow(2.0, wobble / 12.0);
-        phase += frequency * bend / kSampleRate;
-        double value = Oscillator(instrument.wave, phase, instrument.duty);
+        const double increment = frequency * bend / kSampleRate;
+        phase += increment;
+        double value = Oscillator(instrument.wave, phase, increment, instrument.duty);
         if (detuned > 0.0) {
-            phase2 += detuned * bend / kSampleRate;
-            value = 0.5 * (value + Oscillator(instrument.wave, phase2, instrument.duty));
+            const double increment2 = detuned * bend / kSampleRate;
+            phase2 += increment2;
+            value = 0.5 * (value + Oscillator(instrument.wave, phase2, increment2, instrument.duty));
         }
         filtered += smoothing * (static_cast<float>(value) - filtered);
-        Add(first + i, filtered * Envelope(instrument, t, length) * instrument.volume);
+        voice[i] = filtered * Envelope(instrument, t, length) * instrument.volume;
+    }
+    const int repeats = instrument.echo > 0.f ? 3 : 0;
+    float level = 1.f;
+    for (int repeat = 0; repeat <= repeats; ++repeat, level *= instrument.echo) {
+        const std::size_t first = ToIndex(start + instrument.echoDelay * repeat);
+        for (std::size_t i = 0; i < count; ++i) {
+            Add(first + i, voice[i] * level);
+        }
     }
 }
 

@@ -22,6 +22,8 @@ struct Instrument {
     float vibrato = 0.f;    // depth in semitones, after a short delay
     float brightness = 4000.f;  // cut-off of the tone's low-pass filter, Hz
     float volume = 0.2f;
+    float echo = 0.f;        // level of each repeat against the one before, 0 for none
+    double echoDelay = 0.3;  // seconds between repeats
 };
 
 class Mixdown {

@@ -97,7 +97,8 @@ sf::Image HalfSize(const sf::Image& picture) {
 }
 
 bool SaveImage(const sf::Image& image, const std::filesystem::path& file) {
-    std::filesystem::create_directories(file.parent_path());
+    std::error_code ignored;  // a directory that cannot be made shows as a failed save
+    std::filesystem::create_directories(file.parent_path(), ignored);
     if (!image.saveToFile(file.string())) {
         std::cerr << "cannot write " << file.string() << "\n";
         return false;

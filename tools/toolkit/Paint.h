@@ -18,6 +18,10 @@ struct Rgb {
     float b = 0.f;
 };
 
+inline const Rgb kWhite = {255, 255, 255};
+// Near-black with a little blue, for outlines and shadows that sit well on the arena.
+inline const Rgb kInk = {12, 14, 20};
+
 Rgb operator*(Rgb c, float k);
 Rgb operator+(Rgb a, Rgb b);
 Rgb Mix(Rgb a, Rgb b, float t);

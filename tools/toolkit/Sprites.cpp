@@ -7,7 +7,6 @@ namespace {
 
 const float kAvatarRadius = 30.f;
 const float kAvatarRim = 2.5f;
-const Rgb kWhite = {255, 255, 255};
 
 // A point inside the upward-pointing triangle (apex, then the two base corners).
 bool InTriangle(float px, float py, Vec2 a, Vec2 b, Vec2 c) {
@@ -89,7 +88,8 @@ sf::Image PaintBullet() {
     const float centre = kBulletSize * 0.5f;
     const float radius = centre - 0.25f;
     const float ringWidth = 1.6f;
-    const float coreRadius = 2.6f;
+    const float coreRadius = 2.f;
+    const float coreFade = 2.5f;
     for (int y = 0; y < kBulletSize; ++y) {
         for (int x = 0; x < kBulletSize; ++x) {
             const float d = Distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, centre, centre);
@@ -99,7 +99,7 @@ sf::Image PaintBullet() {
             }
             const float body = radius - ringWidth;
             Rgb colour = Mix(kBulletBody, kBulletEdge, Clamp01((d - coreRadius) / (body - coreRadius)));
-            colour = Mix(colour, kBulletCore, Clamp01(coreRadius + 1.f - d));
+            colour = Mix(colour, kBulletCore, Clamp01((coreRadius + coreFade - d) / coreFade));
             colour = Mix(colour, kBulletRing, Clamp01(d - body + 0.5f));
             image.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), ToColor(colour, alpha));
         }

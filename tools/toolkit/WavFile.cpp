@@ -24,7 +24,8 @@ bool WriteWav(const std::filesystem::path& file, const std::vector<float>& sampl
     const std::uint32_t formatChunkBytes = 16;
     const std::uint32_t pcm = 1;
     const std::uint32_t channels = 1;
-    std::filesystem::create_directories(file.parent_path());
+    std::error_code ignored;  // a directory that cannot be made shows as a failed write
+    std::filesystem::create_directories(file.parent_path(), ignored);
     std::ofstream out(file, std::ios::binary);
     out.write("RIFF", 4);
     Put(out, 4 + (8 + formatChunkBytes) + (8 + dataBytes), 4);
