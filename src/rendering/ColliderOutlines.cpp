@@ -35,7 +35,7 @@ using Matrix = std::array<float, 16>;
 
 Matrix ToMatrix(const float* values) {
     Matrix matrix;
-    std::copy(values, values + 16, matrix.begin());
+    std::copy(values, values + matrix.size(), matrix.begin());
     return matrix;
 }
 
