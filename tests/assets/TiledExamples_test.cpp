@@ -29,7 +29,7 @@ namespace {
 const fs::path kTiledExamples = "/usr/share/doc/tiled/examples";
 // Tiled and SFML may round a blended pixel differently.
 const int kChannelTolerance = 2;
-const int kTile = 8;
+const unsigned int kTile = 8;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -38,26 +38,25 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-// A tileset image of 2 x 2 tiles, 8 pixels each, with a margin and spacing of
-// 1 in yellow: each tile has quarters of its own colours, one of its pixels is
-// the transparent magenta. Cutting it in the wrong place shows yellow.
-sf::Image SpacedTiles() {
-    const unsigned int size = 1 + 2 * (kTile + 1);
+// A tileset image of 2 x 2 tiles with a margin and spacing of 1 in yellow:
+// each tile has quarters of its own colours, one of its pixels is the
+// transparent magenta. Cutting it in the wrong place shows yellow.
+sf::Image SpacedTiles(unsigned int tileWidth, unsigned int tileHeight) {
     sf::Image image;
-    image.create(size, size, sf::Color::Yellow);
+    image.create(1 + 2 * (tileWidth + 1), 1 + 2 * (tileHeight + 1), sf::Color::Yellow);
     const sf::Color quarters[4][4] = {
         {sf::Color::Red, sf::Color::Green, sf::Color::Blue, sf::Color::White},
         {sf::Color(255, 128, 0), sf::Color(0, 128, 255), sf::Color(128, 0, 255), sf::Color(0, 255, 128)},
         {sf::Color(90, 90, 90), sf::Color(200, 50, 50), sf::Color(50, 200, 50), sf::Color(50, 50, 200)},
         {sf::Color(10, 20, 30), sf::Color(250, 240, 230), sf::Color(128, 128, 0), sf::Color(0, 128, 128)},
     };
-    const unsigned int half = kTile / 2;
     for (unsigned int tile = 0; tile < 4; ++tile) {
-        const unsigned int left = 1 + (tile % 2) * (kTile + 1);
-        const unsigned int top = 1 + (tile / 2) * (kTile + 1);
-        for (unsigned int y = 0; y < kTile; ++y) {
-            for (unsigned int x = 0; x < kTile; ++x) {
-                image.setPixel(left + x, top + y, quarters[tile][(y / half) * 2 + x / half]);
+        const unsigned int left = 1 + (tile % 2) * (tileWidth + 1);
+        const unsigned int top = 1 + (tile / 2) * (tileHeight + 1);
+        for (unsigned int y = 0; y < tileHeight; ++y) {
+            for (unsigned int x = 0; x < tileWidth; ++x) {
+                const unsigned int quarter = (2 * y / tileHeight) * 2 + 2 * x / tileWidth;
+                image.setPixel(left + x, top + y, quarters[tile][quarter]);
             }
         }
         image.setPixel(left + 1, top + 2, sf::Color::Magenta);
@@ -65,11 +64,16 @@ sf::Image SpacedTiles() {
     return image;
 }
 
-const char* const kSpacedTileset =
-    "name=\"spaced\" tilewidth=\"8\" tileheight=\"8\" margin=\"1\" spacing=\"1\" tilecount=\"4\" columns=\"2\"";
+std::string SpacedTileset(unsigned int tileWidth, unsigned int tileHeight, const std::string& image) {
+    const std::string width = std::to_string(1 + 2 * (tileWidth + 1));
+    const std::string height = std::to_string(1 + 2 * (tileHeight + 1));
+    return "name=\"spaced\" tilewidth=\"" + std::to_string(tileWidth) + "\" tileheight=\"" +
+           std::to_string(tileHeight) + "\" margin=\"1\" spacing=\"1\" tilecount=\"4\" columns=\"2\">\n  <image source=\"" +
+           image + "\" trans=\"ff00ff\" width=\"" + width + "\" height=\"" + height + "\"/>\n";
+}
 
-std::string SpacedImage(const std::string& source) {
-    return "<image source=\"" + source + "\" trans=\"ff00ff\" width=\"19\" height=\"19\"/>";
+std::string EmbeddedSpacedTileset(unsigned int tileWidth, unsigned int tileHeight, const std::string& image) {
+    return " <tileset firstgid=\"1\" " + SpacedTileset(tileWidth, tileHeight, image) + " </tileset>\n";
 }
 
 // The four tiles, each in all eight ways of flipping it: one row per tile.
@@ -88,12 +92,15 @@ std::string EveryFlipData() {
     return data;
 }
 
-std::string EveryFlipMap(const std::string& tileset) {
+const unsigned int kFlipColumns = 8;
+const unsigned int kFlipRows = 4;
+
+std::string EveryFlipMap(const std::string& tileset, unsigned int tileWidth = kTile, unsigned int tileHeight = kTile) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" renderorder=\"right-down\""
-           " width=\"8\" height=\"4\" tilewidth=\"8\" tileheight=\"8\" infinite=\"0\">\n" +
-           tileset +
-           " <layer id=\"1\" name=\"Background\" width=\"8\" height=\"4\">\n  <data encoding=\"csv\">\n" +
+           " width=\"8\" height=\"4\" tilewidth=\"" +
+           std::to_string(tileWidth) + "\" tileheight=\"" + std::to_string(tileHeight) + "\" infinite=\"0\">\n" +
+           tileset + " <layer id=\"1\" name=\"Background\" width=\"8\" height=\"4\">\n  <data encoding=\"csv\">\n" +
            EveryFlipData() + "\n</data>\n </layer>\n</map>\n";
 }
 
@@ -191,32 +198,46 @@ TEST_F(TiledExamples, TheSewersWithAHalfTransparentLayerAndAColourKeyLookAsTiled
     ExpectDrawnAsTiledDraws("sewers.tmx", {"Background", "Foreground"}, {50 * 24, 50 * 24});
 }
 
+struct FlipCase {
+    const char* behaviour;
+    unsigned int tileWidth;
+    unsigned int tileHeight;
+};
+
 TEST_F(TiledExamples, EveryWayOfFlippingATileLooksAsTiledDrawsIt) {
-    fs::create_directories(MapsDirectory());
-    ASSERT_TRUE(SpacedTiles().saveToFile((MapsDirectory() / "spaced.png").string()));
-    tree.WriteFile("assets/Maps/flips.tmx",
-                   EveryFlipMap(std::string(" <tileset firstgid=\"1\" ") + kSpacedTileset + ">\n  " +
-                                SpacedImage("spaced.png") + "\n </tileset>\n"));
-    ExpectDrawnAsTiledDraws("flips.tmx", {"Background"}, {8 * kTile, 4 * kTile});
+    // A tile that is not square and swaps its axes stands out of its cell as Tiled draws it.
+    const std::vector<FlipCase> cases = {{"square tiles", kTile, kTile}, {"wide tiles", 2 * kTile, kTile},
+                                         {"tall tiles", kTile, 2 * kTile}};
+    for (const FlipCase& flip : cases) {
+        SCOPED_TRACE(flip.behaviour);
+        const std::string name = "flips" + std::to_string(flip.tileWidth) + "x" + std::to_string(flip.tileHeight);
+        fs::create_directories(MapsDirectory());
+        ASSERT_TRUE(SpacedTiles(flip.tileWidth, flip.tileHeight).saveToFile((MapsDirectory() / (name + ".png")).string()));
+        tree.WriteFile("assets/Maps/" + name + ".tmx",
+                       EveryFlipMap(EmbeddedSpacedTileset(flip.tileWidth, flip.tileHeight, name + ".png"),
+                                    flip.tileWidth, flip.tileHeight));
+        ExpectDrawnAsTiledDraws(name + ".tmx", {"Background"},
+                                {kFlipColumns * flip.tileWidth, kFlipRows * flip.tileHeight});
+    }
 }
 
 TEST_F(TiledExamples, AMapWithItsTilesetInAFileIsDrawnAsItsTwinWithTheTilesetInside) {
     fs::create_directories(tree.root() / "assets" / "Tilesets" / "images");
-    ASSERT_TRUE(SpacedTiles().saveToFile((tree.root() / "assets" / "Tilesets" / "images" / "spaced.png").string()));
+    ASSERT_TRUE(
+        SpacedTiles(kTile, kTile).saveToFile((tree.root() / "assets" / "Tilesets" / "images" / "spaced.png").string()));
     tree.WriteFile("assets/Maps/inside.tmx",
-                   EveryFlipMap(std::string(" <tileset firstgid=\"1\" ") + kSpacedTileset + ">\n  " +
-                                SpacedImage("../Tilesets/images/spaced.png") + "\n </tileset>\n"));
-    tree.WriteFile("assets/Tilesets/spaced.tsx", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset "
-                                                             "version=\"1.8\" ") +
-                                                     kSpacedTileset + ">\n " + SpacedImage("images/spaced.png") +
-                                                     "\n</tileset>\n");
+                   EveryFlipMap(EmbeddedSpacedTileset(kTile, kTile, "../Tilesets/images/spaced.png")));
+    tree.WriteFile("assets/Tilesets/spaced.tsx",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" " +
+                       SpacedTileset(kTile, kTile, "images/spaced.png") + "</tileset>\n");
     tree.WriteFile("assets/Maps/outside.tmx",
                    EveryFlipMap(" <tileset firstgid=\"1\" source=\"../Tilesets/spaced.tsx\"/>\n"));
 
+    const sf::Vector2u size(kFlipColumns * kTile, kFlipRows * kTile);
     sf::Image inside;
-    LoadAndDraw("inside.tmx", {8 * kTile, 4 * kTile}, inside);
+    LoadAndDraw("inside.tmx", size, inside);
     sf::Image outside;
-    LoadAndDraw("outside.tmx", {8 * kTile, 4 * kTile}, outside);
+    LoadAndDraw("outside.tmx", size, outside);
 
     std::string first;
     EXPECT_EQ(DifferingPixels(outside, inside, 0, first), 0) << "first difference at " << first;
