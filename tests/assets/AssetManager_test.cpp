@@ -247,6 +247,20 @@ TEST_F(LoadMapTest, ATilesetInAFileOfItsOwnIsLoggedAndRegisteredLikeOneInTheMap)
     EXPECT_EQ(layers.front()->tileSprites[0]->getTexture(), assets->textures.at("rocks").get());
 }
 
+TEST_F(LoadMapTest, ATilesetFileNamingAnImageOutsideTheAssetsIsRefused) {
+    WriteImage("outside.png", 32, 32);
+    tree.WriteFile("assets/Tilesets/rocks.tsx", "<tileset name=\"rocks\" tilewidth=\"16\" tileheight=\"16\"><image "
+                                                "source=\"../../outside.png\"/></tileset>");
+    WriteMap(Map(" <tileset firstgid=\"1\" source=\"../Tilesets/rocks.tsx\"/>\n" + Layer("Background", "1,1")));
+
+    EXPECT_FALSE(LoadMap());
+
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{kError +
+                                                     "Tileset \"rocks\" names an image outside the assets directory: "
+                                                     "../../outside.png"});
+    EXPECT_EQ(assets->textures.count("rocks"), 0u);
+}
+
 TEST_F(LoadMapTest, APlayerIsBuiltFromItsObjectAndTheSizeOfItsTexture) {
     WriteImage("assets/Players/wide.png", 64, 48);
     WriteMap(Map(Group(Player("0", "Players/wide.png", "x=\"300\" y=\"200\""))));
