@@ -51,6 +51,9 @@ private:
     bool LoadSettings();
     void CreateWindow();
     void CreateGui();
+    // The view for a window of this size: the play area letterboxed when the
+    // settings scale it, else one world unit per window pixel from the corner.
+    void FitViewToWindow(sf::Vector2u windowSize);
     void FetchManagers();
     bool InitComponents();
     bool EnterMainMenu();

@@ -46,9 +46,8 @@ bool SettingsManager::Load() {
     ReadUnsigned("fps", fps);
     ReadUnsigned("width", width);
     ReadUnsigned("height", height);
-    if (file.entries.count("fullscreen")) {
-        fullscreen = file.entries.at("fullscreen") == "TRUE";
-    }
+    ReadFlag("fullscreen", fullscreen);
+    ReadFlag("scale", scale);
     ReadUnsigned("players", players);
     if (!LoadBindings() || !CheckWindowSize() || !CheckPlayers()) {
         return false;
@@ -65,6 +64,13 @@ void SettingsManager::ReadUnsigned(const std::string& key, unsigned int& member)
     const auto entry = file.entries.find(key);
     if (entry != file.entries.end()) {
         member = ParseUnsigned(entry->second);
+    }
+}
+
+void SettingsManager::ReadFlag(const std::string& key, bool& member) const {
+    const auto entry = file.entries.find(key);
+    if (entry != file.entries.end()) {
+        member = entry->second == "TRUE";
     }
 }
 

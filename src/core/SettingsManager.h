@@ -28,10 +28,15 @@ public:
     bool fullscreen = false;
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keybinds;
     unsigned int players = 1;
+    // Fit the 1920 x 1080 play area to the window, aspect kept; otherwise the
+    // view follows the window's pixels.
+    bool scale = false;
 
 private:
     SettingsManager() = default;
     void ReadUnsigned(const std::string& key, unsigned int& member) const;
+    // True exactly for the value "TRUE"; an absent key keeps the member.
+    void ReadFlag(const std::string& key, bool& member) const;
     bool LoadBindings();
     bool CheckWindowSize() const;
     bool CheckPlayers();
