@@ -60,6 +60,21 @@ sf::Keyboard::Key& SettingsManager::GetKeybind(std::string player, std::string a
     return keybinds.at(player).at(action);
 }
 
+void SettingsManager::SetKeybind(const std::string& player, const std::string& action, sf::Keyboard::Key key) {
+    keybinds[player][action] = key;
+    file.Set(player + "." + action, nameByKey.at(key));
+}
+
+void SettingsManager::SetPlayers(unsigned int count) {
+    players = count;
+    file.Set("players", std::to_string(count));
+}
+
+void SettingsManager::SetScale(bool on) {
+    scale = on;
+    file.Set("scale", on ? "TRUE" : "FALSE");
+}
+
 void SettingsManager::ReadUnsigned(const std::string& key, unsigned int& member) const {
     const auto entry = file.entries.find(key);
     if (entry != file.entries.end()) {

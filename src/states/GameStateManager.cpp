@@ -11,12 +11,17 @@ GameStateManager::GameStateManager()
     : playState(std::make_shared<PlayState>()),
       mainMenuState(std::make_shared<MainMenuState>()),
       deathState(std::make_shared<DeathState>()),
-      pauseState(std::make_shared<PauseState>()) {
+      pauseState(std::make_shared<PauseState>()),
+      optionsState(std::make_shared<OptionsState>()) {
     Debug::Log<GameStateManager>("Constructed", LogLevel::Info);
 }
 
-std::array<std::pair<const char*, std::shared_ptr<GameState>>, 4> GameStateManager::NamedStates() const {
-    return {{{"PlayState", playState}, {"MainMenuState", mainMenuState}, {"DeathState", deathState}, {"PauseState", pauseState}}};
+std::array<std::pair<const char*, std::shared_ptr<GameState>>, 5> GameStateManager::NamedStates() const {
+    return {{{"PlayState", playState},
+             {"MainMenuState", mainMenuState},
+             {"DeathState", deathState},
+             {"PauseState", pauseState},
+             {"OptionsState", optionsState}}};
 }
 
 void GameStateManager::SwitchState(std::string name) {

@@ -8,6 +8,7 @@
 #include "states/DeathState.h"
 #include "states/GameState.h"
 #include "states/MainMenuState.h"
+#include "states/OptionsState.h"
 #include "states/PauseState.h"
 #include "states/PlayState.h"
 
@@ -30,9 +31,10 @@ public:
     std::shared_ptr<MainMenuState> mainMenuState;
     std::shared_ptr<DeathState> deathState;
     std::shared_ptr<PauseState> pauseState;
+    std::shared_ptr<OptionsState> optionsState;
     Game* game = nullptr;
 
 private:
     GameStateManager();
-    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 4> NamedStates() const;
+    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 5> NamedStates() const;
 };

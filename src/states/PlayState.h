@@ -10,4 +10,7 @@ public:
     void Update(float deltaTime) override;
 
     bool gameOver = false;
+
+private:
+    void BenchExtraPlayers() const;
 };
