@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Sprite.hpp>
 #include <memory>
 #include <vector>
 
+#include "core/SettingsManager.h"
 #include "objects/GameObject.h"
+#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "states/GameStateManager.h"
@@ -103,3 +106,25 @@ TEST_F(PlayStateTest, GameOverLeftFromAnEarlierPlayEndsAPlayWithoutPlayers) {
 
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
 }
+
+namespace {
+
+TEST(PlayStateBench, PlayersBeyondANumberLoweredOnTheOptionsScreenSitOutTheNextRound) {
+    GameObjectFactory factory;
+    for (int id = 0; id < 3; ++id) {
+        factory.CreatePlayer({100.f + 100.f * id, 300.f}, {64.f, 64.f}, id, 500.f, 1, std::make_shared<sf::Sprite>());
+    }
+    GameStateManager* states = GameStateManager::Instance();
+    states->currentState = states->mainMenuState;
+    SettingsManager::Instance()->players = 2;
+
+    states->SwitchState("PlayState");
+
+    std::vector<bool> active;
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        active.push_back(player->active);
+    }
+    EXPECT_EQ(active, (std::vector<bool>{true, true, false}));
+}
+
+}  // namespace
