@@ -79,7 +79,7 @@ void Game::CreateGui() {
 }
 
 void Game::FitViewToWindow(sf::Vector2u windowSize) {
-    if (settingsManager->scale) {
+    if (SettingsManager::Instance()->scale) {
         const sf::View view = LetterboxView(windowSize, kPlayArea);
         window.setView(view);
         (*gui)->setView(view);

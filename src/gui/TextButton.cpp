@@ -25,7 +25,11 @@ void TextButton::setHighlighted(bool on) { highlighted = on; }
 void TextButton::onPress(std::function<void()> handler) { pressHandler = std::move(handler); }
 
 bool TextButton::Contains(int x, int y) const {
-    return sf::FloatRect(position, size).contains(static_cast<float>(x), static_cast<float>(y));
+    return getBounds().contains(static_cast<float>(x), static_cast<float>(y));
+}
+
+sf::FloatRect TextButton::getBounds() const {
+    return {position, size};
 }
 
 void TextButton::handleEvent(const sf::Event& event) {

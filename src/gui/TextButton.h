@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ public:
     // Called when the left mouse button is pressed and released over the box.
     void onPress(std::function<void()> handler);
     bool Contains(int x, int y) const;
+    sf::FloatRect getBounds() const;
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
