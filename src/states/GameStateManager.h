@@ -9,6 +9,7 @@
 #include "states/DeathState.h"
 #include "states/GameState.h"
 #include "states/MainMenuState.h"
+#include "states/OptionsState.h"
 #include "states/PauseState.h"
 #include "states/PlayState.h"
 
@@ -35,6 +36,7 @@ public:
     std::shared_ptr<DeathState> deathState;
     std::shared_ptr<PauseState> pauseState;
     std::shared_ptr<CreditsState> creditsState;
+    std::shared_ptr<OptionsState> optionsState;
     Game* game = nullptr;
 
 private:

@@ -185,6 +185,8 @@ TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
     for (std::string line : LinesOf(ReadWholeFile(std::string(TANDREL_SOURCE_DIR) + "/config/settings.txt"))) {
         if (line.rfind("width", 0) == 0) line = "width = " + std::to_string(windowWidth);
         if (line.rfind("height", 0) == 0) line = "height = 540";
+        // World pixels are window pixels here.
+        if (line.rfind("scale", 0) == 0) line = "scale = FALSE";
         settings += line + "\n";
     }
     tree.WriteFile("config/settings.txt", settings);
