@@ -17,7 +17,7 @@ GameStateManager::GameStateManager()
     Debug::Log<GameStateManager>("Constructed", LogLevel::Info);
 }
 
-std::array<std::pair<const char*, std::shared_ptr<GameState>>, 5> GameStateManager::NamedStates() const {
+std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> GameStateManager::NamedStates() const {
     return {{{"PlayState", playState},
              {"MainMenuState", mainMenuState},
              {"DeathState", deathState},

@@ -41,5 +41,5 @@ public:
 
 private:
     GameStateManager();
-    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 5> NamedStates() const;
+    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> NamedStates() const;
 };

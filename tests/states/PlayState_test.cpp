@@ -441,6 +441,3 @@ TEST(PlayStateBench, PlayersBeyondANumberLoweredOnTheOptionsScreenSitOutTheNextR
     }
     EXPECT_EQ(active, (std::vector<bool>{true, true, false}));
 }
-
-
-}  // namespace
