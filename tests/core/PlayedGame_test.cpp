@@ -368,7 +368,7 @@ TEST(PlayedGame, OnlyThePlayersTheSettingAdmitsTakePart) {
 
 namespace {
 
-const char* const kCouldNotStart = "Tandrel could not start; the reason is in ../logs/Release.log";
+const char* const kCouldNotStart = "Tandrel could not start: ";
 // A refused start is quick; this only leaves room for a slow machine.
 const std::chrono::seconds kRefusalTimeout(30);
 
@@ -378,7 +378,9 @@ struct BadInput {
     std::function<void(const TempGameTree&)> prepare;
     // The log line that says what went wrong (its start, after the time stamp).
     std::string logged;
-    // Empty for an input the game starts with.
+    // Whether the game refuses to start; it then says why on standard error.
+    bool refused = true;
+    // Lines standard error holds before the refusal.
     std::vector<std::string> errors;
 };
 
@@ -388,20 +390,21 @@ std::vector<BadInput> BadInputs() {
     };
     return {
         {"no settings file", std::nullopt, {}, "[ERROR][SettingsManager]Couldn't load settings file!",
-         {"Error: Unable to open settings file \"../config/settings.txt\" for reading!", kCouldNotStart}},
+         true, {"Error: Unable to open settings file \"../config/settings.txt\" for reading!"}},
         {"a binding naming no key", Changes{{"player2.dash", "RightShift"}}, {},
-         "[ERROR][SettingsManager]Key binding player2.dash names no key: \"RightShift\"", {kCouldNotStart}},
+         "[ERROR][SettingsManager]Key binding player2.dash names no key: \"RightShift\"", true, {}},
         {"a zero width", Changes{{"width", "0"}}, {},
-         "[ERROR][SettingsManager]Window size must not be 0, got width 0 and height 1080", {kCouldNotStart}},
+         "[ERROR][SettingsManager]The setting width = \"0\" is refused: the window's width must be a whole number "
+         "of pixels from 1 to 16384", true, {}},
         {"the map missing", Changes{}, remove("Maps/topdowntest01.tmx"),
-         "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/", {kCouldNotStart}},
+         "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/", true, {}},
         {"a malformed map", Changes{},
          [](const TempGameTree& tree) { tree.WriteFile("assets/Maps/topdowntest01.tmx", "<map width=\"4\"><layer"); },
-         "[ERROR][AssetManager]Couldn't read map ../assets/Maps/topdowntest01.tmx: ", {kCouldNotStart}},
+         "[ERROR][AssetManager]Couldn't read map ../assets/Maps/topdowntest01.tmx: ", true, {}},
         {"the tileset picture missing", Changes{}, remove("Tiles/arena.png"),
-         "[ERROR][AssetManager]Couldn't load texture at: ../assets/Maps/../Tiles/arena.png", {kCouldNotStart}},
+         "[ERROR][AssetManager]Couldn't load texture at: ../assets/Maps/../Tiles/arena.png", true, {}},
         {"a fixed picture missing", Changes{}, remove("Screens/Gameover.png"),
-         "[WARNING][AssetManager]Couldn't load ../assets/Screens/Gameover.png; going on without it", {}},
+         "[WARNING][AssetManager]Couldn't load ../assets/Screens/Gameover.png; going on without it", false, {}},
     };
 }
 
@@ -425,7 +428,7 @@ TEST(PlayedGame, BadInputEndsTheGameAtOnceWithItsReasonOrIsRiddenOutWithAWarning
         });
         const fs::path settingsFile = played.tree.root() / "config" / "settings.txt";
 
-        if (input.errors.empty()) {
+        if (!input.refused) {
             std::unique_ptr<WindowPicture> picture;
             StartToMenu(played, picture);
             ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
@@ -439,7 +442,11 @@ TEST(PlayedGame, BadInputEndsTheGameAtOnceWithItsReasonOrIsRiddenOutWithAWarning
                 EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end()) << line << "\n" << played.Errors();
             }
             ASSERT_FALSE(errors.empty());
-            EXPECT_EQ(errors.back(), kCouldNotStart);
+            // The reason is the logged error's message, and the log is named by its absolute path.
+            const std::string message = input.logged.substr(input.logged.find(']', input.logged.find(']') + 1) + 1);
+            EXPECT_EQ(errors.back().rfind(kCouldNotStart + message, 0), 0u) << errors.back();
+            const std::string logPath = (played.tree.root() / "logs" / "Release.log").string();
+            EXPECT_NE(errors.back().find("(the log is " + logPath + ")"), std::string::npos) << errors.back();
             const auto log = played.LogLines();
             ASSERT_FALSE(log.empty());
             EXPECT_TRUE(HasLineStartingWith({log.back()}, input.logged)) << played.Log();

@@ -15,6 +15,7 @@
 #include "rendering/Letterbox.h"
 #include "states/GameStateManager.h"
 #include "support/FrameLoopGame.h"
+#include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 
@@ -34,6 +35,7 @@ protected:
         BindShippedKeys();
         settings->players = 2;
         loop.OpenWindow();
+        PrepareMainMenu();
         menuPicture->active = true;
         GameObjectManager::Instance()->Add(menuPicture);
         GameObjectManager::Instance()->Add(levelLayer);

@@ -327,6 +327,7 @@ protected:
         sounds = std::make_unique<HeardSounds>();
         tile = SolidTexture(4, 4, sf::Color::White);
         loop = std::make_unique<FrameLoopGame>();
+        SettingsManager::Instance()->players = 2;
         PrepareMainMenu();
         BindShippedKeys();
         GameObjectFactory factory;

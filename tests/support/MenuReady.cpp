@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Texture.hpp>
 #include <memory>
+#include <string>
 
 #include "assets/AssetManager.h"
 #include "core/GuiManager.h"
