@@ -2,8 +2,10 @@
 // bullet pool and the shipped arena), and the part the pool spends on each
 // bullet's collider, built the shipped way beside the way it was first built
 // (every setter rebuilding the circle's geometry).
-// Init fills the process-wide managers, so run it on its own:
+// Start-up fills the process-wide managers, so run each of the first two on
+// its own:
 //   tandrel_bench --benchmark_filter=AssetManagerInit
+//   tandrel_bench --benchmark_filter=StartUpToFirstFrame
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "assets/AssetManager.h"
+#include "core/Game.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
 #include "objects/GameObject.h"
@@ -54,6 +57,33 @@ void BM_AssetManagerInit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AssetManagerInit)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Game::Init with the shipped settings and arena, then the first frame's
+// update and drawing: what the player waits for after starting the game.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    if (!GameObjectManager::Instance()->gameObjects.empty()) {
+        state.SkipWithError("the managers are already filled: run this benchmark on its own");
+        return;
+    }
+    UsePrivateDisplay();
+    TempGameTree tree;
+    WriteArenaSettings(tree);
+    tree.LinkShippedAssets();
+    Game game;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool started = game.Init();
+        if (started) {
+            game.Update(0.f);
+            game.Draw();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!started) {
+            state.SkipWithError("the game does not start");
+        }
+    }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The pool's colliders as the game builds them.
 void BM_BulletColliders(benchmark::State& state) {

@@ -214,6 +214,7 @@ void PhysicsManager::Resolve() {
 
 void PhysicsManager::Integrate(float dt) {
     blockerBoxesGathered = false;
+    activeAtStart = nullptr;
     for (const auto& body : bodies) {
         IntegrateBody(*body, dt);
     }
@@ -221,6 +222,7 @@ void PhysicsManager::Integrate(float dt) {
 
 void PhysicsManager::IntegrateListed(float dt, const std::vector<std::uint32_t>& listed) {
     blockerBoxesGathered = false;
+    activeAtStart = &broadPhase;
     // Each body's owner and colliders lie elsewhere in memory: they are asked
     // for a few bodies ahead, while the bodies before them are integrated.
     for (std::size_t i = 0; i < listed.size(); ++i) {
@@ -287,21 +289,35 @@ sf::Vector2f PhysicsManager::ConfinePlayer(RigidBodyComponent& player, sf::Vecto
 
 void PhysicsManager::GatherBlockerBoxes() {
     blockerBoxes.clear();
-    for (const auto& body : bodies) {
-        if (!body->owner->active || !(body->owner->tags & ObjectTag::Blocker)) {
-            continue;
-        }
-        for (const auto& collider : body->colliders) {
-            const sf::FloatRect* box = collider->AsBox();
-            if (box && !collider->disabled) {
-                const float right = box->left + box->width;
-                const float bottom = box->top + box->height;
-                blockerBoxes.push_back({std::min(box->left, right), std::min(box->top, bottom),
-                                        std::max(box->left, right), std::max(box->top, bottom)});
+    if (activeAtStart) {
+        for (const auto* listed : {&activeAtStart->MovingBodies(), &activeAtStart->RestingBodies()}) {
+            for (const std::uint32_t index : *listed) {
+                GatherBlockerBox(*bodies[index]);
             }
+        }
+    } else {
+        for (const auto& body : bodies) {
+            GatherBlockerBox(*body);
         }
     }
     blockerBoxesGathered = true;
+}
+
+// The order the boxes are gathered in does not matter: the first one entered
+// along a move is the one that counts.
+void PhysicsManager::GatherBlockerBox(const RigidBodyComponent& body) {
+    if (!body.owner->active || !(body.owner->tags & ObjectTag::Blocker)) {
+        return;
+    }
+    for (const auto& collider : body.colliders) {
+        const sf::FloatRect* box = collider->AsBox();
+        if (box && !collider->disabled) {
+            const float right = box->left + box->width;
+            const float bottom = box->top + box->height;
+            blockerBoxes.push_back({std::min(box->left, right), std::min(box->top, bottom), std::max(box->left, right),
+                                    std::max(box->top, bottom)});
+        }
+    }
 }
 
 // The move of a circle's centre, cut where it would first enter a blocker's

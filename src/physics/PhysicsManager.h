@@ -54,6 +54,7 @@ private:
     void IntegrateBody(RigidBodyComponent& body, float dt);
     sf::Vector2f ConfinePlayer(RigidBodyComponent& player, sf::Vector2f displacement);
     void GatherBlockerBoxes();
+    void GatherBlockerBox(const RigidBodyComponent& body);
     sf::Vector2f StopBeforeBlockers(sf::Vector2f centre, sf::Vector2f displacement);
 
     BroadPhase broadPhase;
@@ -64,4 +65,7 @@ private:
     // gathered once a player first moves.
     std::vector<Box> blockerBoxes;
     bool blockerBoxesGathered = false;
+    // When set, the bodies active as the step began, the only ones whose
+    // boxes can count.
+    const BroadPhase* activeAtStart = nullptr;
 };
