@@ -253,9 +253,9 @@ void ReadBinaryTiles(const Node& data, TileLayer& layer) {
 
 void ReadTiles(const Node& data, TileLayer& layer) {
     const char* encoding = OptionalAttribute(data, "encoding");
-    if (!encoding) {
-        data.first_node("tile") ? ReadXmlTiles(data, layer) : ReadCsvTiles(data, layer);
-    } else if (std::strcmp(encoding, "csv") == 0) {
+    if (!encoding && data.first_node("tile")) {
+        ReadXmlTiles(data, layer);
+    } else if (!encoding || std::strcmp(encoding, "csv") == 0) {
         ReadCsvTiles(data, layer);
     } else if (std::strcmp(encoding, "base64") == 0) {
         ReadBinaryTiles(data, layer);

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -426,6 +431,72 @@ TEST_F(LoadMapTest, FilesNamedInsideTheAssetsDirectoryMayClimbWithinIt) {
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
     EXPECT_EQ(assets->textures.count("props"), 1u);
     EXPECT_EQ(GameObjectManager::Instance()->players.size(), 1u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TANDREL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TANDREL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// The address space this process already uses, in bytes.
+rlim_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+void LimitAddressSpace(rlim_t bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+using LoadMapDeathTest = LoadMapTest;
+
+// A map within every bound still takes some 150 MB of tile sprites; with less
+// memory than that, the build stops with one error instead of ending the game.
+TEST_F(LoadMapDeathTest, RunningOutOfMemoryWhileBuildingIsOneErrorLine) {
+#ifdef TANDREL_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer reserves address space of its own, so it cannot be limited";
+#endif
+    // The child runs the test afresh, with a display and OpenGL of its own; a
+    // forked copy cannot make OpenGL contexts on its parent's connection.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int kWidth = 1024;
+    const int kHeight = 512;
+    std::string cells;
+    for (int cell = 0; cell < kWidth * kHeight; ++cell) {
+        cells += "1,";
+    }
+    WriteMap(Map(GroundTileset() + Layer("Background", cells,
+                                         "width=\"" + std::to_string(kWidth) + "\" height=\"" +
+                                             std::to_string(kHeight) + "\"")));
+    const rlim_t kHeadroom = rlim_t(48) << 20;
+    const std::string expected = kError + "Couldn't load map ../assets/Maps/test.tmx: there is not enough memory for it";
+
+    EXPECT_EXIT(
+        {
+            // OpenGL's driver is loaded on first use, which must not be the one that runs short.
+            sf::Texture openGl;
+            openGl.create(1, 1);
+            LimitAddressSpace(AddressSpaceInUse() + kHeadroom);
+            bool loaded = true;
+            // An escaping exception must still end the child through exit, which stops its display.
+            try {
+                loaded = LoadMap();
+            } catch (...) {
+                std::exit(2);
+            }
+            LimitAddressSpace(RLIM_INFINITY);
+            const bool oneError = ErrorLines() == std::vector<std::string>{expected};
+            std::exit(!loaded && oneError ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 struct PlayerCountCase {
