@@ -71,6 +71,15 @@ bool CreditsShown(const WindowPicture& picture) {
            Shown(picture, "CreditsButton.png", kCreditsButton) < kGone && CreditsTextShown(picture);
 }
 
+// The screen's pointer is painted into the screen, and comes and goes as the
+// picture under it is redrawn; it is kept in this bottom-right corner, which
+// the comparison leaves out.
+const unsigned int kPointerCorner = 40;
+
+bool ParkPointer(const PlayedGame& played) {
+    return played.session.Run("xdotool mousemove 1919 1079") == 0;
+}
+
 bool SamePicture(const WindowPicture& a, const WindowPicture& b) {
     const sf::Image& first = a.Screen();
     const sf::Image& second = b.Screen();
@@ -80,7 +89,8 @@ bool SamePicture(const WindowPicture& a, const WindowPicture& b) {
     const sf::Vector2u size = first.getSize();
     for (unsigned int y = 0; y < size.y; ++y) {
         for (unsigned int x = 0; x < size.x; ++x) {
-            if (first.getPixel(x, y) != second.getPixel(x, y)) {
+            const bool underPointer = x + kPointerCorner >= size.x && y + kPointerCorner >= size.y;
+            if (!underPointer && first.getPixel(x, y) != second.getPixel(x, y)) {
                 return false;
             }
         }
@@ -108,6 +118,7 @@ TEST(PlayedRound, PFreezesThePictureWhileDIsHeldAndPAgainLetsPlayerOneWalkOn) {
     PlayedGame played(Settings());
     std::unique_ptr<WindowPicture> picture;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(played, picture));
+    ASSERT_TRUE(ParkPointer(played));
     ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
     ASSERT_TRUE(played.WaitForPicture(
         [](const WindowPicture& p) { return ShareShown(p, Shipped("Screens/Mainscreen.png"), {0, 0}, 24) < kGone; },
