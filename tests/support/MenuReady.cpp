@@ -6,8 +6,11 @@
 
 #include "assets/AssetManager.h"
 #include "core/GuiManager.h"
+#include "support/ProcessDisplay.h"
 
 void PrepareMainMenu() {
+    // Even an empty texture connects to the display.
+    UsePrivateDisplay();
     auto& textures = AssetManager::Instance()->guiTextures;
     for (const char* name : {"playTexture", "playTextureHover", "quitTexture", "quitTextureHover", "creditsTexture",
                              "creditsTextureHover", "backTexture", "backTextureHover"}) {
