@@ -9,6 +9,9 @@
 #include "objects/GameObjectManager.h"
 #include "objects/UpdateManager.h"
 #include "physics/PhysicsManager.h"
+#include "physics/RigidBodyComponent.h"
+#include "rendering/Letterbox.h"
+#include "rendering/RenderComponent.h"
 #include "rendering/RenderManager.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
@@ -17,6 +20,8 @@
 namespace {
 const char* const kWindowTitle = "Tandrel";
 const unsigned int kBitsPerPixel = 32;
+// The arena every level is made for.
+const sf::Vector2f kPlayArea(1920.f, 1080.f);
 }  // namespace
 
 bool Game::Run() {
@@ -42,6 +47,7 @@ bool Game::Init() {
     }
     CreateWindow();
     CreateGui();
+    FitViewToWindow(window.getSize());
     FetchManagers();
     renderManager->drawDebug = settingsManager->outlines;
     if (!assetManager->Init(this)) {
@@ -74,6 +80,18 @@ void Game::CreateGui() {
     guiManager->window = &window;
     guiManager->gui = std::make_shared<Gui>();
     guiManager->gui->setTarget(window);
+}
+
+void Game::FitViewToWindow(sf::Vector2u windowSize) {
+    if (SettingsManager::Instance()->scale) {
+        const sf::View view = LetterboxView(windowSize, kPlayArea);
+        window.setView(view);
+        (*gui)->setView(view);
+    } else {
+        const sf::Vector2f size(static_cast<float>(windowSize.x), static_cast<float>(windowSize.y));
+        window.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
+        (*gui)->useWindowPixels();
+    }
 }
 
 void Game::FetchManagers() {
@@ -117,8 +135,7 @@ void Game::HandleEvents() {
         if (event.type == sf::Event::Closed) {
             window.close();
         } else if (event.type == sf::Event::Resized) {
-            const sf::Vector2f size(static_cast<float>(event.size.width), static_cast<float>(event.size.height));
-            window.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
+            FitViewToWindow({event.size.width, event.size.height});
         }
         (*gui)->handleEvent(event);
     }

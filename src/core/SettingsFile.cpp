@@ -82,8 +82,15 @@ bool SettingsFile::Read() {
             entries[key] = value;
         }
     }
+    changedKeys.clear();
     modified = false;
     return true;
+}
+
+void SettingsFile::Set(const std::string& key, const std::string& value) {
+    entries[key] = value;
+    changedKeys.insert(key);
+    modified = true;
 }
 
 void SettingsFile::Get(const std::string& key, std::string& value) const {
@@ -120,6 +127,7 @@ std::string SettingsFile::SavedText() const {
     std::vector<std::pair<std::string, std::string>> output;
     std::ifstream existing(fileName);
     if (existing.is_open()) {
+        std::set<std::string> written;
         std::string line;
         while (std::getline(existing, line)) {
             StripCarriageReturn(line);
@@ -129,6 +137,13 @@ std::string SettingsFile::SavedText() const {
             } else {
                 const auto entry = entries.find(key);
                 output.emplace_back(key, entry != entries.end() ? entry->second : value);
+                written.insert(key);
+            }
+        }
+        // A setting changed in the game that the user's file never had.
+        for (const std::string& key : changedKeys) {
+            if (!written.count(key)) {
+                output.emplace_back(key, entries.at(key));
             }
         }
     } else {

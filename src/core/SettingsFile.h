@@ -2,6 +2,7 @@
 
 #include <locale>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,9 @@ public:
 
     // Adds the file's entries to `entries` (the last line of a key wins).
     bool Read();
+    // A change made while the game runs: stored, marked modified, and saved
+    // even when the file has no line for the key yet (it is added at the end).
+    void Set(const std::string& key, const std::string& value);
     // Copies the value of `key` into `value`; leaves `value` alone when absent.
     void Get(const std::string& key, std::string& value) const;
     std::pair<std::string, std::string> ParseLine(const std::string& line) const;
@@ -32,6 +36,8 @@ public:
 
 private:
     bool IsSeparator(char c) const;
+    // Keys given through Set since the file was read.
+    std::set<std::string> changedKeys;
     // What Save writes: the file's own lines with the entries' values.
     std::string SavedText() const;
     bool SaveFailed(const std::string& temporary, const std::string& reason) const;

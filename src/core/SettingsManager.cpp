@@ -46,9 +46,8 @@ bool SettingsManager::Load() {
     ReadUnsigned("fps", fps);
     ReadUnsigned("width", width);
     ReadUnsigned("height", height);
-    if (file.entries.count("fullscreen")) {
-        fullscreen = file.entries.at("fullscreen") == "TRUE";
-    }
+    ReadFlag("fullscreen", fullscreen);
+    ReadFlag("scale", scale);
     ReadUnsigned("players", players);
     ReadUnsigned("volume", volume);
     if (file.entries.count("outlines")) {
@@ -65,10 +64,32 @@ sf::Keyboard::Key& SettingsManager::GetKeybind(std::string player, std::string a
     return keybinds.at(player).at(action);
 }
 
+void SettingsManager::SetKeybind(const std::string& player, const std::string& action, sf::Keyboard::Key key) {
+    keybinds[player][action] = key;
+    file.Set(player + "." + action, nameByKey.at(key));
+}
+
+void SettingsManager::SetPlayers(unsigned int count) {
+    players = count;
+    file.Set("players", std::to_string(count));
+}
+
+void SettingsManager::SetScale(bool on) {
+    scale = on;
+    file.Set("scale", on ? "TRUE" : "FALSE");
+}
+
 void SettingsManager::ReadUnsigned(const std::string& key, unsigned int& member) const {
     const auto entry = file.entries.find(key);
     if (entry != file.entries.end()) {
         member = ParseUnsigned(entry->second);
+    }
+}
+
+void SettingsManager::ReadFlag(const std::string& key, bool& member) const {
+    const auto entry = file.entries.find(key);
+    if (entry != file.entries.end()) {
+        member = entry->second == "TRUE";
     }
 }
 

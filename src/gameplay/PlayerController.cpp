@@ -20,6 +20,7 @@ const char* const kCloseGame = "close game";
 const char* const kPause = "pause";
 const char* const kPlayState = "PlayState";
 const char* const kMainMenuState = "MainMenuState";
+const char* const kOptionsState = "OptionsState";
 const float kDashForce = 20000.f;
 const float kRadiansToDegrees = 180.f / 3.14159f;
 
@@ -81,6 +82,14 @@ bool PlayerController::Playing() const {
     return states->GetCurrentStateName() == kPlayState && !states->playState->paused;
 }
 
+void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) {
+    keys[action] = key;
+    // The dispatcher never forgets a key; one watched already needs no second registration.
+    if (input->registeredKeys.count(key) == 0) {
+        input->RegisterKey(key);
+    }
+}
+
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
     const auto bound = keys.find(action);
     return bound != keys.end() && bound->second == key;
@@ -118,10 +127,11 @@ void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
-    if (IsKey(kCloseGame, key)) {
+    const std::string state = states->GetCurrentStateName();
+    // On the options screen Escape is the screen's: it cancels a new key or goes back.
+    if (IsKey(kCloseGame, key) && state != kOptionsState) {
         states->game->window.close();
     }
-    const std::string state = states->GetCurrentStateName();
     if (state == kMainMenuState) {
         if (IsKey(kSwitchState, key)) {
             states->SwitchState(kPlayState);

@@ -23,6 +23,9 @@ public:
     bool Init() override;
     void Update(float deltaTime) override;
 
+    // Uses `key` for the action from now on, watched by the input dispatcher.
+    void Rebind(const std::string& action, sf::Keyboard::Key key);
+
     void OnKeyPressed(sf::Keyboard::Key key);
     void OnKeyReleased(sf::Keyboard::Key key);
     void OnKeyHeld(sf::Keyboard::Key key);

@@ -9,6 +9,7 @@
 #include "states/DeathState.h"
 #include "states/GameState.h"
 #include "states/MainMenuState.h"
+#include "states/OptionsState.h"
 #include "states/PauseState.h"
 #include "states/PlayState.h"
 
@@ -35,9 +36,10 @@ public:
     std::shared_ptr<DeathState> deathState;
     std::shared_ptr<PauseState> pauseState;
     std::shared_ptr<CreditsState> creditsState;
+    std::shared_ptr<OptionsState> optionsState;
     Game* game = nullptr;
 
 private:
     GameStateManager();
-    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 5> NamedStates() const;
+    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> NamedStates() const;
 };

@@ -4,6 +4,7 @@
 #include "core/Debug.h"
 #include "core/GuiManager.h"
 #include "gameplay/HitBurst.h"
+#include "core/SettingsManager.h"
 #include "gameplay/PlayerController.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -37,6 +38,7 @@ bool PlayState::Init() {
             object->Reset();
         }
     }
+    BenchExtraPlayers();
     if (bursts.empty()) {
         for (const auto& object : objects) {
             if (auto burst = object->GetComponent<HitBurst>()) {
@@ -48,6 +50,17 @@ bool PlayState::Init() {
     round.Start(GameObjectManager::Instance()->GetPlayers());
     ShowHud();
     return true;
+}
+
+void PlayState::BenchExtraPlayers() const {
+    // The options screen may lower the number of players after the level was built.
+    const unsigned int players = SettingsManager::Instance()->players;
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        const auto controller = player->GetComponent<PlayerController>();
+        if (controller && static_cast<unsigned int>(controller->playerId) >= players) {
+            player->active = false;
+        }
+    }
 }
 
 void PlayState::ShowHud() {

@@ -211,6 +211,56 @@ TEST_F(LoadMapTest, AMissingMapFileGivesOneErrorLineAndBuildsNothing) {
     EXPECT_TRUE(assets->sprites.empty());
 }
 
+TEST_F(LoadMapTest, AMapPathNamingADirectoryGivesOneErrorLineAndBuildsNothing) {
+    std::filesystem::create_directories(tree.root() / "assets" / "Maps" / "folder.tmx");
+
+    bool loaded = true;
+    EXPECT_NO_THROW(loaded = LoadMap("folder.tmx"));
+
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(MapLog(), std::vector<std::string>{kError + "Couldn't load map at: ../assets/Maps/"});
+    EXPECT_TRUE(GameObjectManager::Instance()->gameObjects.empty());
+}
+
+TEST_F(LoadMapTest, ATilesetInAFileOfItsOwnIsLoggedAndRegisteredLikeOneInTheMap) {
+    WriteImage("assets/Tilesets/images/rocks.png", 32, 16);
+    tree.WriteFile("assets/Tilesets/rocks.tsx",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" name=\"rocks\" "
+                   "tilewidth=\"16\" tileheight=\"16\" tilecount=\"2\" columns=\"2\">\n <image "
+                   "source=\"images/rocks.png\" width=\"32\" height=\"16\"/>\n</tileset>\n");
+    WriteMap(Map(" <tileset firstgid=\"1\" source=\"../Tilesets/rocks.tsx\"/>\n" + Layer("Background", "2,1")));
+
+    ASSERT_TRUE(LoadMap());
+
+    const std::vector<std::string> expected = {
+        kInfo + "Loading tilemap with size: 4, 2 and tile size: 16, 16",
+        kInfo + "Loading tileset: rocks, filename: ../Tilesets/images/rocks.png, tile size: 16, 16",
+        kInfo + "Loading layer: Background with width: 2 and height: 1",
+    };
+    EXPECT_EQ(MapLog(), expected);
+    ASSERT_EQ(assets->textures.count("rocks"), 1u);
+    EXPECT_EQ(assets->textures.at("rocks")->getSize(), sf::Vector2u(32, 16));
+    const auto layers = ComponentsOf<LayerComponent>(GameObjectManager::Instance()->gameObjects);
+    ASSERT_EQ(layers.size(), 1u);
+    ASSERT_EQ(layers.front()->tileSprites.size(), 2u);
+    EXPECT_EQ(layers.front()->tileSprites[0]->getTextureRect(), sf::IntRect(16, 0, 16, 16));
+    EXPECT_EQ(layers.front()->tileSprites[0]->getTexture(), assets->textures.at("rocks").get());
+}
+
+TEST_F(LoadMapTest, ATilesetFileNamingAnImageOutsideTheAssetsIsRefused) {
+    WriteImage("outside.png", 32, 32);
+    tree.WriteFile("assets/Tilesets/rocks.tsx", "<tileset name=\"rocks\" tilewidth=\"16\" tileheight=\"16\"><image "
+                                                "source=\"../../outside.png\"/></tileset>");
+    WriteMap(Map(" <tileset firstgid=\"1\" source=\"../Tilesets/rocks.tsx\"/>\n" + Layer("Background", "1,1")));
+
+    EXPECT_FALSE(LoadMap());
+
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{kError +
+                                                     "Tileset \"rocks\" names an image outside the assets directory: "
+                                                     "../../outside.png"});
+    EXPECT_EQ(assets->textures.count("rocks"), 0u);
+}
+
 TEST_F(LoadMapTest, APlayerIsBuiltFromItsObjectAndTheSizeOfItsTexture) {
     WriteImage("assets/Players/wide.png", 64, 48);
     WriteMap(Map(Group(Player("0", "Players/wide.png", "x=\"300\" y=\"200\""))));

@@ -232,6 +232,27 @@ TEST_F(SettingsFileTest, DestroyingAnUnmodifiedFileWritesNothing) {
     EXPECT_EQ(ReadWholeFile(kFile), "fps=30\n");
 }
 
+TEST_F(SettingsFileTest, ChangesMadeInTheGameAreSavedKeepingEveryOtherLineAsItWas) {
+    const std::string before =
+        "# my keys\n\nplayer1.right=D\n  # indented note\nmystery = 42\nplayer2.up = Up\n# last words\n";
+    tree.WriteFile("config/settings.txt", before);
+    ASSERT_TRUE(file.Read());
+    ASSERT_FALSE(file.modified);
+
+    file.Set("player1.right", "H");
+    file.Set("scale", "TRUE");
+
+    EXPECT_TRUE(file.modified);
+    ASSERT_TRUE(file.Save());
+    // Entry lines are rewritten as key = value (the " # indented" line is an entry with key "#");
+    // the changed one has its new value and the one the file lacked comes last.
+    EXPECT_EQ(ReadWholeFile(kFile),
+              "# my keys\n\nplayer1.right = H\n# = indented note\nmystery = 42\nplayer2.up = Up\n# last words\n"
+              "scale = TRUE\n");
+    ASSERT_TRUE(file.Save());
+    EXPECT_EQ(LinesOf(ReadWholeFile(kFile)).size(), 8u) << "a second save adds no second scale line";
+}
+
 TEST_F(SettingsFileTest, SaveReplacesTheFileKeepingItsPermissionsAndLeavesNothingBesideIt) {
     tree.WriteFile("config/settings.txt", "# mine\nfps = 30\n");
     fs::permissions(tree.root() / "config" / "settings.txt", fs::perms::owner_read | fs::perms::owner_write);

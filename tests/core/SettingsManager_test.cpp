@@ -245,6 +245,21 @@ struct FullscreenCase {
     bool fullscreen;
 };
 
+struct ScaleCase {
+    std::string value;
+    bool scale;
+};
+
+TEST_F(SettingsManagerTest, ScalingIsOffWhenAbsentAndOnOnlyForTrueInCapitals) {
+    ASSERT_TRUE(LoadWith({{"scale", std::nullopt}}));
+    EXPECT_FALSE(settings->scale) << "absent";
+    const std::vector<ScaleCase> cases = {{"TRUE", true}, {"true", false}, {"TRUE ", false}, {"FALSE", false}};
+    for (const auto& entry : cases) {
+        ASSERT_TRUE(LoadWith({{"scale", entry.value}})) << '"' << entry.value << '"';
+        EXPECT_EQ(settings->scale, entry.scale) << '"' << entry.value << '"';
+    }
+}
+
 TEST_F(SettingsManagerTest, OnlyTheExactValueTrueInCapitalsGivesFullScreen) {
     const std::vector<FullscreenCase> cases = {
         {"TRUE", true},

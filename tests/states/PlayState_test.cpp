@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/Texture.hpp>
 #include <algorithm>
+#include <SFML/Graphics/Sprite.hpp>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "gameplay/HitBurst.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SpawnerController.h"
+#include "core/SettingsManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
@@ -420,4 +422,22 @@ TEST_F(PlayWithTwoPlayers, TheHudTimesAreTheFramesEachPlayerLastedAndPausedFrame
     EXPECT_TRUE(entries[1].out);
     EXPECT_NEAR(entries[0].seconds, 90 * kFrame, 1e-4f);
     EXPECT_FALSE(entries[0].out);
+}
+
+TEST(PlayStateBench, PlayersBeyondANumberLoweredOnTheOptionsScreenSitOutTheNextRound) {
+    GameObjectFactory factory;
+    for (int id = 0; id < 3; ++id) {
+        factory.CreatePlayer({100.f + 100.f * id, 300.f}, {64.f, 64.f}, id, 500.f, 1, std::make_shared<sf::Sprite>());
+    }
+    GameStateManager* states = GameStateManager::Instance();
+    states->currentState = states->mainMenuState;
+    SettingsManager::Instance()->players = 2;
+
+    states->SwitchState("PlayState");
+
+    std::vector<bool> active;
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        active.push_back(player->active);
+    }
+    EXPECT_EQ(active, (std::vector<bool>{true, true, false}));
 }
