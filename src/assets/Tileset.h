@@ -8,6 +8,14 @@ struct Tileset {
     std::string name;
     int tileWidth = 0;
     int tileHeight = 0;
-    // Relative to the maps directory.
+    // Relative to the maps directory, also for a tileset kept in its own file.
     std::string imageSource;
+    // Pixels around the tiles and between them in the image.
+    int margin = 0;
+    int spacing = 0;
+    // The image colour that stands for transparency, as six hex digits; empty for none.
+    std::string transparentColour;
+    // The tileset file the map refers to, relative to the maps directory;
+    // empty when the tileset is written in the map.
+    std::string source;
 };

@@ -2,12 +2,11 @@
 
 #include <cxxabi.h>
 
-#include <SFML/Graphics/RenderTarget.hpp>
 #include <filesystem>
+#include <fstream>
 
-#include "physics/BoxCollisionComponent.h"
-#include "physics/CircleCollisionComponent.h"
 #include "physics/RigidBodyComponent.h"
+#include "rendering/ColliderOutlines.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ std::string LevelTag(LogLevel level) {
 
 std::string Debug::logPath = "../logs/";
 std::ofstream Debug::logFile;
-std::function<std::tm()> Debug::localTime = SystemLocalTime;
+Debug::LocalTimeSource Debug::localTime = SystemLocalTime;
 std::string Debug::firstError;
 
 bool Debug::Init() {
@@ -55,6 +54,12 @@ bool Debug::Init() {
     }
     Log<Debug>("Loaded log file", LogLevel::Info);
     return true;
+}
+
+void Debug::Close() {
+    if (logFile.is_open()) {
+        logFile.close();
+    }
 }
 
 std::string Debug::PlainName(const char* mangledName) {
@@ -95,11 +100,5 @@ std::string Debug::FailureReport() {
 }
 
 void Debug::DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target) {
-    for (const auto& collider : body->colliders) {
-        if (auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(collider)) {
-            target.draw(box->GetShape());
-        } else if (auto circle = std::dynamic_pointer_cast<CircleCollisionComponent>(collider)) {
-            target.draw(circle->GetShape());
-        }
-    }
+    ColliderOutlines::DrawEach(*body, target);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <ctime>
-#include <fstream>
-#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -16,14 +15,19 @@ enum class LogLevel : int { Info = 0, Warning = 1, Error = 2 };
 // per event in the form [HH:MM:SS][LEVEL][ClassName]message.
 class Debug {
 public:
+    using LocalTimeSource = std::tm (*)();
+
     // The log directory until Init, the full file path afterwards.
     static std::string logPath;
+    // Code that reaches into the stream itself includes <fstream>.
     static std::ofstream logFile;
     // Source of the time stamp; tests put a fixed clock here.
-    static std::function<std::tm()> localTime;
+    static LocalTimeSource localTime;
 
     // Creates the log directory and opens the log; false when that fails.
     static bool Init();
+    // Closes the log if it is open; nothing is written after that.
+    static void Close();
 
     template <typename T>
     static std::string FormatLine(const std::string& message, LogLevel level) {
@@ -41,7 +45,8 @@ public:
     // the log's absolute path, or that the log itself cannot be written.
     static std::string FailureReport();
 
-    // Draws the outlines of the body's colliders over the picture.
+    // Draws the outlines of the body's colliders over the picture, one shape
+    // at a time (see ColliderOutlines, which does the drawing).
     static void DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target);
 
 private:

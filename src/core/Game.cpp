@@ -3,15 +3,14 @@
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
 #include "core/GuiManager.h"
+#include "core/PlayArea.h"
 #include "core/SettingsManager.h"
 #include "input/InputManager.h"
 #include "objects/Component.h"
 #include "objects/GameObjectManager.h"
 #include "objects/UpdateManager.h"
 #include "physics/PhysicsManager.h"
-#include "physics/RigidBodyComponent.h"
 #include "rendering/Letterbox.h"
-#include "rendering/RenderComponent.h"
 #include "rendering/RenderManager.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
@@ -20,12 +19,13 @@
 namespace {
 const char* const kWindowTitle = "Tandrel";
 const unsigned int kBitsPerPixel = 32;
-// The arena every level is made for.
-const sf::Vector2f kPlayArea(1920.f, 1080.f);
 }  // namespace
 
 bool Game::Run() {
     if (!Init()) {
+        // The objects built so far hold the music tracks; left in their
+        // cycles they would keep the audio device open past exit.
+        ReleaseObjects();
         return false;
     }
     while (window.isOpen()) {
@@ -46,6 +46,7 @@ bool Game::Init() {
     CreateGui();
     FitViewToWindow(window.getSize());
     FetchManagers();
+    renderManager->drawDebug = settingsManager->outlines;
     if (!assetManager->Init(this)) {
         return false;
     }
@@ -139,6 +140,9 @@ void Game::HandleEvents() {
 
 void Game::Update(float frameSeconds) {
     inputManager->Update();
+    if (gameStateManager->PlayPaused()) {
+        return;
+    }
     physicsManager->Advance(frameSeconds);
     UpdateObjects(frameSeconds);
     gameStateManager->currentState->Update(frameSeconds);
@@ -157,20 +161,20 @@ void Game::UpdateObjects(float frameSeconds) {
 
 void Game::Draw() {
     window.clear(sf::Color(0, 0, 0, 255));
-    for (const auto& component : renderManager->renderComponents) {
-        if (component->owner->active) {
-            component->Draw(window);
-        }
-    }
-    if (renderManager->drawDebug) {
-        for (const auto& body : renderManager->debugBodies) {
-            if (body->owner->active) {
-                Debug::DrawColliders(body, window);
-            }
-        }
-    }
+    renderManager->Draw(window);
     GuiManager::Instance()->gui->draw();
     window.display();
+}
+
+// Components hold their owners, so emptying every component list breaks the
+// object-component cycles and lets both go at exit.
+void Game::ReleaseObjects() {
+    if (!gameObjectManager) {
+        return;
+    }
+    for (const auto& object : gameObjectManager->gameObjects) {
+        object->components.clear();
+    }
 }
 
 void Game::Shutdown() {
@@ -179,10 +183,6 @@ void Game::Shutdown() {
         settingsManager->file.modified = false;
         settingsManager->file.Save();
     }
-    for (const auto& object : gameObjectManager->gameObjects) {
-        object->components.clear();
-    }
-    if (Debug::logFile.is_open()) {
-        Debug::logFile.close();
-    }
+    ReleaseObjects();
+    Debug::Close();
 }

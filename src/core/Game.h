@@ -57,6 +57,7 @@ private:
     void FetchManagers();
     bool InitComponents();
     bool EnterMainMenu();
+    void ReleaseObjects();
 
     void RunFrame();
     void HandleEvents();

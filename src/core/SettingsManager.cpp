@@ -49,7 +49,9 @@ bool SettingsManager::Load() {
     ReadFlag("fullscreen", fullscreen);
     ReadFlag("scale", scale);
     ReadUnsigned("players", players);
-    if (!LoadBindings() || !CheckWindowSize() || !CheckPlayers()) {
+    ReadUnsigned("volume", volume);
+    ReadFlag("outlines", outlines);
+    if (!LoadBindings() || !LoadPauseKey() || !CheckWindowSize() || !CheckPlayers()) {
         return false;
     }
     Debug::Log<SettingsManager>("Loaded settings file", LogLevel::Info);
@@ -118,6 +120,45 @@ std::string SettingsManager::Quoted(const std::string& key) const {
 bool SettingsManager::IsNegativeEntry(const std::string& key) const {
     const auto entry = file.entries.find(key);
     return entry != file.entries.end() && IsNegative(entry->second);
+}
+
+bool SettingsManager::LoadPauseKey() {
+    const auto entry = file.entries.find("pause");
+    const bool named = entry != file.entries.end();
+    sf::Keyboard::Key key = sf::Keyboard::P;
+    if (named) {
+        const auto found = keyByName.find(entry->second);
+        if (found == keyByName.end()) {
+            Debug::Log<SettingsManager>("Key binding pause names no key: \"" + entry->second + "\"", LogLevel::Error);
+            return false;
+        }
+        key = found->second;
+    }
+    const std::string keyName = nameByKey.at(key);
+    // Player 1's fixed keys switch state and quit; a pause on either would do both.
+    const std::pair<const char*, sf::Keyboard::Key> fixedKeys[] = {{"switch state", sf::Keyboard::Space},
+                                                                   {"close game", sf::Keyboard::Escape}};
+    for (const auto& [name, fixedKey] : fixedKeys) {
+        if (key == fixedKey) {
+            Debug::Log<SettingsManager>(
+                "Key binding pause clashes with the fixed " + std::string(name) + " key " + keyName, LogLevel::Error);
+            return false;
+        }
+    }
+    for (const char* player : kPlayerNames) {
+        for (const char* action : kActionNames) {
+            if (keybinds.at(player).at(action) != key) {
+                continue;
+            }
+            const std::string binding = std::string(player) + "." + action;
+            Debug::Log<SettingsManager>(named ? "Key binding pause clashes with " + binding + " on " + keyName
+                                              : "Key binding " + binding + " clashes with the pause key " + keyName,
+                                        LogLevel::Error);
+            return false;
+        }
+    }
+    pauseKey = key;
+    return true;
 }
 
 bool SettingsManager::CheckWindowSize() const {

@@ -14,9 +14,10 @@ public:
     static SettingsManager* Instance();
 
     // Reads the file and sets the members; false (with the reason logged) when
-    // the file cannot be read, a binding is missing or names no key, a window
-    // side is not from 1 to 16384, or players is not at least 1. More than
-    // four players are cut to four, with a warning.
+    // the file cannot be read, a binding is missing or names no key, the
+    // pause key names no key or clashes with another key, a window side is
+    // not from 1 to 16384, or players is not at least 1. More than four
+    // players are cut to four, with a warning.
     bool Load();
     // Throws std::out_of_range for a player or action that is not bound.
     sf::Keyboard::Key& GetKeybind(std::string player, std::string action);
@@ -35,6 +36,12 @@ public:
     bool fullscreen = false;
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keybinds;
     unsigned int players = 1;
+    // Player 1's pause key; the optional "pause" setting names another.
+    sf::Keyboard::Key pauseKey = sf::Keyboard::P;
+    // The music's volume, 0 to 100 (the Jukebox clamps it).
+    unsigned int volume = 1;
+    // Whether the collider outlines are drawn over the picture.
+    bool outlines = true;
     // Fit the 1920 x 1080 play area to the window, aspect kept; otherwise the
     // view follows the window's pixels.
     bool scale = false;
@@ -45,6 +52,7 @@ private:
     // True exactly for the value "TRUE"; an absent key keeps the member.
     void ReadFlag(const std::string& key, bool& member) const;
     bool LoadBindings();
+    bool LoadPauseKey();
     bool CheckWindowSize() const;
     bool CheckPlayers();
     // The setting as the file gives it, for messages: key = "value".

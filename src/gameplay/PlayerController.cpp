@@ -17,6 +17,7 @@ namespace {
 const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
 const char* const kSwitchState = "switch state";
 const char* const kCloseGame = "close game";
+const char* const kPause = "pause";
 const char* const kPlayState = "PlayState";
 const char* const kMainMenuState = "MainMenuState";
 const char* const kOptionsState = "OptionsState";
@@ -71,6 +72,8 @@ bool PlayerController::Init() {
         input->RegisterKey(keys[kSwitchState]);
         keys[kCloseGame] = sf::Keyboard::Escape;
         input->RegisterKey(keys[kCloseGame]);
+        keys[kPause] = settings->pauseKey;
+        input->RegisterKey(keys[kPause]);
     }
     return true;
 }
@@ -83,6 +86,10 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
     }
 }
 
+bool PlayerController::Playing() const {
+    return states->GetCurrentStateName() == kPlayState && !states->playState->paused;
+}
+
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
     const auto bound = keys.find(action);
     return bound != keys.end() && bound->second == key;
@@ -91,7 +98,7 @@ bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) c
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     Debug::Log<PlayerController>("Player " + PlayerNumber() + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
-    if (states->GetCurrentStateName() != kPlayState) {
+    if (!Playing()) {
         return;
     }
     if (IsKey("up", key)) {
@@ -107,7 +114,7 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
-    if (states->GetCurrentStateName() != kPlayState) {
+    if (!Playing()) {
         return;
     }
     if (IsKey("up", key) || IsKey("down", key)) {
@@ -132,7 +139,9 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
     } else if (state == kPlayState) {
         if (IsKey(kSwitchState, key)) {
             states->SwitchState(kMainMenuState);
-        } else if (IsKey("dash", key)) {
+        } else if (IsKey(kPause, key)) {
+            states->playState->TogglePause();
+        } else if (IsKey("dash", key) && Playing()) {
             Dash();
         }
     }

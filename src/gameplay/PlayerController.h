@@ -12,7 +12,8 @@ class InputManager;
 
 // Turns one player's keys into movement: a force along the held direction
 // every frame, facing the way it moves, and a dash. The first player also
-// holds the fixed keys that switch between menu and play and close the game.
+// holds the fixed keys that switch between menu and play and close the game,
+// and the pause key.
 class PlayerController : public ControllerComponent {
 public:
     PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed);
@@ -42,6 +43,8 @@ private:
     std::string SettingsSection() const;
     // The 1-based number players see, as text.
     std::string PlayerNumber() const;
+    // In play and not paused: only then do movement and dash keys act.
+    bool Playing() const;
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     void Dash();
     void FaceDirection();

@@ -37,3 +37,7 @@ void GameObject::Reset() {
         sprite->sprite->setPosition(startPosition);
     }
 }
+
+void GameObject::ReleaseComponents() {
+    components.clear();
+}

@@ -31,6 +31,12 @@ public:
     // with its body at rest and its colliders and sprite brought along.
     void Reset();
 
+    // Empties the component list. Components hold their owner strongly, so this
+    // is what lets an object and its components be destroyed; the registries
+    // do it as they are destroyed, so a run that never reached the game's
+    // shutdown (a failed start-up, a test) frees them too.
+    void ReleaseComponents();
+
     int id;
     int tags;
     std::string name;

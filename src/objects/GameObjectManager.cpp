@@ -12,6 +12,12 @@ GameObjectManager::GameObjectManager() {
     Debug::Log<GameObjectManager>("Constructed", LogLevel::Info);
 }
 
+GameObjectManager::~GameObjectManager() {
+    for (const auto& object : gameObjects) {
+        object->ReleaseComponents();
+    }
+}
+
 void GameObjectManager::Add(std::shared_ptr<GameObject> object) {
     gameObjects.push_back(object);
     if (object->tags & ObjectTag::Player) {

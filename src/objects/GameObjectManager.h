@@ -10,6 +10,8 @@
 class GameObjectManager {
 public:
     static GameObjectManager* Instance();
+    // Releases every registered object's components (see GameObject::ReleaseComponents).
+    ~GameObjectManager();
 
     void Add(std::shared_ptr<GameObject> object);
     // A copy of the list; the objects in it are shared.

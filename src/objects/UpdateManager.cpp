@@ -16,6 +16,12 @@ UpdateManager::UpdateManager() {
     Debug::Log<UpdateManager>("Constructed", LogLevel::Info);
 }
 
+UpdateManager::~UpdateManager() {
+    for (const auto& object : gameObjects) {
+        object->ReleaseComponents();
+    }
+}
+
 void UpdateManager::Add(std::shared_ptr<GameObject> object) {
     gameObjects.push_back(std::move(object));
 }

@@ -9,6 +9,8 @@
 class UpdateManager {
 public:
     static UpdateManager* Instance();
+    // Releases every listed object's components (see GameObject::ReleaseComponents).
+    ~UpdateManager();
 
     void Add(std::shared_ptr<GameObject> object);
 

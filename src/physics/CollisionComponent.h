@@ -1,12 +1,14 @@
 #pragma once
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <memory>
 
 #include "objects/Component.h"
 
 class RigidBodyComponent;
+struct Circle;
 
 // One collision shape in world coordinates, owned by a rigid body that lists
 // it and moves it. Shapes never rotate.
@@ -18,6 +20,10 @@ public:
     virtual void SetPosition(const sf::Vector2f& position) = 0;
     // Shifts the shape by the displacement its owner got.
     virtual void Move(const sf::Vector2f& displacement) = 0;
+    // The collider's own shape, or null when it is of the other kind: what an
+    // owner's tags imply about its colliders is never taken on trust.
+    virtual const Circle* AsCircle() const { return nullptr; }
+    virtual const sf::FloatRect* AsBox() const { return nullptr; }
 
     // Not owning: the body owns its colliders, not the other way round.
     std::weak_ptr<RigidBodyComponent> body;

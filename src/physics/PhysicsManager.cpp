@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "core/PlayArea.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectTag.h"
-#include "physics/BoxCollisionComponent.h"
-#include "physics/CircleCollisionComponent.h"
+#include "physics/CollisionComponent.h"
+#include "physics/PairTest.h"
 #include "physics/RigidBodyComponent.h"
 #include "physics/ShapeTests.h"
 
@@ -20,7 +22,11 @@ const float kDamping = 0.95f;
 const float kRestSpeed = 1e-6f;
 const float kPenetrationSlop = 0.01f;
 const float kCorrectionShare = 0.2f;
-const int kKindBits = ObjectTag::Player | ObjectTag::Bullet | ObjectTag::Blocker;
+// A player whose step would carry its centre into a blocker stops this far
+// short of the box, so that the contact found next step pushes it back out of
+// the side it came from (on the box's outline the push would have no side).
+const float kStopShort = 1.f;
+const float kNever = std::numeric_limits<float>::infinity();
 
 float SettleAtRest(float speed) {
     return std::fabs(speed) < kRestSpeed ? 0.f : speed;
@@ -38,21 +44,36 @@ void Displace(RigidBodyComponent& body, sf::Vector2f displacement) {
     }
 }
 
-bool SameKind(int tagsA, int tagsB) {
-    const int shared = tagsA & tagsB & kKindBits;
-    return shared == ObjectTag::Player || shared == ObjectTag::Bullet || shared == ObjectTag::Blocker;
-}
-
 bool EitherDisabled(const CollisionComponent& a, const CollisionComponent& b) {
     return a.disabled || b.disabled;
 }
 
-const Circle& CircleOf(const CollisionComponent& collider) {
-    return static_cast<const CircleCollisionComponent&>(collider).circle;
+// Keeps a circle's centre within [low, high] along one axis: a move that
+// would carry it further out stops at the edge and loses its speed there.
+void StopAtEdges(float centre, float low, float high, float& move, float& speed) {
+    if (move > 0.f && centre + move > high) {
+        move = std::max(0.f, high - centre);
+        speed = 0.f;
+    } else if (move < 0.f && centre + move < low) {
+        move = std::min(0.f, low - centre);
+        speed = 0.f;
+    }
 }
 
-const sf::FloatRect& BoxOf(const CollisionComponent& collider) {
-    return static_cast<const BoxCollisionComponent&>(collider).rect;
+// The fraction of the move from `start` at which it enters [low, high] along
+// one axis, and the fraction at which it leaves; false if it never is inside.
+bool SlabCrossing(float start, float move, float low, float high, float& enter, float& leave) {
+    if (move == 0.f) {
+        return start >= low && start <= high;
+    }
+    float first = (low - start) / move;
+    float last = (high - start) / move;
+    if (first > last) {
+        std::swap(first, last);
+    }
+    enter = std::max(enter, first);
+    leave = std::min(leave, last);
+    return enter <= leave;
 }
 
 }  // namespace
@@ -60,6 +81,12 @@ const sf::FloatRect& BoxOf(const CollisionComponent& collider) {
 PhysicsManager* PhysicsManager::Instance() {
     static PhysicsManager instance;
     return &instance;
+}
+
+PhysicsManager::~PhysicsManager() {
+    for (const auto& body : bodies) {
+        body->owner->ReleaseComponents();
+    }
 }
 
 void PhysicsManager::AddBody(std::shared_ptr<RigidBodyComponent> body) {
@@ -84,47 +111,54 @@ void PhysicsManager::Step(float dt) {
     Integrate(dt);
 }
 
+// Exactly what the pair loop over the whole list does, pair for pair: the
+// first body's active flag is read once, when the loop would reach it, the
+// second's for every pair, so a player taken out earlier in the step is
+// skipped as a second body but not as a first. Pairs the broad phase leaves
+// out would neither report nor change anything.
 void PhysicsManager::Detect() {
-    // The bullet pool makes most bodies inactive, so the active flag is read
-    // before anything else of a body.
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (!bodies[i]->owner->active) {
-            continue;
+    const auto& pairs = broadPhase.FindPairs(bodies);
+    std::size_t currentFirst = bodies.size();
+    bool firstActive = false;
+    for (const BroadPhase::Pair& pair : pairs) {
+        if (pair.first != currentFirst) {
+            currentFirst = pair.first;
+            firstActive = bodies[pair.first]->owner->active;
         }
-        for (std::size_t j = i + 1; j < bodies.size(); ++j) {
-            if (bodies[j]->owner->active) {
-                DetectPair(bodies[i], bodies[j]);
-            }
+        if (firstActive && bodies[pair.second]->owner->active) {
+            DetectPair(bodies[pair.first], bodies[pair.second]);
         }
     }
 }
 
 void PhysicsManager::DetectPair(const std::shared_ptr<RigidBodyComponent>& a,
                                 const std::shared_ptr<RigidBodyComponent>& b) {
-    const int ta = a->owner->tags;
-    const int tb = b->owner->tags;
-    if (SameKind(ta, tb) || (a->mass == 0.f && b->mass == 0.f)) {
+    const PairTest test = ChoosePairTest(a->owner->tags, b->owner->tags);
+    if (test == PairTest::None || (a->mass == 0.f && b->mass == 0.f)) {
         return;
     }
-    const bool playerAndBullet = ((ta | tb) & (ObjectTag::Player | ObjectTag::Bullet)) ==
-                                 (ObjectTag::Player | ObjectTag::Bullet);
-    const bool playerThenBlocker = (tb & ObjectTag::Blocker) && (ta & ObjectTag::Player);
-    const bool blockerThenPlayer = (ta & ObjectTag::Blocker) && (tb & ObjectTag::Player);
     for (const auto& colliderA : a->colliders) {
         for (const auto& colliderB : b->colliders) {
-            if (playerAndBullet) {
-                if (TestCircleCircle(CircleOf(*colliderA), CircleOf(*colliderB)).hit &&
+            if (test == PairTest::PlayerAndBullet) {
+                const Circle* circleA = colliderA->AsCircle();
+                const Circle* circleB = colliderB->AsCircle();
+                if (circleA && circleB && TestCircleCircle(*circleA, *circleB).hit &&
                     !EitherDisabled(*colliderA, *colliderB)) {
                     a->OnCollision(b);
                 }
-            } else if (playerThenBlocker || blockerThenPlayer) {
-                const ShapeHit hit = playerThenBlocker ? TestCircleBox(CircleOf(*colliderA), BoxOf(*colliderB))
-                                                       : TestCircleBox(CircleOf(*colliderB), BoxOf(*colliderA));
-                if (hit.hit && !EitherDisabled(*colliderA, *colliderB)) {
-                    const sf::Vector2f normal = playerThenBlocker ? hit.normal : -hit.normal;
-                    collisions.push_back(std::make_shared<CollisionData>(CollisionData{a, b, hit.penetration, normal}));
-                    a->OnCollision(b);
-                }
+                continue;
+            }
+            const bool playerFirst = test == PairTest::PlayerThenBlocker;
+            const Circle* circle = playerFirst ? colliderA->AsCircle() : colliderB->AsCircle();
+            const sf::FloatRect* box = playerFirst ? colliderB->AsBox() : colliderA->AsBox();
+            if (!circle || !box) {
+                continue;
+            }
+            const ShapeHit hit = TestCircleBox(*circle, *box);
+            if (hit.hit && !EitherDisabled(*colliderA, *colliderB)) {
+                const sf::Vector2f normal = playerFirst ? hit.normal : -hit.normal;
+                collisions.push_back(std::make_shared<CollisionData>(CollisionData{a, b, hit.penetration, normal}));
+                a->OnCollision(b);
             }
         }
     }
@@ -150,6 +184,7 @@ void PhysicsManager::Resolve() {
 }
 
 void PhysicsManager::Integrate(float dt) {
+    blockerBoxesGathered = false;
     for (const auto& body : bodies) {
         if (!body->owner->active) {
             continue;
@@ -166,6 +201,80 @@ void PhysicsManager::Integrate(float dt) {
         body->velocity += body->acceleration * dt;
         body->velocity *= kDamping;
         body->velocity = {SettleAtRest(body->velocity.x), SettleAtRest(body->velocity.y)};
-        Displace(*body, body->velocity * dt);
+        sf::Vector2f displacement = body->velocity * dt;
+        if ((body->owner->tags & ObjectTag::Player) && displacement != sf::Vector2f()) {
+            displacement = ConfinePlayer(*body, displacement);
+        }
+        Displace(*body, displacement);
     }
+}
+
+// Cuts a player's move short where one of its circles would leave the play
+// area or carry its centre into a blocker. A move that does neither is left
+// exactly as it is.
+sf::Vector2f PhysicsManager::ConfinePlayer(RigidBodyComponent& player, sf::Vector2f displacement) {
+    for (const auto& collider : player.colliders) {
+        const Circle* circle = collider->AsCircle();
+        if (!circle) {
+            continue;
+        }
+        const float reach = std::fabs(circle->radius);
+        const sf::Vector2f centre = circle->position + sf::Vector2f(circle->radius, circle->radius);
+        StopAtEdges(centre.x, reach, kPlayArea.x - reach, displacement.x, player.velocity.x);
+        StopAtEdges(centre.y, reach, kPlayArea.y - reach, displacement.y, player.velocity.y);
+        if (!collider->disabled) {
+            displacement = StopBeforeBlockers(centre, displacement);
+        }
+    }
+    return displacement;
+}
+
+void PhysicsManager::GatherBlockerBoxes() {
+    blockerBoxes.clear();
+    for (const auto& body : bodies) {
+        if (!body->owner->active || !(body->owner->tags & ObjectTag::Blocker)) {
+            continue;
+        }
+        for (const auto& collider : body->colliders) {
+            const sf::FloatRect* box = collider->AsBox();
+            if (box && !collider->disabled) {
+                const float right = box->left + box->width;
+                const float bottom = box->top + box->height;
+                blockerBoxes.push_back({std::min(box->left, right), std::min(box->top, bottom),
+                                        std::max(box->left, right), std::max(box->top, bottom)});
+            }
+        }
+    }
+    blockerBoxesGathered = true;
+}
+
+// The move of a circle's centre, cut where it would first enter a blocker's
+// box. A centre already inside a box may leave it freely.
+sf::Vector2f PhysicsManager::StopBeforeBlockers(sf::Vector2f centre, sf::Vector2f displacement) {
+    if (!blockerBoxesGathered) {
+        GatherBlockerBoxes();
+    }
+    const sf::Vector2f end = centre + displacement;
+    const float reachLeft = std::min(centre.x, end.x);
+    const float reachRight = std::max(centre.x, end.x);
+    const float reachTop = std::min(centre.y, end.y);
+    const float reachBottom = std::max(centre.y, end.y);
+    float firstEntry = kNever;
+    for (const Box& box : blockerBoxes) {
+        if (box.left > reachRight || box.right < reachLeft || box.top > reachBottom || box.bottom < reachTop) {
+            continue;
+        }
+        float enter = -kNever;
+        float leave = kNever;
+        if (SlabCrossing(centre.x, displacement.x, box.left, box.right, enter, leave) &&
+            SlabCrossing(centre.y, displacement.y, box.top, box.bottom, enter, leave) && enter >= 0.f &&
+            enter <= 1.f) {
+            firstEntry = std::min(firstEntry, enter);
+        }
+    }
+    if (firstEntry == kNever) {
+        return displacement;
+    }
+    const float length = std::sqrt(Dot(displacement, displacement));
+    return displacement * std::max(0.f, firstEntry - kStopShort / length);
 }

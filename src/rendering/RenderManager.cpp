@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/Debug.h"
+#include "objects/GameObject.h"
+#include "physics/RigidBodyComponent.h"
 
 RenderManager* RenderManager::Instance() {
     static RenderManager instance;
@@ -13,9 +15,35 @@ RenderManager::RenderManager() {
     Debug::Log<RenderManager>("Constructed", LogLevel::Info);
 }
 
+RenderManager::~RenderManager() {
+    for (const auto& component : renderComponents) {
+        component->owner->ReleaseComponents();
+    }
+    for (const auto& body : debugBodies) {
+        body->owner->ReleaseComponents();
+    }
+}
+
 void RenderManager::Add(std::shared_ptr<RenderComponent> component) {
     const auto position = std::upper_bound(
         renderComponents.begin(), renderComponents.end(), component->layer,
         [](int layer, const std::shared_ptr<RenderComponent>& other) { return layer < other->layer; });
     renderComponents.insert(position, std::move(component));
+}
+
+void RenderManager::AddOutlined(std::shared_ptr<RigidBodyComponent> body) {
+    debugBodies.push_back(std::move(body));
+}
+
+void RenderManager::Draw(sf::RenderTarget& target) {
+    batch.Begin(target);
+    for (const auto& component : renderComponents) {
+        if (component->owner->active) {
+            component->AddTo(batch);
+        }
+    }
+    batch.Flush();
+    if (drawDebug) {
+        outlines.Draw(debugBodies, target);
+    }
 }

@@ -12,15 +12,17 @@ GameStateManager::GameStateManager()
       mainMenuState(std::make_shared<MainMenuState>()),
       deathState(std::make_shared<DeathState>()),
       pauseState(std::make_shared<PauseState>()),
+      creditsState(std::make_shared<CreditsState>()),
       optionsState(std::make_shared<OptionsState>()) {
     Debug::Log<GameStateManager>("Constructed", LogLevel::Info);
 }
 
-std::array<std::pair<const char*, std::shared_ptr<GameState>>, 5> GameStateManager::NamedStates() const {
+std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> GameStateManager::NamedStates() const {
     return {{{"PlayState", playState},
              {"MainMenuState", mainMenuState},
              {"DeathState", deathState},
              {"PauseState", pauseState},
+             {"CreditsState", creditsState},
              {"OptionsState", optionsState}}};
 }
 
@@ -41,4 +43,8 @@ std::string GameStateManager::GetCurrentStateName() const {
         }
     }
     return "";
+}
+
+bool GameStateManager::PlayPaused() const {
+    return currentState == playState && playState->paused;
 }

@@ -525,9 +525,32 @@ std::string NotANumber(const std::string& object, const std::string& property, c
     return "The " + object + " has a property " + property + " that is not a number in range: \"" + value + "\"";
 }
 
+std::string DeeplyNested() {
+    const int kDepth = 50000;
+    std::string text;
+    for (int level = 0; level < kDepth; ++level) {
+        text += "<g>";
+    }
+    for (int level = 0; level < kDepth; ++level) {
+        text += "</g>";
+    }
+    return text;
+}
+
+// Thirty empty layers as large as a 32-bit size allows tiles for: 2 GB of
+// cells from a few kilobytes of text.
+std::string HugeEmptyLayers() {
+    const int kLayers = 30;
+    std::string layers;
+    for (int layer = 0; layer < kLayers; ++layer) {
+        layers += Layer("Background", "", "width=\"4096\" height=\"4096\"");
+    }
+    return layers;
+}
+
 std::vector<BadMapCase> BadMaps() {
     const std::string texture = Property("Texture", "Players/hero.png");
-    const std::string flipped = "which does not fit a 32-bit number (flipped tiles are not supported)";
+    const std::string beyond = "which does not fit a 32-bit number";
     return {
         {"MalformedXml",
          "<map width=\"4\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">\n <layer name=\"x>\n</map>\n",
@@ -538,12 +561,25 @@ std::vector<BadMapCase> BadMaps() {
          kUnreadable + "element <tileset> has no attribute \"name\""},
         {"MissingElement", Map(GroundTileset() + " <layer name=\"Background\" width=\"2\" height=\"1\"/>\n"),
          kUnreadable + "element <layer> has no <data> element"},
-        {"Base64TileData", Map(GroundTileset() + Replaced(Layer("Background", "AQAAAA=="), "csv", "base64")),
-         kUnreadable + "layer \"Background\" uses the tile encoding \"base64\"; only csv is supported"},
-        {"FlippedTile", Map(GroundTileset() + Layer("Background", "1,2147483649")),
-         kUnreadable + "tile data of layer \"Background\" holds 2147483649, " + flipped},
+        {"Base64TileDataOneCellShort",
+         Map(GroundTileset() + Replaced(Layer("Background", "AQAAAA=="), "csv", "base64")),
+         kUnreadable + "tile data of layer \"Background\" holds 4 bytes, not the 8 of its 2 x 1 cells"},
+        {"ZlibTileDataBroken",
+         Map(GroundTileset() + Replaced(Layer("Background", "edpjZGBgYAJiZgaG"), "\"csv\"",
+                                        "\"base64\" compression=\"zlib\"")),
+         kUnreadable + "tile data of layer \"Background\" is not a valid compressed stream: incorrect header check"},
+        {"TileBeyond32Bits", Map(GroundTileset() + Layer("Background", "1,4294967296")),
+         kUnreadable + "tile data of layer \"Background\" holds 4294967296, which is not a tile number (0 to "
+                       "4294967295)"},
         {"PositionBeyond32Bits", Map(Group(Object("type=\"Blocker\" x=\"4294967296\" y=\"0\""))),
-         kUnreadable + "attribute \"x\" of <object> holds 4294967296, " + flipped},
+         kUnreadable + "attribute \"x\" of <object> holds 4294967296, " + beyond},
+        {"IsometricMap", Replaced(Map(GroundTileset()), "<map ", "<map orientation=\"isometric\" "),
+         kUnreadable + "the map's orientation is \"isometric\"; only orthogonal maps can be drawn"},
+        {"DeeplyNested", Map(DeeplyNested()),
+         kUnreadable + "elements are nested more than 64 deep, far deeper than any map"},
+        {"ThirtyHugeEmptyLayers", Map(HugeEmptyLayers()),
+         kUnreadable + "layer \"Background\" is too large: 4096 x 4096 cells take the map past 524288 cells in all "
+                       "its layers"},
         {"NegativeLayerWidth", Map(GroundTileset() + Layer("Background", "1", "width=\"-2\" height=\"1\"")),
          kUnreadable + "layer \"Background\" has a negative size"},
         {"NegativeLayerHeight", Map(GroundTileset() + Layer("Background", "1", "width=\"2\" height=\"-1\"")),
@@ -557,12 +593,39 @@ std::vector<BadMapCase> BadMaps() {
         {"FacingYOutOfRange", SpawnerWith(Property("FacingY", "1e39")), NotANumber(kTurret, "FacingY", "1e39")},
         {"FullangleInfinite", SpawnerWith(Property("Fullangle", "inf")), NotANumber(kTurret, "Fullangle", "inf")},
         {"FullangleNotFinite", SpawnerWith(Property("Fullangle", "nan")), NotANumber(kTurret, "Fullangle", "nan")},
+        {"FullangleHuge", SpawnerWith(Property("Fullangle", "1e30")),
+         "The " + kTurret + " has a Fullangle outside 0 to 360: \"1e30\""},
+        {"FullangleNegative", SpawnerWith(Property("Fullangle", "-0.5")),
+         "The " + kTurret + " has a Fullangle outside 0 to 360: \"-0.5\""},
+        {"FullanglePastAWholeTurn", SpawnerWith(Property("Fullangle", "360.5")),
+         "The " + kTurret + " has a Fullangle outside 0 to 360: \"360.5\""},
         {"PlayerWithoutId", PlayerWith(texture), "Player ID not set for player!"},
         {"PlayerWithoutTexture", PlayerWith(Property("PlayerID", "0")),
          "The player " + kHero + " has no Texture property"},
 
         {"TileBelowFirstTileset", Map(Tileset("ground", "ground.png", 5) + Layer("Background", "5,3")),
          "Layer \"Background\" uses tile 3, which belongs to no tileset"},
+        {"TilePastTheTilesetsEnd", Map(GroundTileset() + Layer("Background", "4,500")),
+         "Layer \"Background\" cell (1, 0) uses tile 500, past the last of tileset \"ground\" (4 tiles)"},
+        {"TileNumberAtTheTopOfTheRange", Map(GroundTileset() + Layer("Background", "2147483647,1")),
+         "Layer \"Background\" cell (0, 0) uses tile 536870911, past the last of tileset \"ground\" (4 tiles)"},
+        {"TilePastASpacedTilesetsEnd",
+         Map(Replaced(GroundTileset(), "tileheight=\"16\"", "tileheight=\"16\" margin=\"1\" spacing=\"1\"") +
+             Layer("Background", "1,2")),
+         "Layer \"Background\" cell (1, 0) uses tile 2, past the last of tileset \"ground\" (1 tiles)"},
+        {"FirstGidZero", Map(Tileset("ground", "ground.png", 0) + Layer("Background", "1,1")),
+         "Tileset \"ground\" has firstgid 0; tile numbers start at 1"},
+        {"FirstGidNegative", Map(Tileset("ground", "ground.png", -2147483647) + Layer("Background", "1,1")),
+         "Tileset \"ground\" has firstgid -2147483647; tile numbers start at 1"},
+        {"TransparentColourNotHex",
+         Map(Replaced(GroundTileset(), "<image ", "<image trans=\"magenta\" ") + Layer("Background")),
+         "Tileset \"ground\" has a transparent colour that is not six hex digits: magenta"},
+        {"TilesetFileMissing", Map(" <tileset firstgid=\"1\" source=\"missing.tsx\"/>\n"),
+         "Couldn't load tileset at: ../assets/Maps/missing.tsx"},
+        {"TilesetFileOutsideTheAssets", Map(" <tileset firstgid=\"1\" source=\"../../outside.png\"/>\n"),
+         "The map names a tileset file outside the assets directory: ../../outside.png"},
+        {"TilesetFileNotATileset", Map(" <tileset firstgid=\"1\" source=\"test.tmx\"/>\n"),
+         "Couldn't read tileset ../assets/Maps/test.tmx: the file has no <tileset> element"},
         {"ZeroTileWidth", Map(GroundTileset() + Layer("Background"), 0, 16),
          "The map's tile size must be positive, got 0 x 16"},
         {"ZeroTileHeight", Map(GroundTileset() + Layer("Background"), 16, 0),

@@ -43,8 +43,13 @@ struct Level {
         map.tileWidth = tileWidth;
         map.tileHeight = tileHeight;
         for (const TilesetImage& image : images) {
-            map.tilesets.push_back({image.firstGid, image.name, image.declaredTileSize, image.declaredTileSize,
-                                    image.name + ".png"});
+            Tileset tileset;
+            tileset.firstGid = image.firstGid;
+            tileset.name = image.name;
+            tileset.tileWidth = image.declaredTileSize;
+            tileset.tileHeight = image.declaredTileSize;
+            tileset.imageSource = image.name + ".png";
+            map.tilesets.push_back(tileset);
             auto texture = std::make_shared<sf::Texture>();
             EXPECT_TRUE(texture->create(image.imageWidth, image.imageHeight));
             textures[image.name] = texture;
@@ -85,7 +90,7 @@ TEST(LevelBuilder, CutsEachNonEmptyCellFromItsTilesetAndPlacesItOnTheGrid) {
          {0, 2, 0, 0, 1, 0},
          {{"ground", {16, 0, 16, 16}, {16.f, 0.f}}, {"ground", {0, 0, 16, 16}, {16.f, 16.f}}}},
         {"the walk over tilesets stops at the first one starting past the tile", 16, 16,
-         {{1, "a", 16, 64, 16}, {50, "b", 16, 64, 16}, {20, "c", 16, 64, 16}}, 1,
+         {{1, "a", 16, 64, 128}, {50, "b", 16, 64, 16}, {20, "c", 16, 64, 16}}, 1,
          {30},
          {{"a", {16, 112, 16, 16}, {0.f, 0.f}}}},
         {"a layer of empty cells", 16, 16, {{1, "ground", 16, 32, 32}}, 2, {0, 0, 0, 0}, {}},

@@ -21,12 +21,31 @@ std::string Dump(const TileMap& map) {
     out << "map " << map.width << "x" << map.height << " tiles " << map.tileWidth << "x" << map.tileHeight << "\n";
     for (const Tileset& tileset : map.tilesets) {
         out << "tileset " << tileset.firstGid << " '" << tileset.name << "' " << tileset.tileWidth << "x"
-            << tileset.tileHeight << " '" << tileset.imageSource << "'\n";
+            << tileset.tileHeight << " '" << tileset.imageSource << "'";
+        if (tileset.margin || tileset.spacing) {
+            out << " margin " << tileset.margin << " spacing " << tileset.spacing;
+        }
+        if (!tileset.transparentColour.empty()) {
+            out << " trans " << tileset.transparentColour;
+        }
+        if (!tileset.source.empty()) {
+            out << " from '" << tileset.source << "'";
+        }
+        out << "\n";
     }
     for (const TileLayer& layer : map.layers) {
         out << "layer '" << layer.name << "' " << layer.width << "x" << layer.height << ":";
         for (const int tile : layer.tiles) {
             out << " " << tile;
+        }
+        if (!layer.flips.empty()) {
+            out << " flips:";
+            for (const int flip : layer.flips) {
+                out << " " << flip;
+            }
+        }
+        if (layer.opacity != 1.f) {
+            out << " opacity " << layer.opacity;
         }
         out << "\n";
     }
@@ -86,9 +105,18 @@ std::string MapOf(const std::string& body) {
     return "<map width=\"3\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">\n" + body + "</map>\n";
 }
 
-std::string LayerOf(const std::string& data, int width = 3, int height = 2) {
+std::string LayerOf(const std::string& data, int width = 3, int height = 2, const std::string& dataAttributes = "") {
     return MapOf(" <layer name=\"L\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                 "\"><data>" + data + "</data></layer>\n");
+                 "\"><data" + dataAttributes + ">" + data + "</data></layer>\n");
+}
+
+std::string EncodedLayerOf(const std::string& encoding, const std::string& compression, const std::string& data) {
+    std::string attributes = " encoding=\"" + encoding + "\"";
+    if (!compression.empty()) {
+        attributes += " compression=\"" + compression + "\"";
+    }
+    // Tiled puts the text on a line of its own, indented.
+    return LayerOf("\n   " + data + "\n  ", 3, 2, attributes);
 }
 
 std::string ObjectOf(const std::string& attributes, const std::string& children = "") {
@@ -210,7 +238,8 @@ struct RefusalCase {
 };
 
 TEST(TileMapReader, RefusesAMapItCannotReadWithAMessageSayingWhy) {
-    const std::string flipped = "which does not fit a 32-bit number (flipped tiles are not supported)";
+    const std::string beyond = "which does not fit a 32-bit number";
+    const std::string notATile = "which is not a tile number (0 to 4294967295)";
     const std::vector<RefusalCase> cases = {
         {"an empty file", "", "the file has no <map> element"},
         {"a document of another kind", "<world width=\"1\"/>", "the file has no <map> element"},
@@ -267,26 +296,27 @@ TEST(TileMapReader, RefusesAMapItCannotReadWithAMessageSayingWhy) {
          "element <property> has no attribute \"name\""},
         {"property without value", TiledMapWith(" value=\"0\"", ""), "element <property> has no attribute \"value\""},
 
-        {"tile data in base64", TiledMapWith("encoding=\"csv\"", "encoding=\"base64\""),
-         "layer \"Background\" uses the tile encoding \"base64\"; only csv is supported"},
-        {"a flipped tile", TiledMapWith("4,5,0", "4,5,2147483649"),
-         "tile data of layer \"Background\" holds 2147483649, " + flipped},
-        {"a tile number below the 32-bit range", TiledMapWith("4,5,0", "4,5,-2147483649"),
-         "tile data of layer \"Background\" holds -2147483649, " + flipped},
+        {"comma-separated text read as base64", TiledMapWith("encoding=\"csv\"", "encoding=\"base64\""),
+         "tile data of layer \"Background\" is not valid base64"},
+        {"a tile number beyond 32 bits", TiledMapWith("4,5,0", "4,5,4294967296"),
+         "tile data of layer \"Background\" holds 4294967296, " + notATile},
+        {"a negative tile number", TiledMapWith("4,5,0", "4,5,-1"),
+         "tile data of layer \"Background\" holds -1, " + notATile},
         {"an attribute beyond the 32-bit range", TiledMapWith(" x=\"10\"", " x=\"4294967306\""),
-         "attribute \"x\" of <object> holds 4294967306, " + flipped},
+         "attribute \"x\" of <object> holds 4294967306, " + beyond},
         {"an attribute beyond any integer", TiledMapWith(" firstgid=\"1\"", " firstgid=\"99999999999999999999999\""),
-         "attribute \"firstgid\" of <tileset> holds 99999999999999999999999, " + flipped},
+         "attribute \"firstgid\" of <tileset> holds 99999999999999999999999, " + beyond},
         {"a visibility beyond the 32-bit range",
          TiledMapWith(" name=\"Objects\"", " name=\"Objects\" visible=\"8589934592\""),
-         "attribute \"visible\" of <objectgroup> holds 8589934592, " + flipped},
+         "attribute \"visible\" of <objectgroup> holds 8589934592, " + beyond},
         {"a layer of negative width", TiledMapWith(" width=\"3\"", " width=\"-3\""),
          "layer \"Background\" has a negative size"},
         {"a layer of negative height", TiledMapWith(" height=\"2\"", " height=\"-2\""),
          "layer \"Background\" has a negative size"},
         {"a layer too large to hold",
          TiledMapWith(" width=\"3\" height=\"2\"", " width=\"2147483647\" height=\"2147483647\""),
-         "layer \"Background\" is too large: 2147483647 x 2147483647 cells"},
+         "layer \"Background\" is too large: 2147483647 x 2147483647 cells take the map past 524288 cells in all "
+         "its layers"},
     };
     for (const RefusalCase& refusal : cases) {
         SCOPED_TRACE(refusal.behaviour);
@@ -295,6 +325,208 @@ TEST(TileMapReader, RefusesAMapItCannotReadWithAMessageSayingWhy) {
         EXPECT_NO_THROW(map = Parse(refusal.text, error));
         EXPECT_EQ(map, nullptr);
         EXPECT_EQ(error, refusal.error);
+    }
+}
+
+// Cells 1, 2, 3 flipped horizontally, 4, 5 flipped vertically and diagonally, and an empty one.
+const std::string kFlippedCells = "layer 'L' 3x2: 1 2 3 4 5 0 flips: 0 0 4 0 3 0\n";
+
+TEST(TileMapReader, EveryTileEncodingTiledWritesDecodesToTheSameCells) {
+    const std::vector<ReadCase> cases = {
+        {"csv", LayerOf("\n1,2,2147483651,\n4,1610612741,0\n", 3, 2, " encoding=\"csv\""), kFlippedCells},
+        {"xml tile elements",
+         LayerOf("<tile gid=\"1\"/><tile gid=\"2\"/><tile gid=\"2147483651\"/><tile gid=\"4\"/>"
+                 "<tile gid=\"1610612741\"/><tile/>"),
+         kFlippedCells},
+        {"base64", EncodedLayerOf("base64", "", "AQAAAAIAAAADAACABAAAAAUAAGAAAAAA"), kFlippedCells},
+        {"base64 with zlib", EncodedLayerOf("base64", "zlib", "eNpjZGBgYAJiZgaGBhYgzcrAkACkGAAJQADw"), kFlippedCells},
+        {"base64 with gzip", EncodedLayerOf("base64", "gzip", "H4sIAAAAAAACA2NkYGBgAmJmBoYGFiDNysCQAKQYADgKXLMYAAAA"),
+         kFlippedCells},
+        {"base64 with zstd", EncodedLayerOf("base64", "zstd", "KLUv/QBowQAAAQAAAAIAAAADAACABAAAAAUAAGAAAAAA"),
+         kFlippedCells},
+        {"no flipped tile leaves no flips", EncodedLayerOf("base64", "", "AQAAAAIAAAADAAAABAAAAAUAAAAAAAAA"),
+         "layer 'L' 3x2: 1 2 3 4 5 0\n"},
+        {"the largest tile number with every flip", LayerOf("4294967295", 1, 1),
+         "layer 'L' 1x1: 536870911 flips: 7\n"},
+    };
+    for (const ReadCase& readCase : cases) {
+        SCOPED_TRACE(readCase.behaviour);
+        std::string error;
+        const auto map = Parse(readCase.text, error);
+        ASSERT_NE(map, nullptr) << error;
+        EXPECT_EQ(Dump(*map), kMapHeader + readCase.record);
+    }
+}
+
+TEST(TileMapReader, RefusesTileDataThatDoesNotDecodeNamingTheLayer) {
+    const std::string data = "tile data of layer \"L\" ";
+    const std::vector<RefusalCase> cases = {
+        {"a character outside base64", EncodedLayerOf("base64", "", "AQAAAAIA*AADAACABAAAAAUAAGAAAAAA"),
+         data + "is not valid base64"},
+        {"base64 cut inside a group", EncodedLayerOf("base64", "", "AQAAAAIAAAADAACABAAAAAUAAGAAAAA"),
+         data + "is not valid base64"},
+        {"base64 with data after its padding", EncodedLayerOf("base64", "", "AQAAAAIAAAADAACABAAAAAUAAGA=AAAA"),
+         data + "is not valid base64"},
+        {"base64 one cell short", EncodedLayerOf("base64", "", "AQAAAAIAAAADAACABAAAAAUAAGA="),
+         data + "holds 20 bytes, not the 24 of its 3 x 2 cells"},
+        {"a zlib stream one cell short", EncodedLayerOf("base64", "zlib", "eNpjZGBgYAJiZgaGBhYgzcrAkAAABYAA8A=="),
+         data + "expands to 20 bytes, not the layer's 24"},
+        {"a zlib stream one cell long", EncodedLayerOf("base64", "zlib", "eNpjZGBgYAJiZgaGBhYgzcrAkACkGNiBGAANHAD3"),
+         data + "expands to more than the layer's 24 bytes"},
+        {"a zlib stream cut short", EncodedLayerOf("base64", "zlib", "eNpjZGBgYAJiZgaGBhYgzcrAkACk"),
+         data + "is cut short: the compressed stream does not end"},
+        {"a broken zlib header", EncodedLayerOf("base64", "zlib", "edpjZGBgYAJiZgaGBhYgzcrAkACkGAAJQADw"),
+         data + "is not a valid compressed stream: incorrect header check"},
+        {"a zlib stream said to be gzip", EncodedLayerOf("base64", "gzip", "eNpjZGBgYAJiZgaGBhYgzcrAkACkGAAJQADw"),
+         data + "is not a valid compressed stream: incorrect header check"},
+        {"a zstd stream one cell short", EncodedLayerOf("base64", "zstd", "KLUv/QRooQAAAQAAAAIAAAADAACABAAAAAUAAGDD/ePP"),
+         data + "expands to 20 bytes, not the layer's 24"},
+        {"a zstd stream one cell long", EncodedLayerOf("base64", "zstd", "KLUv/QRovQAAwsEEC+CtBtAA6Oru7p0Cr7fpc8vjEACEaL04"),
+         data + "expands to more than the layer's 24 bytes"},
+        {"zlib data said to be zstd", EncodedLayerOf("base64", "zstd", "eNpjZGBgYAJiZgaGBhYgzcrAkACkGAAJQADw"),
+         data + "is not a valid compressed stream: Unknown frame descriptor"},
+        {"an unknown compression", EncodedLayerOf("base64", "lz4", "AQAAAA=="),
+         data + "uses the compression \"lz4\", which the game does not know"},
+        {"an unknown encoding", EncodedLayerOf("hex", "", "01"),
+         "layer \"L\" uses the tile encoding \"hex\", which the game does not know"},
+    };
+    for (const RefusalCase& refusal : cases) {
+        SCOPED_TRACE(refusal.behaviour);
+        std::string error;
+        std::unique_ptr<TileMap> map;
+        EXPECT_NO_THROW(map = Parse(refusal.text, error));
+        EXPECT_EQ(map, nullptr);
+        EXPECT_EQ(error, refusal.error);
+    }
+}
+
+std::string Nested(const std::string& element, int depth) {
+    std::string text;
+    for (int level = 0; level < depth; ++level) {
+        text += "<" + element + ">";
+    }
+    for (int level = 0; level < depth; ++level) {
+        text += "</" + element + ">";
+    }
+    return text;
+}
+
+std::string SizedLayer(const std::string& name, int width, int height) {
+    return " <layer name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+           std::to_string(height) + "\"><data/></layer>\n";
+}
+
+std::string Objects(int count) {
+    std::string objects;
+    for (int i = 0; i < count; ++i) {
+        objects += "<object x=\"1\" y=\"2\"/>";
+    }
+    return MapOf(" <objectgroup name=\"G\">" + objects + "</objectgroup>\n");
+}
+
+TEST(TileMapReader, RefusesMapsBeyondWhatAnArenaCanUse) {
+    const std::vector<RefusalCase> cases = {
+        {"elements nested fifty thousand deep", MapOf(Nested("group", 50000)),
+         "elements are nested more than 64 deep, far deeper than any map"},
+        {"nesting hidden after a comment and a quoted '>'",
+         "<!-- <a> -->" + MapOf("<x note=\"/>\">" + Nested("group", 64) + "</x>"),
+         "elements are nested more than 64 deep, far deeper than any map"},
+        {"layers that are small alone and too many cells together",
+         MapOf(SizedLayer("A", 724, 724) + SizedLayer("B", 1, 113)),
+         "layer \"B\" is too large: 1 x 113 cells take the map past 524288 cells in all its layers"},
+        {"an empty 4096 x 4096 layer", MapOf(SizedLayer("Huge", 4096, 4096)),
+         "layer \"Huge\" is too large: 4096 x 4096 cells take the map past 524288 cells in all its layers"},
+        {"more objects than a level can hold", Objects(65537), "the map holds more than 65536 objects"},
+        {"an isometric map", TiledMapWith("orthogonal", "isometric"),
+         "the map's orientation is \"isometric\"; only orthogonal maps can be drawn"},
+        {"a staggered map", TiledMapWith("orthogonal", "staggered"),
+         "the map's orientation is \"staggered\"; only orthogonal maps can be drawn"},
+        {"a hexagonal map", TiledMapWith("orthogonal", "hexagonal"),
+         "the map's orientation is \"hexagonal\"; only orthogonal maps can be drawn"},
+        {"an infinite map", TiledMapWith("orientation=", "infinite=\"1\" orientation="),
+         "the map is infinite; only maps of a fixed size can be read"},
+        {"a layer more than opaque", TiledMapWith("<layer id=\"1\"", "<layer opacity=\"1.5\" id=\"1\""),
+         "attribute \"opacity\" of <layer> holds 1.5, which is not a number from 0 to 1"},
+        {"a layer of no number opacity", TiledMapWith("<layer id=\"1\"", "<layer opacity=\"nan\" id=\"1\""),
+         "attribute \"opacity\" of <layer> holds nan, which is not a number from 0 to 1"},
+    };
+    for (const RefusalCase& refusal : cases) {
+        SCOPED_TRACE(refusal.behaviour);
+        std::string error;
+        std::unique_ptr<TileMap> map;
+        EXPECT_NO_THROW(map = Parse(refusal.text, error));
+        EXPECT_EQ(map, nullptr);
+        EXPECT_EQ(error, refusal.error);
+    }
+}
+
+TEST(TileMapReader, ReadsWhatTiledAddsForDrawingItsMapsFaithfully) {
+    const std::vector<ReadCase> cases = {
+        {"a map as deep as the nesting limit", MapOf(Nested("group", 63)), kMapHeader},
+        {"a layer at the cell limit", MapOf(SizedLayer("A", 1024, 512)), ""},
+        {"margin, spacing and the transparent colour of a tileset",
+         MapOf(" <tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" margin=\"2\" spacing=\"1\">"
+               "<image source=\"t.png\" trans=\"ff00ff\"/></tileset>\n"),
+         kMapHeader + "tileset 1 't' 16x16 't.png' margin 2 spacing 1 trans ff00ff\n"},
+        {"a tileset in a file of its own is named by its file",
+         MapOf(" <tileset firstgid=\"7\" source=\"../Tilesets/desert.tsx\"/>\n"),
+         kMapHeader + "tileset 7 '' 0x0 '' from '../Tilesets/desert.tsx'\n"},
+        {"an orthogonal map said to be so", TiledMapWith("orientation=", "infinite=\"0\" orientation="),
+         kTiledMapRecord},
+        {"a half-transparent layer", TiledMapWith("<layer id=\"1\"", "<layer opacity=\"0.5\" id=\"1\""),
+         "map 5x4 tiles 16x12\ntileset 1 'ground' 8x6 'ground.png'\nlayer 'Background' 3x2: 1 2 3 4 5 0 opacity 0.5\n"
+         "group 'Objects' visible\nobject 'Hero' 'Player' gid 0 at 10,20 size 0x0\nproperty 'PlayerID'='0'\n"},
+    };
+    for (const ReadCase& readCase : cases) {
+        SCOPED_TRACE(readCase.behaviour);
+        std::string error;
+        const auto map = Parse(readCase.text, error);
+        ASSERT_NE(map, nullptr) << error;
+        if (!readCase.record.empty()) {
+            EXPECT_EQ(Dump(*map), readCase.record);
+        }
+    }
+}
+
+struct TilesetCase {
+    const char* behaviour;
+    std::string text;
+    bool read;
+    std::string record;
+};
+
+TEST(TileMapReader, ReadsATilesetFileLikeATilesetInTheMap) {
+    const std::string desert =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<tileset version=\"1.4\" name=\"Desert\" tilewidth=\"32\" tileheight=\"32\" spacing=\"1\" margin=\"1\""
+        " tilecount=\"48\" columns=\"8\">\n <image source=\"tmw_desert_spacing.png\" width=\"265\" height=\"199\"/>\n"
+        " <tile id=\"30\" probability=\"0.01\"/>\n</tileset>\n";
+    const std::vector<TilesetCase> cases = {
+        {"a tileset file as Tiled writes it", desert, true,
+         "tileset 0 'Desert' 32x32 'tmw_desert_spacing.png' margin 1 spacing 1"},
+        {"a file without a tileset", "<map/>", false, "the file has no <tileset> element"},
+        {"a tileset without an image", "<tileset name=\"a\" tilewidth=\"8\" tileheight=\"8\"/>", false,
+         "element <tileset> has no <image> element"},
+        {"a negative spacing",
+         "<tileset name=\"a\" tilewidth=\"8\" tileheight=\"8\" spacing=\"-1\"><image source=\"a.png\"/></tileset>",
+         false, "tileset \"a\" has a negative margin or spacing"},
+        {"a tileset file nested deeper than any", "<tileset>" + Nested("tile", 100) + "</tileset>", false,
+         "elements are nested more than 64 deep, far deeper than any map"},
+    };
+    for (const TilesetCase& tilesetCase : cases) {
+        SCOPED_TRACE(tilesetCase.behaviour);
+        std::vector<char> buffer(tilesetCase.text.begin(), tilesetCase.text.end());
+        buffer.push_back('\0');
+        Tileset tileset;
+        std::string error;
+        ASSERT_EQ(ParseTileset(buffer.data(), tileset, error), tilesetCase.read) << error;
+        if (tilesetCase.read) {
+            TileMap map;
+            map.tilesets.push_back(tileset);
+            EXPECT_EQ(Dump(map), "map 0x0 tiles 0x0\n" + tilesetCase.record + "\n");
+        } else {
+            EXPECT_EQ(error, tilesetCase.record);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/Debug.h"
+#include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "support/Canvas.h"
 #include "support/FrameLoopGame.h"
@@ -18,6 +19,9 @@ const int kRedOutlineBit = 0x8;
 // A boxed object tagged with the red bit, built the way the factory builds a blocker.
 std::shared_ptr<RigidBodyComponent> MarkedBox(sf::Vector2f position, sf::Vector2f size) {
     auto object = std::make_shared<GameObject>("Marked", ObjectTag::Level | kRedOutlineBit, position);
+    // Registered, as the game registers every object it builds, so that the
+    // registry frees the object and its components at exit.
+    GameObjectManager::Instance()->Add(object);
     auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
     auto box = std::make_shared<BoxCollisionComponent>(false, size, object, body);
     body->AddCollider(box);

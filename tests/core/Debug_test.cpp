@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <vector>
 
@@ -27,7 +29,7 @@ protected:
             Debug::logFile.close();
         }
     }
-    std::function<std::tm()> systemClock;
+    Debug::LocalTimeSource systemClock = nullptr;
 };
 
 struct TimeCase {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <map>
 #include <optional>
 #include <set>
@@ -114,7 +116,7 @@ protected:
 
     TempGameTree tree;
     SettingsManager* settings = SettingsManager::Instance();
-    std::function<std::tm()> systemClock;
+    Debug::LocalTimeSource systemClock = nullptr;
 };
 
 TEST_F(SettingsManagerTest, TheShippedSettingsLoadWithEveryPlayersSixBindings) {
@@ -131,6 +133,8 @@ TEST_F(SettingsManagerTest, TheShippedSettingsLoadWithEveryPlayersSixBindings) {
     EXPECT_EQ(settings->height, 1080u);
     EXPECT_FALSE(settings->fullscreen);
     EXPECT_EQ(settings->players, 2u);
+    EXPECT_EQ(settings->volume, 40u);
+    EXPECT_FALSE(settings->outlines);
     EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[INFO][SettingsManager]Loaded settings file");
 }
 
@@ -144,6 +148,8 @@ TEST_F(SettingsManagerTest, EveryBindingIsStoredUnderItsOwnPlayerAndAction) {
         expected[{binding.player, binding.action}] = static_cast<sf::Keyboard::Key>(letter - 'A');
         ++letter;
     }
+    // P, the pause key's default, is among the letters bound here.
+    changes["pause"] = "F1";
 
     ASSERT_TRUE(LoadWith(changes));
 
@@ -285,6 +291,32 @@ TEST_F(SettingsManagerTest, AbsentKeysKeepTheConstructionValues) {
     EXPECT_EQ(settings->players, 1u);
 }
 
+TEST_F(SettingsManagerTest, WithoutVolumeAndOutlinesTheMusicIsAlmostSilentAndOutlinesAreDrawn) {
+    ASSERT_TRUE(LoadWith({}));
+    EXPECT_EQ(settings->volume, 1u);
+    EXPECT_TRUE(settings->outlines);
+}
+
+struct VolumeAndOutlinesCase {
+    const char* volume;
+    const char* outlines;
+    unsigned int volumeRead;
+    bool outlinesRead;
+};
+
+TEST_F(SettingsManagerTest, VolumeIsANumberAndOnlyTrueInCapitalsDrawsOutlines) {
+    const std::vector<VolumeAndOutlinesCase> cases = {
+        {"40", "FALSE", 40, false}, {"100", "TRUE", 100, true}, {"0", "true", 0, false},
+        {"loud", "True", 0, false}, {"250", "TRUE ", 250, false}, {"7", "TRUE", 7, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string("volume \"") + entry.volume + "\", outlines \"" + entry.outlines + "\"");
+        ASSERT_TRUE(LoadWith({{"volume", entry.volume}, {"outlines", entry.outlines}}));
+        EXPECT_EQ(settings->volume, entry.volumeRead);
+        EXPECT_EQ(settings->outlines, entry.outlinesRead);
+    }
+}
+
 TEST_F(SettingsManagerTest, AbsentKeysKeepWhatAnEarlierLoadSet) {
     ASSERT_TRUE(LoadWith({{"fullscreen", "TRUE"}, {"players", "3"}, {"fps", "30"}}));
     ASSERT_TRUE(LoadWith({{"fullscreen", std::nullopt}, {"players", std::nullopt}, {"fps", std::nullopt}}));
@@ -327,6 +359,47 @@ TEST_F(SettingsManagerTest, ABindingThatIsAbsentOrNamesNoKeyIsRefusedWithAnError
         EXPECT_FALSE(LoadWith({{binding.setting, binding.value}})) << binding.setting;
         EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[ERROR][SettingsManager]" + binding.logged);
     }
+}
+
+struct PauseKeyCase {
+    std::optional<std::string> value;
+    sf::Keyboard::Key key;
+};
+
+TEST_F(SettingsManagerTest, ThePauseKeyIsPUnlessThePauseSettingNamesAnother) {
+    const std::vector<PauseKeyCase> cases = {
+        {std::nullopt, sf::Keyboard::P},
+        {"F1", sf::Keyboard::F1},
+        {"Pause", sf::Keyboard::Pause},
+    };
+    for (const auto& pause : cases) {
+        SCOPED_TRACE(pause.value.value_or("(absent)"));
+        EXPECT_TRUE(LoadWith({{"pause", pause.value}}));
+        EXPECT_EQ(settings->pauseKey, pause.key);
+    }
+}
+
+TEST_F(SettingsManagerTest, APauseKeyThatNamesNoKeyOrClashesWithAnotherKeyIsRefusedWithAnError) {
+    const std::vector<BadBindingCase> cases = {
+        {"pause", "p", "Key binding pause names no key: \"p\""},
+        {"pause", "", "Key binding pause names no key: \"\""},
+        {"pause", "W", "Key binding pause clashes with player1.up on W"},
+        {"pause", "Numpad9", "Key binding pause clashes with player4.dash on Numpad9"},
+        {"pause", "Space", "Key binding pause clashes with the fixed switch state key Space"},
+        {"pause", "Escape", "Key binding pause clashes with the fixed close game key Escape"},
+    };
+    for (const auto& pause : cases) {
+        EXPECT_FALSE(LoadWith({{pause.setting, pause.value}})) << *pause.value;
+        EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[ERROR][SettingsManager]" + pause.logged);
+    }
+}
+
+TEST_F(SettingsManagerTest, PMayBeBoundToAPlayerWhenThePauseSettingNamesAnotherKey) {
+    EXPECT_FALSE(LoadWith({{"player2.dash", "P"}}));
+    EXPECT_EQ(LastLogLine(),
+              std::string(kStamp) + "[ERROR][SettingsManager]Key binding player2.dash clashes with the pause key P");
+    EXPECT_TRUE(LoadWith({{"player2.dash", "P"}, {"pause", "F2"}}));
+    EXPECT_EQ(settings->pauseKey, sf::Keyboard::F2);
 }
 
 TEST_F(SettingsManagerTest, LoadingNeverWritesTheSettingsFile) {

@@ -21,6 +21,7 @@
 #include "states/GameStateManager.h"
 #include "support/CapturedLog.h"
 #include "support/FrameLoopGame.h"
+#include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 
@@ -61,6 +62,7 @@ class PlayerControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BindShippedKeys();
+        PrepareMainMenu();
         states->currentState = states->mainMenuState;
     }
 
@@ -103,9 +105,10 @@ struct ReleaseOrderCase {
 
 }  // namespace
 
-TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchAndCloseKeys) {
+TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchCloseAndPauseKeys) {
     AddPlayer(0);
-    const std::unordered_set<Key> firstPlayer = {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E, Key::Space, Key::Escape};
+    const std::unordered_set<Key> firstPlayer = {Key::W, Key::A, Key::S,     Key::D,      Key::Q,
+                                                 Key::E, Key::Space, Key::Escape, Key::P};
     EXPECT_EQ(input->registeredKeys, firstPlayer);
 
     input->registeredKeys.clear();
@@ -114,6 +117,7 @@ TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchAn
     EXPECT_EQ(input->registeredKeys, secondPlayer);
     EXPECT_EQ(second.controller->keys.count("switch state"), 0u);
     EXPECT_EQ(second.controller->keys.count("close game"), 0u);
+    EXPECT_EQ(second.controller->keys.count("pause"), 0u);
 
     for (const KeyEvent event : {KeyEvent::Pressed, KeyEvent::Held, KeyEvent::Released}) {
         EXPECT_EQ(input->actions[event].size(), 2u);
@@ -304,8 +308,6 @@ TEST_F(PlayerControllerTest, KeyReleasedInTheMenuLeavesItsAxisSetForTheNextPlay)
 }
 
 TEST_F(PlayerControllerTest, SpaceTogglesBetweenMenuAndPlayForTheFirstPlayerOnly) {
-    // Two players play, as a level with two would be built.
-    SettingsManager::Instance()->players = 2;
     const TestPlayer first = AddPlayer(0);
     const TestPlayer second = AddPlayer(1);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "rendering/LayerComponent.h"
 #include "rendering/SpriteComponent.h"
@@ -11,7 +12,11 @@
 namespace {
 
 std::shared_ptr<GameObject> MakeObject(const std::string& name = "Player") {
-    return std::make_shared<GameObject>(name, ObjectTag::Level | ObjectTag::Player);
+    auto object = std::make_shared<GameObject>(name, ObjectTag::Level | ObjectTag::Player);
+    // Registered, as the game registers every object it builds, so that the
+    // registry frees the object and its components at exit.
+    GameObjectManager::Instance()->Add(object);
+    return object;
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ std::vector<std::size_t> RegistrySizes() {
 std::vector<std::type_index> ComponentTypes(const GameObject& object) {
     std::vector<std::type_index> types;
     for (const auto& component : object.components) {
-        types.emplace_back(typeid(*component));
+        const Component& built = *component;
+        types.emplace_back(typeid(built));
     }
     return types;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "support/CapturedLog.h"
+#include "support/ReleaseProbe.h"
 
 namespace {
 
@@ -120,4 +122,15 @@ TEST(GameObjectManager, LogsConstructedOnceWhenFirstFetched) {
     GameObjectManager::Instance();
 
     EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[INFO][GameObjectManager]Constructed"), 1);
+}
+
+// Objects and components own each other; only the registry's teardown frees
+// them when the game's own shutdown never ran (a refused start, a test).
+TEST(GameObjectManagerDeathTest, ARegisteredObjectAndItsComponentsAreFreedAtExit) {
+    EXPECT_EXIT(
+        {
+            GameObjectManager::Instance()->Add(ProbedObject("Blocker", ObjectTag::Level | ObjectTag::Blocker));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "released Blocker");
 }

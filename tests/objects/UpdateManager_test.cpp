@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "support/FrameLoopGame.h"
 #include "support/ProcessDisplay.h"
 #include "support/RecordingComponents.h"
+#include "support/ReleaseProbe.h"
 
 namespace {
 
@@ -86,4 +88,15 @@ TEST(UpdateManager, LogsConstructedOnceWhenFirstFetched) {
     UpdateManager::Instance();
 
     EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[INFO][UpdateManager]Constructed"), 1);
+}
+
+// Listed here only, as the music object could be: the update list's teardown
+// alone must free it.
+TEST(UpdateManagerDeathTest, AListedObjectAndItsComponentsAreFreedAtExit) {
+    EXPECT_EXIT(
+        {
+            UpdateManager::Instance()->Add(ProbedObject("Music", ObjectTag::Menu | ObjectTag::Level));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "released Music");
 }

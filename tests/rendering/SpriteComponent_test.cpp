@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "objects/UpdateManager.h"
 #include "rendering/SpriteComponent.h"
@@ -29,6 +30,9 @@ struct SpritedObject {
 
 SpritedObject MakeSpritedObject(sf::Vector2f position) {
     auto owner = std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player, position);
+    // Registered, as the game registers every object it builds, so that the
+    // registry frees the object and its components at exit.
+    GameObjectManager::Instance()->Add(owner);
     auto component = std::make_shared<SpriteComponent>(1, owner);
     owner->AddComponent(component);
     component->SetSprite(BlankSprite());

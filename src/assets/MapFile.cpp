@@ -1,0 +1,80 @@
+#include "assets/MapFile.h"
+
+#include <SFML/System/FileInputStream.hpp>
+#include <filesystem>
+#include <system_error>
+
+#include "assets/AssetPath.h"
+#include "assets/TileMapReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tileset file is a few kilobytes; this is the same bound as for a map.
+const std::size_t kMaxTilesetFileBytes = std::size_t(64) << 20;
+
+// `image` as the tileset file names it, seen from the maps directory.
+std::string FromMapsDirectory(const std::string& tilesetFile, const std::string& image) {
+    const fs::path imagePath(image);
+    if (imagePath.has_root_path()) {
+        return image;
+    }
+    return (fs::path(tilesetFile).parent_path() / imagePath).lexically_normal().generic_string();
+}
+
+bool ReadTilesetFile(Tileset& tileset, const std::string& assetsPath, const std::string& mapsPath,
+                     std::string& error) {
+    std::string file;
+    if (!ResolveAssetPath(assetsPath, mapsPath, tileset.source, file)) {
+        error = "The map names a tileset file outside the assets directory: " + tileset.source;
+        return false;
+    }
+    std::vector<char> text;
+    const TextFile read = ReadTextFile(file, kMaxTilesetFileBytes, text);
+    if (read != TextFile::Read) {
+        error = read == TextFile::TooLarge ? "Couldn't read tileset " + mapsPath + tileset.source +
+                                                 ": the file is larger than " +
+                                                 std::to_string(kMaxTilesetFileBytes) + " bytes"
+                                           : "Couldn't load tileset at: " + mapsPath + tileset.source;
+        return false;
+    }
+    std::string why;
+    if (!ParseTileset(text.data(), tileset, why)) {
+        error = "Couldn't read tileset " + mapsPath + tileset.source + ": " + why;
+        return false;
+    }
+    tileset.imageSource = FromMapsDirectory(tileset.source, tileset.imageSource);
+    return true;
+}
+
+}  // namespace
+
+TextFile ReadTextFile(const std::string& path, std::size_t limit, std::vector<char>& text) {
+    std::error_code failure;
+    if (!fs::is_regular_file(path, failure)) {
+        return TextFile::Unopened;
+    }
+    sf::FileInputStream file;
+    if (!file.open(path)) {
+        return TextFile::Unopened;
+    }
+    const sf::Int64 size = file.getSize();
+    if (size < 0) {
+        return TextFile::Unopened;
+    }
+    if (static_cast<unsigned long long>(size) > limit) {
+        return TextFile::TooLarge;
+    }
+    text.assign(static_cast<std::size_t>(size) + 1, '\0');
+    return file.read(text.data(), size) == size ? TextFile::Read : TextFile::Unopened;
+}
+
+bool ReadTilesetFiles(TileMap& map, const std::string& assetsPath, const std::string& mapsPath, std::string& error) {
+    for (Tileset& tileset : map.tilesets) {
+        if (!tileset.source.empty() && !ReadTilesetFile(tileset, assetsPath, mapsPath, error)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "assets/TileMap.h"
+
+// Reading a map's files from disk: the map text itself and the tileset files
+// it names. Nothing here interprets the map; ParseTileMap does.
+
+enum class TextFile { Read, Unopened, TooLarge };
+
+// The whole of a regular file as NUL-terminated, writable text, if it holds at
+// most `limit` bytes.
+TextFile ReadTextFile(const std::string& path, std::size_t limit, std::vector<char>& text);
+
+// Fills in every tileset the map keeps in a file of its own. The file is named
+// relative to the maps directory and must lie inside the assets directory; the
+// image it names becomes relative to the maps directory, like an embedded
+// tileset's. False, with `error` set to the log message, at the first that fails.
+bool ReadTilesetFiles(TileMap& map, const std::string& assetsPath, const std::string& mapsPath, std::string& error);

@@ -1,0 +1,21 @@
+#include "support/MenuReady.h"
+
+#include <SFML/Graphics/Texture.hpp>
+#include <memory>
+
+#include "assets/AssetManager.h"
+#include "core/GuiManager.h"
+
+void PrepareMainMenu() {
+    auto& textures = AssetManager::Instance()->guiTextures;
+    for (const char* name : {"playTexture", "playTextureHover", "quitTexture", "quitTextureHover", "creditsTexture",
+                             "creditsTextureHover", "backTexture", "backTextureHover"}) {
+        if (!textures.count(name)) {
+            textures[name] = std::make_shared<sf::Texture>();
+        }
+    }
+    auto& gui = GuiManager::Instance()->gui;
+    if (!gui) {
+        gui = std::make_shared<Gui>();
+    }
+}
