@@ -3,6 +3,7 @@
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
 #include "core/GuiManager.h"
+#include "core/PlayArea.h"
 #include "core/SettingsManager.h"
 #include "input/InputManager.h"
 #include "objects/Component.h"
@@ -20,8 +21,6 @@
 namespace {
 const char* const kWindowTitle = "Tandrel";
 const unsigned int kBitsPerPixel = 32;
-// The arena every level is made for.
-const sf::Vector2f kPlayArea(1920.f, 1080.f);
 }  // namespace
 
 bool Game::Run() {

@@ -50,9 +50,7 @@ bool SettingsManager::Load() {
     ReadFlag("scale", scale);
     ReadUnsigned("players", players);
     ReadUnsigned("volume", volume);
-    if (file.entries.count("outlines")) {
-        outlines = file.entries.at("outlines") == "TRUE";
-    }
+    ReadFlag("outlines", outlines);
     if (!LoadBindings() || !LoadPauseKey() || !CheckWindowSize() || !CheckPlayers()) {
         return false;
     }

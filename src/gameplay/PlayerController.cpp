@@ -78,16 +78,16 @@ bool PlayerController::Init() {
     return true;
 }
 
-bool PlayerController::Playing() const {
-    return states->GetCurrentStateName() == kPlayState && !states->playState->paused;
-}
-
 void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) {
     keys[action] = key;
     // The dispatcher never forgets a key; one watched already needs no second registration.
     if (input->registeredKeys.count(key) == 0) {
         input->RegisterKey(key);
     }
+}
+
+bool PlayerController::Playing() const {
+    return states->GetCurrentStateName() == kPlayState && !states->playState->paused;
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {

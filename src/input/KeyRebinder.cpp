@@ -68,14 +68,8 @@ std::optional<std::string> KeyRebinder::ReservedUse(sf::Keyboard::Key key) {
     if (key == sf::Keyboard::Escape) {
         return "quitting";
     }
-    // The pause key, when the settings give one.
-    const auto& entries = SettingsManager::Instance()->file.entries;
-    const auto pause = entries.find("pause");
-    if (pause != entries.end()) {
-        const auto pauseKey = keyByName.find(pause->second);
-        if (pauseKey != keyByName.end() && pauseKey->second == key) {
-            return "pausing";
-        }
+    if (key == SettingsManager::Instance()->pauseKey) {
+        return "pausing";
     }
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "states/GameStateManager.h"
+#include "states/PlayState.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void OptionsState::AddPlayerCount() {
         const int wanted = static_cast<int>(settings->players) + change;
         settings->SetPlayers(static_cast<unsigned int>(
             std::clamp(wanted, static_cast<int>(kMinPlayers), static_cast<int>(kMaxPlayers))));
+        GameStateManager::Instance()->playState->playerLimit = settings->players;
         label->setText(PlayersText());
     };
     const float stepperLeft = kRowLeft + kRowLabelSize.x + kStepperGap;

@@ -4,7 +4,6 @@
 #include "core/Debug.h"
 #include "core/GuiManager.h"
 #include "gameplay/HitBurst.h"
-#include "core/SettingsManager.h"
 #include "gameplay/PlayerController.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -23,6 +22,17 @@ sf::Vector2f CentreOf(const GameObject& player) {
         return circle->circle.position + sf::Vector2f(circle->circle.radius, circle->circle.radius);
     }
     return player.getPosition();
+}
+
+// The players this round starts with: those the number of players lets play.
+std::vector<std::shared_ptr<GameObject>> PlayersInPlay() {
+    std::vector<std::shared_ptr<GameObject>> inPlay;
+    for (const auto& player : GameObjectManager::Instance()->GetPlayers()) {
+        if (player->active) {
+            inPlay.push_back(player);
+        }
+    }
+    return inPlay;
 }
 
 }  // namespace
@@ -47,17 +57,18 @@ bool PlayState::Init() {
         }
     }
     paused = false;
-    round.Start(GameObjectManager::Instance()->GetPlayers());
+    round.Start(PlayersInPlay());
     ShowHud();
     return true;
 }
 
 void PlayState::BenchExtraPlayers() const {
-    // The options screen may lower the number of players after the level was built.
-    const unsigned int players = SettingsManager::Instance()->players;
+    if (!playerLimit) {
+        return;
+    }
     for (const auto& player : GameObjectManager::Instance()->players) {
         const auto controller = player->GetComponent<PlayerController>();
-        if (controller && static_cast<unsigned int>(controller->playerId) >= players) {
+        if (controller && static_cast<unsigned int>(controller->playerId) >= *playerLimit) {
             player->active = false;
         }
     }

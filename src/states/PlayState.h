@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gameplay/RoundRecord.h"
@@ -21,10 +22,14 @@ public:
 
     bool gameOver = false;
     bool paused = false;
+    // Set when the options screen changes the number of players after the
+    // level was built: players numbered from it on sit out the next rounds.
+    std::optional<unsigned int> playerLimit;
     // The round being played, or the last one; it is over only if every player dropped out.
     RoundRecord round;
 
 private:
+    void BenchExtraPlayers() const;
     void ShowHit(const GameObject& player);
     void ShowHud();
     void BenchExtraPlayers() const;

@@ -25,6 +25,7 @@
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/SettingsText.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
 #include "support/WaitUntil.h"
@@ -127,7 +128,8 @@ TEST(PlayedLevel, BulletFromASpawnerTakesTheLastPlayerOutAndTheMenuComesBackInTh
 TEST(PlayedLevel, TheShippedGamePlaysWithTheKeyboardAndQuitsOnEscape) {
     XSession session(true);
     TempGameTree tree;
-    tree.CopyShippedSettings();
+    // World pixels are window pixels here, whatever size the window manager leaves the window.
+    tree.WriteFile("config/settings.txt", ShippedSettingsWith({{"scale", "FALSE"}}));
     tree.LinkShippedAssets();
     const std::string errorsPath = (tree.root() / "stderr.txt").string();
     ChildProcess game({TANDREL_BINARY}, {{session.environment(), "ALSOFT_DRIVERS=null"}, "/dev/null", errorsPath});

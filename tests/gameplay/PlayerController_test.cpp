@@ -308,8 +308,6 @@ TEST_F(PlayerControllerTest, KeyReleasedInTheMenuLeavesItsAxisSetForTheNextPlay)
 }
 
 TEST_F(PlayerControllerTest, SpaceTogglesBetweenMenuAndPlayForTheFirstPlayerOnly) {
-    // Two players play, as a level with two would be built.
-    SettingsManager::Instance()->players = 2;
     const TestPlayer first = AddPlayer(0);
     const TestPlayer second = AddPlayer(1);
 

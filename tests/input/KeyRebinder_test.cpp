@@ -58,7 +58,7 @@ struct RefusedKey {
 };
 
 TEST_F(KeyRebinderTest, AKeyInUseOrKeptForTheGameIsRefusedAndTheOldBindingKept) {
-    settings->file.entries["pause"] = "P";
+    settings->pauseKey = Key::P;
     const std::vector<RefusedKey> cases = {
         {"another player's key", Key::Left, Outcome::Taken, "Left is already player 2's left; press another"},
         {"the same player's other action", Key::A, Outcome::Taken, "A is already player 1's left; press another"},

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "assets/AssetManager.h"
 #include "core/GuiManager.h"
 #include "core/SettingsManager.h"
 #include "gui/BindingGrid.h"
@@ -14,6 +15,7 @@
 #include "objects/ObjectTag.h"
 #include "rendering/Letterbox.h"
 #include "states/GameStateManager.h"
+#include "support/Canvas.h"
 #include "support/FrameLoopGame.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
@@ -32,6 +34,12 @@ sf::Event MouseButton(sf::Event::EventType type, sf::Vector2f at) {
 class OptionsStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Back on the menu, its buttons need their pictures.
+        for (const char* name : {"play", "options", "credits", "quit", "back"}) {
+            for (const char* suffix : {"Texture", "TextureHover"}) {
+                AssetManager::Instance()->guiTextures[std::string(name) + suffix] = SolidTexture(4, 4, sf::Color::White);
+            }
+        }
         BindShippedKeys();
         settings->players = 2;
         loop.OpenWindow();
@@ -94,6 +102,7 @@ TEST_F(OptionsStateTest, ThePlayerCountStepsFromOneToFourAndIsKeptForTheSave) {
         Click("fewer players");
     }
     EXPECT_EQ(settings->players, 1u);
+    EXPECT_EQ(states->playState->playerLimit, 1u) << "for the next round";
     EXPECT_EQ(settings->file.entries.at("players"), "1");
     EXPECT_TRUE(settings->file.modified);
 }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <algorithm>
-#include <SFML/Graphics/Sprite.hpp>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,7 +13,6 @@
 #include "gameplay/HitBurst.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SpawnerController.h"
-#include "core/SettingsManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
@@ -327,7 +326,6 @@ protected:
         sounds = std::make_unique<HeardSounds>();
         tile = SolidTexture(4, 4, sf::Color::White);
         loop = std::make_unique<FrameLoopGame>();
-        SettingsManager::Instance()->players = 2;
         PrepareMainMenu();
         BindShippedKeys();
         GameObjectFactory factory;
@@ -425,6 +423,8 @@ TEST_F(PlayWithTwoPlayers, TheHudTimesAreTheFramesEachPlayerLastedAndPausedFrame
     EXPECT_FALSE(entries[0].out);
 }
 
+namespace {
+
 TEST(PlayStateBench, PlayersBeyondANumberLoweredOnTheOptionsScreenSitOutTheNextRound) {
     GameObjectFactory factory;
     for (int id = 0; id < 3; ++id) {
@@ -432,7 +432,7 @@ TEST(PlayStateBench, PlayersBeyondANumberLoweredOnTheOptionsScreenSitOutTheNextR
     }
     GameStateManager* states = GameStateManager::Instance();
     states->currentState = states->mainMenuState;
-    SettingsManager::Instance()->players = 2;
+    states->playState->playerLimit = 2;
 
     states->SwitchState("PlayState");
 
@@ -441,4 +441,7 @@ TEST(PlayStateBench, PlayersBeyondANumberLoweredOnTheOptionsScreenSitOutTheNextR
         active.push_back(player->active);
     }
     EXPECT_EQ(active, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(states->playState->round.entries.size(), 2u) << "a player sitting out does not drop out of the round";
 }
+
+}  // namespace
