@@ -32,7 +32,6 @@ private:
     void BenchExtraPlayers() const;
     void ShowHit(const GameObject& player);
     void ShowHud();
-    void BenchExtraPlayers() const;
 
     // The pooled hit flashes, found among the objects on first entry.
     std::vector<std::shared_ptr<HitBurst>> bursts;
