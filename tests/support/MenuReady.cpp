@@ -9,7 +9,7 @@
 void PrepareMainMenu() {
     auto& textures = AssetManager::Instance()->guiTextures;
     for (const char* name : {"playTexture", "playTextureHover", "quitTexture", "quitTextureHover", "creditsTexture",
-                             "creditsTextureHover", "backTexture", "backTextureHover"}) {
+                             "creditsTextureHover", "optionsTexture", "optionsTextureHover", "backTexture", "backTextureHover"}) {
         if (!textures.count(name)) {
             textures[name] = std::make_shared<sf::Texture>();
         }
