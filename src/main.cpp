@@ -1,17 +1,48 @@
+#include <exception>
 #include <iostream>
 
 #include "core/Debug.h"
+#include "core/Display.h"
 #include "core/Game.h"
 
-int main() {
-    Game game{};
-    if (!game.Run()) {
-        if (Debug::logFile.is_open()) {
-            std::cerr << "Tandrel could not start; the reason is in " << Debug::logPath << std::endl;
-        } else {
-            std::cerr << "Tandrel could not start: it cannot write its log file " << Debug::logPath << std::endl;
-        }
-        return 1;
+namespace {
+
+// The window object reaches for the display as soon as it exists, so the
+// check comes before the Game is made; the log is opened here to say why.
+bool DisplayReady() {
+    if (CanOpenDisplay()) {
+        return true;
     }
-    return 0;
+    if (Debug::Init()) {
+        Debug::Log<Game>("Cannot open a window: no display (DISPLAY names no reachable X server)", LogLevel::Error);
+    }
+    return false;
+}
+
+bool RunGame() {
+    if (!DisplayReady()) {
+        return false;
+    }
+    Game game{};
+    return game.Run();
+}
+
+}  // namespace
+
+// Every failure, an unexpected exception included, ends as one Error line in
+// the log, its reason on standard error and exit status 1.
+int main() {
+    try {
+        if (RunGame()) {
+            return 0;
+        }
+        std::cerr << "Tandrel could not start: " << Debug::FailureReport() << std::endl;
+        return 1;
+    } catch (const std::exception& error) {
+        Debug::Log<Game>(std::string("Stopped by an unexpected error: ") + error.what(), LogLevel::Error);
+    } catch (...) {
+        Debug::Log<Game>("Stopped by an unexpected error", LogLevel::Error);
+    }
+    std::cerr << "Tandrel stopped: " << Debug::FailureReport() << std::endl;
+    return 1;
 }

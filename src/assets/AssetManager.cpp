@@ -4,22 +4,67 @@
 
 #include "assets/LevelBuilder.h"
 #include "assets/MapFile.h"
+#include "assets/PlainDisc.h"
 #include "assets/TileMapReader.h"
 #include "core/Debug.h"
+#include "core/PlayArea.h"
+#include "core/SettingsManager.h"
+#include "gameplay/PlayerController.h"
+#include "objects/GameObject.h"
 #include "objects/GameObjectFactory.h"
+#include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
+#include "objects/UpdateManager.h"
+#include "rendering/RenderManager.h"
+#include "rendering/SpriteComponent.h"
+#include "states/AudioComponent.h"
 
 namespace {
 
 const int kPoolSize = 2000;
-const sf::Vector2f kPlayArea(1920.f, 1080.f);
 const char* const kBulletKey = "Bullet";
 const char* const kBulletFile = "Projectile/projectile.png";
 const char* const kLevelFile = "topdowntest01.tmx";
+// One per player, so every player of a round can burst at once.
+const int kHitBurstCount = 4;
+// Drawn in place of a missing bullet picture, at the pool's usual size.
+const unsigned int kFallbackBulletSize = 16;
+const sf::Color kFallbackBulletFill = sf::Color::White;
+const sf::Color kFallbackBulletRim = sf::Color::Black;
+const int kPictureLayer = 0;
+
+struct FixedFile {
+    const char* key;
+    const char* file;
+};
+
+const FixedFile kGuiTextureFiles[] = {
+    {"playTexture", "Buttons/PlayButton.png"},       {"playTextureHover", "Buttons/PlayButtonHover.png"},
+    {"optionsTexture", "Buttons/OptionsButton.png"}, {"optionsTextureHover", "Buttons/OptionsButtonHover.png"},
+    {"creditsTexture", "Buttons/CreditsButton.png"}, {"creditsTextureHover", "Buttons/CreditsButtonHover.png"},
+    {"quitTexture", "Buttons/QuitButton.png"},       {"quitTextureHover", "Buttons/QuitButtonHover.png"},
+    {"backTexture", "Buttons/BackButton.png"},       {"backTextureHover", "Buttons/BackButtonHover.png"},
+    {"retryTexture", "Buttons/RetryButton.png"},     {"retryTextureHover", "Buttons/RetryButtonHover.png"},
+};
+
+const FixedFile kTrackFiles[] = {
+    {"Track00", "Audio/zarq00.wav"}, {"Track01", "Audio/zarq01.wav"}, {"Track02", "Audio/zarq02.wav"},
+    {"Track03", "Audio/zarq03.wav"}, {"Track04", "Audio/zarq04.wav"},
+};
+
+const FixedFile kSoundFiles[] = {{"Hit", "Audio/hit.wav"}, {"Shot", "Audio/shot.wav"}};
+
+// The Jukebox's playlist, in the order it holds the tracks.
+const char* const kPlaylist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 // Far beyond any arena saved by Tiled (the shipped one is a few kilobytes).
 const std::size_t kMaxMapFileBytes = std::size_t(64) << 20;
 
 sf::Vector2f SizeOf(const sf::Texture& texture) {
     return {static_cast<float>(texture.getSize().x), static_cast<float>(texture.getSize().y)};
+}
+
+void WarnMissing(const std::string& path) {
+    Debug::Log<AssetManager>("Couldn't load " + path + "; going on without it", LogLevel::Warning);
 }
 
 }  // namespace
@@ -40,8 +85,34 @@ bool AssetManager::Init(Game* owningGame) {
 }
 
 bool AssetManager::LoadAssets() {
+    LoadBullet();
     CreateBulletPool();
-    return LoadMap(mapsPath + kLevelFile);
+    CreatePicture("Mainmenu", "Screens/Mainscreen.png", ObjectTag::Menu);
+    CreatePicture("Gameover", "Screens/Gameover.png", 0);
+    LoadGuiTextures();
+    OpenMusic();
+    CreateJukebox();
+    LoadSounds();
+    LoadFont();
+    CreateHitBursts();
+    return LoadMap(mapsPath + kLevelFile) && CheckPlayerOne();
+}
+
+// Space and Escape belong to player 1's controller: a level without player 1
+// could only be left through the window's close button.
+bool AssetManager::CheckPlayerOne() {
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        const auto controller = player->GetComponent<PlayerController>();
+        if (controller && controller->playerId == 0) {
+            return true;
+        }
+    }
+    return Fail("The map has no player 1 (a \"Player\" object with PlayerID 0), so play could be neither "
+                "started nor left");
+}
+
+std::shared_ptr<sf::Texture> AssetManager::GetGuiTexture(const std::string& name) const {
+    return guiTextures.at(name);
 }
 
 void AssetManager::RegisterTexture(const std::string& key, std::shared_ptr<sf::Texture> texture) {
@@ -59,16 +130,114 @@ std::shared_ptr<sf::Sprite> AssetManager::RegisterSprite(const std::string& key)
     return sprite;
 }
 
-void AssetManager::CreateBulletPool() {
+std::shared_ptr<sf::Texture> AssetManager::LoadFixedTexture(const std::string& key, const std::string& file) {
+    auto texture = std::make_shared<sf::Texture>();
+    RegisterTexture(key, texture);
+    if (!texture->loadFromFile(assetsPath + file)) {
+        WarnMissing(assetsPath + file);
+    }
+    return texture;
+}
+
+void AssetManager::LoadBullet() {
     auto texture = std::make_shared<sf::Texture>();
     RegisterTexture(kBulletKey, texture);
-    texture->loadFromFile(assetsPath + kBulletFile);
-    const auto& bulletSprite = *RegisterSprite(kBulletKey);
-    const sf::Vector2f size = SizeOf(*texture);
+    // Invisible bullets would still hit, so a missing picture gets a stand-in.
+    if (!texture->loadFromFile(assetsPath + kBulletFile)) {
+        texture->loadFromImage(PlainDisc(kFallbackBulletSize, kFallbackBulletFill, kFallbackBulletRim));
+        Debug::Log<AssetManager>("Couldn't load " + assetsPath + kBulletFile + "; bullets are drawn as plain discs",
+                                 LogLevel::Warning);
+    }
+    RegisterSprite(kBulletKey);
+}
+
+// Every bullet owns a copy of the registered sprite; all share its texture.
+void AssetManager::CreateBulletPool() {
+    const auto& bulletSprite = *sprites.at(kBulletKey);
+    const sf::Vector2f size = SizeOf(*textures.at(kBulletKey));
     GameObjectFactory factory;
     for (int i = 0; i < kPoolSize; ++i) {
         factory.CreateBullet(size, kPlayArea, std::make_shared<sf::Sprite>(bulletSprite));
     }
+}
+
+void AssetManager::LoadSounds() {
+    for (const FixedFile& entry : kSoundFiles) {
+        auto buffer = std::make_shared<sf::SoundBuffer>();
+        sounds[entry.key] = buffer;
+        if (!buffer->loadFromFile(assetsPath + entry.file)) {
+            WarnMissing(assetsPath + entry.file);
+        }
+    }
+}
+
+void AssetManager::LoadFont() {
+    auto loaded = std::make_shared<sf::Font>();
+    if (!loaded->loadFromFile(fontPath)) {
+        Debug::Log<AssetManager>("Couldn't load font at: " + fontPath + "; the game shows no text", LogLevel::Warning);
+        return;
+    }
+    font = loaded;
+}
+
+void AssetManager::CreateHitBursts() {
+    GameObjectFactory factory;
+    for (int i = 0; i < kHitBurstCount; ++i) {
+        factory.CreateHitBurst();
+    }
+}
+
+// A full-screen picture: its sprite, centred, stretched over the play area.
+void AssetManager::CreatePicture(const std::string& key, const std::string& file, int tags) {
+    const auto texture = LoadFixedTexture(key, file);
+    const auto sprite = RegisterSprite(key);
+    auto picture = std::make_shared<GameObject>(key, tags);
+    auto component = std::make_shared<SpriteComponent>(kPictureLayer, picture);
+    component->SetSprite(sprite);
+    const sf::Vector2f size = SizeOf(*texture);
+    // An empty texture (the file was missing) has nothing to stretch.
+    if (size.x > 0.f && size.y > 0.f) {
+        sprite->setScale(kPlayArea.x / size.x, kPlayArea.y / size.y);
+    }
+    sprite->setPosition(kPlayArea / 2.f);
+    picture->AddComponent(component);
+    RenderManager::Instance()->Add(component);
+    GameObjectManager::Instance()->Add(picture);
+}
+
+void AssetManager::LoadGuiTextures() {
+    for (const FixedFile& entry : kGuiTextureFiles) {
+        auto texture = std::make_shared<sf::Texture>();
+        guiTextures[entry.key] = texture;
+        if (!texture->loadFromFile(assetsPath + entry.file)) {
+            WarnMissing(assetsPath + entry.file);
+        }
+    }
+}
+
+void AssetManager::OpenMusic() {
+    for (const FixedFile& entry : kTrackFiles) {
+        auto track = std::make_shared<sf::Music>();
+        music[entry.key] = track;
+        if (!track->openFromFile(assetsPath + entry.file)) {
+            WarnMissing(assetsPath + entry.file);
+        }
+    }
+}
+
+// The music player, active in the menu and in play alike, so the music runs
+// on across state switches.
+void AssetManager::CreateJukebox() {
+    auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectTag::Menu | ObjectTag::Level);
+    auto audio = std::make_shared<AudioComponent>(jukebox);
+    for (const char* key : kPlaylist) {
+        audio->AddTrack(music.at(key));
+    }
+    audio->SetVolume(static_cast<float>(SettingsManager::Instance()->volume));
+    audio->playing = true;
+    jukebox->AddComponent(audio);
+    GameObjectManager::Instance()->Add(jukebox);
+    UpdateManager::Instance()->Add(jukebox);
 }
 
 bool AssetManager::Fail(const std::string& message) {

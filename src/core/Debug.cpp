@@ -2,12 +2,11 @@
 
 #include <cxxabi.h>
 
-#include <SFML/Graphics/RenderTarget.hpp>
 #include <filesystem>
+#include <fstream>
 
-#include "physics/BoxCollisionComponent.h"
-#include "physics/CircleCollisionComponent.h"
 #include "physics/RigidBodyComponent.h"
+#include "rendering/ColliderOutlines.h"
 
 namespace {
 
@@ -38,7 +37,8 @@ std::string LevelTag(LogLevel level) {
 
 std::string Debug::logPath = "../logs/";
 std::ofstream Debug::logFile;
-std::function<std::tm()> Debug::localTime = SystemLocalTime;
+Debug::LocalTimeSource Debug::localTime = SystemLocalTime;
+std::string Debug::firstError;
 
 bool Debug::Init() {
     std::error_code error;
@@ -54,6 +54,12 @@ bool Debug::Init() {
     }
     Log<Debug>("Loaded log file", LogLevel::Info);
     return true;
+}
+
+void Debug::Close() {
+    if (logFile.is_open()) {
+        logFile.close();
+    }
 }
 
 std::string Debug::PlainName(const char* mangledName) {
@@ -76,12 +82,23 @@ void Debug::WriteLine(const std::string& line) {
     logFile << line << '\n' << std::flush;
 }
 
-void Debug::DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target) {
-    for (const auto& collider : body->colliders) {
-        if (auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(collider)) {
-            target.draw(box->GetShape());
-        } else if (auto circle = std::dynamic_pointer_cast<CircleCollisionComponent>(collider)) {
-            target.draw(circle->GetShape());
-        }
+void Debug::RememberFirstError(const std::string& message, LogLevel level) {
+    if (level == LogLevel::Error && firstError.empty() && logFile.is_open()) {
+        firstError = message;
     }
+}
+
+std::string Debug::FailureReport() {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(logPath, error).lexically_normal();
+    const std::string shownPath = error ? logPath : absolute.string();
+    if (!logFile.is_open()) {
+        return "it cannot write its log file " + shownPath;
+    }
+    const std::string reason = firstError.empty() ? "the reason is in the log" : firstError;
+    return reason + " (the log is " + shownPath + ")";
+}
+
+void Debug::DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target) {
+    ColliderOutlines::DrawEach(*body, target);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <ctime>
-#include <fstream>
-#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -16,14 +15,19 @@ enum class LogLevel : int { Info = 0, Warning = 1, Error = 2 };
 // per event in the form [HH:MM:SS][LEVEL][ClassName]message.
 class Debug {
 public:
+    using LocalTimeSource = std::tm (*)();
+
     // The log directory until Init, the full file path afterwards.
     static std::string logPath;
+    // Code that reaches into the stream itself includes <fstream>.
     static std::ofstream logFile;
     // Source of the time stamp; tests put a fixed clock here.
-    static std::function<std::tm()> localTime;
+    static LocalTimeSource localTime;
 
     // Creates the log directory and opens the log; false when that fails.
     static bool Init();
+    // Closes the log if it is open; nothing is written after that.
+    static void Close();
 
     template <typename T>
     static std::string FormatLine(const std::string& message, LogLevel level) {
@@ -33,10 +37,16 @@ public:
     // Writes one line on behalf of class T. Writes nothing while the log is closed.
     template <typename T>
     static void Log(const std::string& message, LogLevel level) {
+        RememberFirstError(message, level);
         WriteLine(FormatLine<T>(message, level));
     }
 
-    // Draws the outlines of the body's colliders over the picture.
+    // Why the game failed, for standard error: the first Error's message and
+    // the log's absolute path, or that the log itself cannot be written.
+    static std::string FailureReport();
+
+    // Draws the outlines of the body's colliders over the picture, one shape
+    // at a time (see ColliderOutlines, which does the drawing).
     static void DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target);
 
 private:
@@ -48,4 +58,7 @@ private:
     static std::string PlainName(const char* mangledName);
     static std::string ComposeLine(const std::string& className, const std::string& message, LogLevel level);
     static void WriteLine(const std::string& line);
+    static void RememberFirstError(const std::string& message, LogLevel level);
+
+    static std::string firstError;
 };

@@ -3,6 +3,7 @@
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
 #include "core/GuiManager.h"
+#include "core/PlayArea.h"
 #include "core/SettingsManager.h"
 #include "input/InputManager.h"
 #include "objects/Component.h"
@@ -10,6 +11,7 @@
 #include "objects/UpdateManager.h"
 #include "physics/PhysicsManager.h"
 #include "physics/RigidBodyComponent.h"
+#include "rendering/Letterbox.h"
 #include "rendering/RenderComponent.h"
 #include "rendering/RenderManager.h"
 #include "states/GameState.h"
@@ -23,6 +25,9 @@ const unsigned int kBitsPerPixel = 32;
 
 bool Game::Run() {
     if (!Init()) {
+        // The objects built so far hold the music tracks; left in their
+        // cycles they would keep the audio device open past exit.
+        ReleaseObjects();
         return false;
     }
     while (window.isOpen()) {
@@ -41,7 +46,9 @@ bool Game::Init() {
     }
     CreateWindow();
     CreateGui();
+    FitViewToWindow(window.getSize());
     FetchManagers();
+    renderManager->drawDebug = settingsManager->outlines;
     if (!assetManager->Init(this)) {
         return false;
     }
@@ -60,6 +67,10 @@ void Game::CreateWindow() {
     const auto style = settingsManager->fullscreen ? sf::Style::Fullscreen : sf::Style::Default;
     window.create(sf::VideoMode(settingsManager->width, settingsManager->height, kBitsPerPixel), kWindowTitle, style);
     window.setFramerateLimit(settingsManager->fps);
+    Debug::Log<Game>("Window of " + std::to_string(settingsManager->width) + " x " +
+                         std::to_string(settingsManager->height) + " pixels, frame-rate limit " +
+                         std::to_string(settingsManager->fps) + " (0 is none)",
+                     LogLevel::Info);
 }
 
 void Game::CreateGui() {
@@ -68,6 +79,18 @@ void Game::CreateGui() {
     guiManager->window = &window;
     guiManager->gui = std::make_shared<Gui>();
     guiManager->gui->setTarget(window);
+}
+
+void Game::FitViewToWindow(sf::Vector2u windowSize) {
+    if (SettingsManager::Instance()->scale) {
+        const sf::View view = LetterboxView(windowSize, kPlayArea);
+        window.setView(view);
+        (*gui)->setView(view);
+    } else {
+        const sf::Vector2f size(static_cast<float>(windowSize.x), static_cast<float>(windowSize.y));
+        window.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
+        (*gui)->useWindowPixels();
+    }
 }
 
 void Game::FetchManagers() {
@@ -111,8 +134,7 @@ void Game::HandleEvents() {
         if (event.type == sf::Event::Closed) {
             window.close();
         } else if (event.type == sf::Event::Resized) {
-            const sf::Vector2f size(static_cast<float>(event.size.width), static_cast<float>(event.size.height));
-            window.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
+            FitViewToWindow({event.size.width, event.size.height});
         }
         (*gui)->handleEvent(event);
     }
@@ -120,6 +142,9 @@ void Game::HandleEvents() {
 
 void Game::Update(float frameSeconds) {
     inputManager->Update();
+    if (gameStateManager->PlayPaused()) {
+        return;
+    }
     physicsManager->Advance(frameSeconds);
     UpdateObjects(frameSeconds);
     gameStateManager->currentState->Update(frameSeconds);
@@ -138,20 +163,20 @@ void Game::UpdateObjects(float frameSeconds) {
 
 void Game::Draw() {
     window.clear(sf::Color(0, 0, 0, 255));
-    for (const auto& component : renderManager->renderComponents) {
-        if (component->owner->active) {
-            component->Draw(window);
-        }
-    }
-    if (renderManager->drawDebug) {
-        for (const auto& body : renderManager->debugBodies) {
-            if (body->owner->active) {
-                Debug::DrawColliders(body, window);
-            }
-        }
-    }
+    renderManager->Draw(window);
     GuiManager::Instance()->gui->draw();
     window.display();
+}
+
+// Components hold their owners, so emptying every component list breaks the
+// object-component cycles and lets both go at exit.
+void Game::ReleaseObjects() {
+    if (!gameObjectManager) {
+        return;
+    }
+    for (const auto& object : gameObjectManager->gameObjects) {
+        object->components.clear();
+    }
 }
 
 void Game::Shutdown() {
@@ -160,10 +185,6 @@ void Game::Shutdown() {
         settingsManager->file.modified = false;
         settingsManager->file.Save();
     }
-    for (const auto& object : gameObjectManager->gameObjects) {
-        object->components.clear();
-    }
-    if (Debug::logFile.is_open()) {
-        Debug::logFile.close();
-    }
+    ReleaseObjects();
+    Debug::Close();
 }

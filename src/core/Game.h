@@ -32,6 +32,9 @@ public:
     void Update(float frameSeconds);
     void Draw();
     void Shutdown();
+    // The view for a window of this size: the play area letterboxed when the
+    // settings scale it, else one world unit per window pixel from the corner.
+    void FitViewToWindow(sf::Vector2u windowSize);
 
     sf::RenderWindow window;
     sf::Clock clock;
@@ -54,6 +57,7 @@ private:
     void FetchManagers();
     bool InitComponents();
     bool EnterMainMenu();
+    void ReleaseObjects();
 
     void RunFrame();
     void HandleEvents();

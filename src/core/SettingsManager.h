@@ -6,18 +6,27 @@
 
 #include "core/SettingsFile.h"
 
-// The user's settings, read once at start-up from ../config/settings.txt and
-// read-only afterwards.
+// The user's settings, read once at start-up from ../config/settings.txt.
+// The options screen changes them through the Set operations, which keep the
+// change in the file's entries for the save at shutdown.
 class SettingsManager {
 public:
     static SettingsManager* Instance();
 
     // Reads the file and sets the members; false (with the reason logged) when
-    // the file cannot be read, a binding is missing or names no key, or the
-    // window size is 0.
+    // the file cannot be read, a binding is missing or names no key, the
+    // pause key names no key or clashes with another key, a window side is
+    // not from 1 to 16384, or players is not at least 1. More than four
+    // players are cut to four, with a warning.
     bool Load();
     // Throws std::out_of_range for a player or action that is not bound.
     sf::Keyboard::Key& GetKeybind(std::string player, std::string action);
+
+    // Each takes effect in the member at once and marks the file modified.
+    void SetKeybind(const std::string& player, const std::string& action, sf::Keyboard::Key key);
+    // 1 to 4; the level's players are built from it, so it counts from the next start.
+    void SetPlayers(unsigned int count);
+    void SetScale(bool on);
 
     std::string path = "../config/settings.txt";
     SettingsFile file;
@@ -27,10 +36,26 @@ public:
     bool fullscreen = false;
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keybinds;
     unsigned int players = 1;
+    // Player 1's pause key; the optional "pause" setting names another.
+    sf::Keyboard::Key pauseKey = sf::Keyboard::P;
+    // The music's volume, 0 to 100 (the Jukebox clamps it).
+    unsigned int volume = 1;
+    // Whether the collider outlines are drawn over the picture.
+    bool outlines = true;
+    // Fit the 1920 x 1080 play area to the window, aspect kept; otherwise the
+    // view follows the window's pixels.
+    bool scale = false;
 
 private:
     SettingsManager() = default;
     void ReadUnsigned(const std::string& key, unsigned int& member) const;
+    // True exactly for the value "TRUE"; an absent key keeps the member.
+    void ReadFlag(const std::string& key, bool& member) const;
     bool LoadBindings();
+    bool LoadPauseKey();
     bool CheckWindowSize() const;
+    bool CheckPlayers();
+    // The setting as the file gives it, for messages: key = "value".
+    std::string Quoted(const std::string& key) const;
+    bool IsNegativeEntry(const std::string& key) const;
 };

@@ -17,8 +17,10 @@ namespace {
 const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
 const char* const kSwitchState = "switch state";
 const char* const kCloseGame = "close game";
+const char* const kPause = "pause";
 const char* const kPlayState = "PlayState";
 const char* const kMainMenuState = "MainMenuState";
+const char* const kOptionsState = "OptionsState";
 const float kDashForce = 20000.f;
 const float kRadiansToDegrees = 180.f / 3.14159f;
 
@@ -34,8 +36,13 @@ PlayerController::PlayerController(std::shared_ptr<GameObject> owner, int player
       input(InputManager::Instance()),
       states(GameStateManager::Instance()) {}
 
+std::string PlayerController::PlayerNumber() const {
+    // Widened first: a map's largest PlayerID must not overflow.
+    return std::to_string(static_cast<long long>(playerId) + 1);
+}
+
 std::string PlayerController::SettingsSection() const {
-    return "player" + std::to_string(playerId + 1);
+    return "player" + PlayerNumber();
 }
 
 bool PlayerController::Init() {
@@ -45,7 +52,7 @@ bool PlayerController::Init() {
     const std::string section = SettingsSection();
     SettingsManager* settings = SettingsManager::Instance();
     if (settings->keybinds.count(section) == 0) {
-        Debug::Log<PlayerController>("No key bindings for player " + std::to_string(playerId + 1) +
+        Debug::Log<PlayerController>("No key bindings for player " + PlayerNumber() +
                                          " (the settings bind player1 to player4)",
                                      LogLevel::Error);
         return false;
@@ -65,8 +72,22 @@ bool PlayerController::Init() {
         input->RegisterKey(keys[kSwitchState]);
         keys[kCloseGame] = sf::Keyboard::Escape;
         input->RegisterKey(keys[kCloseGame]);
+        keys[kPause] = settings->pauseKey;
+        input->RegisterKey(keys[kPause]);
     }
     return true;
+}
+
+void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) {
+    keys[action] = key;
+    // The dispatcher never forgets a key; one watched already needs no second registration.
+    if (input->registeredKeys.count(key) == 0) {
+        input->RegisterKey(key);
+    }
+}
+
+bool PlayerController::Playing() const {
+    return states->GetCurrentStateName() == kPlayState && !states->playState->paused;
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -75,9 +96,9 @@ bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) c
 }
 
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
-    Debug::Log<PlayerController>("Player " + std::to_string(playerId + 1) + " held key " + nameByKey.at(key),
+    Debug::Log<PlayerController>("Player " + PlayerNumber() + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
-    if (states->GetCurrentStateName() != kPlayState) {
+    if (!Playing()) {
         return;
     }
     if (IsKey("up", key)) {
@@ -93,7 +114,7 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
-    if (states->GetCurrentStateName() != kPlayState) {
+    if (!Playing()) {
         return;
     }
     if (IsKey("up", key) || IsKey("down", key)) {
@@ -106,10 +127,11 @@ void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
-    if (IsKey(kCloseGame, key)) {
+    const std::string state = states->GetCurrentStateName();
+    // On the options screen Escape is the screen's: it cancels a new key or goes back.
+    if (IsKey(kCloseGame, key) && state != kOptionsState) {
         states->game->window.close();
     }
-    const std::string state = states->GetCurrentStateName();
     if (state == kMainMenuState) {
         if (IsKey(kSwitchState, key)) {
             states->SwitchState(kPlayState);
@@ -117,7 +139,9 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
     } else if (state == kPlayState) {
         if (IsKey(kSwitchState, key)) {
             states->SwitchState(kMainMenuState);
-        } else if (IsKey("dash", key)) {
+        } else if (IsKey(kPause, key)) {
+            states->playState->TogglePause();
+        } else if (IsKey("dash", key) && Playing()) {
             Dash();
         }
     }

@@ -12,7 +12,8 @@ class InputManager;
 
 // Turns one player's keys into movement: a force along the held direction
 // every frame, facing the way it moves, and a dash. The first player also
-// holds the fixed keys that switch between menu and play and close the game.
+// holds the fixed keys that switch between menu and play and close the game,
+// and the pause key.
 class PlayerController : public ControllerComponent {
 public:
     PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed);
@@ -21,6 +22,9 @@ public:
     // no bindings for this player.
     bool Init() override;
     void Update(float deltaTime) override;
+
+    // Uses `key` for the action from now on, watched by the input dispatcher.
+    void Rebind(const std::string& action, sf::Keyboard::Key key);
 
     void OnKeyPressed(sf::Keyboard::Key key);
     void OnKeyReleased(sf::Keyboard::Key key);
@@ -37,6 +41,10 @@ public:
 
 private:
     std::string SettingsSection() const;
+    // The 1-based number players see, as text.
+    std::string PlayerNumber() const;
+    // In play and not paused: only then do movement and dash keys act.
+    bool Playing() const;
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     void Dash();
     void FaceDirection();

@@ -7,6 +7,7 @@
 #include "gameplay/ProjectileController.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
+#include "states/SoundEffects.h"
 
 namespace {
 const int kPatternCount = 8;  // Multispiral is never drawn
@@ -121,5 +122,8 @@ void SpawnerController::FireVolley(const std::vector<sf::Vector2f>& directions) 
         volley[i]->setPosition(owner->getPosition());
         volley[i]->GetComponent<ProjectileController>()->Fire(directions[i]);
         volley[i]->active = true;
+    }
+    if (!volley.empty()) {
+        SoundEffects::Instance()->Play("Shot");
     }
 }

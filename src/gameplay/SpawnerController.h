@@ -30,7 +30,7 @@ public:
     // The directions of one volley of the current pattern, in firing order.
     std::vector<sf::Vector2f> VolleyDirections();
     // Takes one bullet per direction from the pool, then places, launches and
-    // activates each.
+    // activates each; a volley of any size gives one shot sound.
     void FireVolley(const std::vector<sf::Vector2f>& directions);
 
     GameObjectManager* objects;

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,11 +10,16 @@
 #include "gui/Widget.h"
 
 // The root of the game's widgets, bound to one window. It receives every
-// window event and draws its widgets in window pixels, over the game.
+// window event and draws its widgets over the game, in window pixels unless
+// it is given a view; with a view, widgets sit in that view's coordinates and
+// mouse positions are turned into them before widgets see the events.
 // Widgets are shared with whoever created them.
 class Gui {
 public:
     void setTarget(sf::RenderWindow& window);
+    void setView(const sf::View& view);
+    // Back to window pixels.
+    void useWindowPixels();
     // Hands the event to every widget; true when there was a widget to take it.
     bool handleEvent(sf::Event event);
     void draw();
@@ -24,7 +30,11 @@ public:
     const std::vector<std::pair<std::string, std::shared_ptr<Widget>>>& getWidgets() const;
 
 private:
+    sf::View CurrentView() const;
+    sf::Event InView(sf::Event event) const;
+
     sf::RenderWindow* target = nullptr;
+    std::optional<sf::View> view;
     std::vector<std::pair<std::string, std::shared_ptr<Widget>>> widgets;
     unsigned int removals = 0;
 };

@@ -26,13 +26,17 @@ void InputManager::RegisterAction(KeyEvent event, Callback callback) {
 }
 
 void InputManager::Update() {
+    if (registeredKeys.empty()) {
+        return;
+    }
+    const KeyboardState keyboard = readKeyboard();
     for (const sf::Keyboard::Key key : registeredKeys) {
-        Dispatch(Sample(key), key);
+        Dispatch(Sample(key, keyboard), key);
     }
 }
 
-KeyEvent InputManager::Sample(sf::Keyboard::Key key) {
-    if (isKeyDown(key)) {
+KeyEvent InputManager::Sample(sf::Keyboard::Key key, const KeyboardState& keyboard) {
+    if (keyboard.IsDown(key)) {
         return pressedKeys.insert(key).second ? KeyEvent::Pressed : KeyEvent::Held;
     }
     return pressedKeys.erase(key) > 0 ? KeyEvent::Released : KeyEvent::Idle;

@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "input/KeyEvent.h"
+#include "input/KeyboardState.h"
+#include "input/XKeyboard.h"
 
-// Polls the watched keys once a frame and hands each key's event to every
-// callback registered for that event; callbacks pick out their own keys.
+// Reads the keyboard once a frame, in one query whatever the number of watched
+// keys, and hands each watched key's event to every callback registered for
+// that event; callbacks pick out their own keys.
 // It owns the callbacks, and what they refer to must outlive the frame loop.
 class InputManager {
 public:
     using Callback = std::function<void(sf::Keyboard::Key)>;
-    using KeyQuery = std::function<bool(sf::Keyboard::Key)>;
+    using KeyboardQuery = std::function<KeyboardState()>;
 
     static InputManager* Instance();
 
@@ -25,11 +28,12 @@ public:
     std::unordered_set<sf::Keyboard::Key> registeredKeys;
     std::unordered_set<sf::Keyboard::Key> pressedKeys;
     std::unordered_map<KeyEvent, std::vector<Callback>> actions;
-    // The real-time keyboard; tests replace it with a scripted one.
-    KeyQuery isKeyDown = &sf::Keyboard::isKeyPressed;
+    // The real-time state of the whole keyboard; tests replace it with a
+    // scripted one.
+    KeyboardQuery readKeyboard = &XKeyboard::Read;
 
 private:
     InputManager();
-    KeyEvent Sample(sf::Keyboard::Key key);
+    KeyEvent Sample(sf::Keyboard::Key key, const KeyboardState& keyboard);
     void Dispatch(KeyEvent event, sf::Keyboard::Key key);
 };

@@ -1,6 +1,7 @@
 #include "objects/GameObjectFactory.h"
 
 #include "core/Debug.h"
+#include "gameplay/HitBurst.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ProjectileController.h"
 #include "gameplay/ScoreComponent.h"
@@ -25,6 +26,7 @@ const float kBulletMass = 1.f;
 const float kBlockerMass = 1e30f;
 const float kNoBounce = 0.f;
 const int kBulletLayer = 10;
+const int kHitBurstLayer = 20;
 const sf::Vector2f kOffScreen(-200.f, -200.f);
 
 std::shared_ptr<SpriteComponent> MakeSprite(int layer, const std::shared_ptr<GameObject>& owner,
@@ -80,8 +82,8 @@ void GameObjectFactory::RegisterMovingObject(const std::shared_ptr<GameObject>& 
                                              const std::shared_ptr<RigidBodyComponent>& body) {
     gameObjectManager->Add(object);
     renderManager->Add(sprite);
-    renderManager->debugBodies.push_back(body);
-    updateManager->gameObjects.push_back(object);
+    renderManager->AddOutlined(body);
+    updateManager->Add(object);
     physicsManager->AddBody(body);
 }
 
@@ -91,7 +93,7 @@ void GameObjectFactory::CreateSpawner(sf::Vector2f position, sf::Vector2f facing
     object->setPosition(position);
 
     gameObjectManager->Add(object);
-    updateManager->gameObjects.push_back(object);
+    updateManager->Add(object);
 }
 
 void GameObjectFactory::CreateBlocker(sf::Vector2f position, sf::Vector2f size) {
@@ -103,8 +105,8 @@ void GameObjectFactory::CreateBlocker(sf::Vector2f position, sf::Vector2f size) 
     object->AddComponent(box);
 
     gameObjectManager->Add(object);
-    renderManager->debugBodies.push_back(body);
-    updateManager->gameObjects.push_back(object);
+    renderManager->AddOutlined(body);
+    updateManager->Add(object);
     physicsManager->AddBody(body);
 }
 
@@ -122,4 +124,16 @@ void GameObjectFactory::CreateLayer(int layerFlags, std::vector<std::shared_ptr<
 
     gameObjectManager->Add(object);
     renderManager->Add(component);
+}
+
+std::shared_ptr<HitBurst> GameObjectFactory::CreateHitBurst() {
+    // No tag: entering play neither resets nor shows it; a hit does.
+    auto object = std::make_shared<GameObject>("HitBurst", 0);
+    auto burst = std::make_shared<HitBurst>(kHitBurstLayer, object);
+    object->AddComponent(burst);
+
+    gameObjectManager->Add(object);
+    renderManager->Add(burst);
+    updateManager->Add(object);
+    return burst;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class GameObject;
+class HitBurst;
 class GameObjectManager;
 class PhysicsManager;
 class RenderManager;
@@ -26,6 +27,8 @@ public:
     void CreateBlocker(sf::Vector2f position, sf::Vector2f size);
     // Only background and foreground layers are made; others are refused with a warning.
     void CreateLayer(int layerFlags, std::vector<std::shared_ptr<sf::Sprite>> tileSprites, int layer);
+    // A pooled hit flash, drawn over players and bullets; off until play starts it.
+    std::shared_ptr<HitBurst> CreateHitBurst();
 
     GameObjectManager* gameObjectManager;
     PhysicsManager* physicsManager;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "core/PlayArea.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectTag.h"
-#include "physics/BoxCollisionComponent.h"
-#include "physics/CircleCollisionComponent.h"
+#include "physics/CollisionComponent.h"
+#include "physics/PairTest.h"
 #include "physics/RigidBodyComponent.h"
 #include "physics/ShapeTests.h"
 
@@ -20,7 +22,12 @@ const float kDamping = 0.95f;
 const float kRestSpeed = 1e-6f;
 const float kPenetrationSlop = 0.01f;
 const float kCorrectionShare = 0.2f;
-const int kKindBits = ObjectTag::Player | ObjectTag::Bullet | ObjectTag::Blocker;
+// A player whose step would carry its centre into a blocker stops this far
+// short of the box, so that the contact found next step pushes it back out of
+// the side it came from (on the box's outline the push would have no side).
+const float kStopShort = 1.f;
+const float kNever = std::numeric_limits<float>::infinity();
+const std::size_t kLookAhead = 8;
 
 float SettleAtRest(float speed) {
     return std::fabs(speed) < kRestSpeed ? 0.f : speed;
@@ -38,21 +45,36 @@ void Displace(RigidBodyComponent& body, sf::Vector2f displacement) {
     }
 }
 
-bool SameKind(int tagsA, int tagsB) {
-    const int shared = tagsA & tagsB & kKindBits;
-    return shared == ObjectTag::Player || shared == ObjectTag::Bullet || shared == ObjectTag::Blocker;
-}
-
 bool EitherDisabled(const CollisionComponent& a, const CollisionComponent& b) {
     return a.disabled || b.disabled;
 }
 
-const Circle& CircleOf(const CollisionComponent& collider) {
-    return static_cast<const CircleCollisionComponent&>(collider).circle;
+// Keeps a circle's centre within [low, high] along one axis: a move that
+// would carry it further out stops at the edge and loses its speed there.
+void StopAtEdges(float centre, float low, float high, float& move, float& speed) {
+    if (move > 0.f && centre + move > high) {
+        move = std::max(0.f, high - centre);
+        speed = 0.f;
+    } else if (move < 0.f && centre + move < low) {
+        move = std::min(0.f, low - centre);
+        speed = 0.f;
+    }
 }
 
-const sf::FloatRect& BoxOf(const CollisionComponent& collider) {
-    return static_cast<const BoxCollisionComponent&>(collider).rect;
+// The fraction of the move from `start` at which it enters [low, high] along
+// one axis, and the fraction at which it leaves; false if it never is inside.
+bool SlabCrossing(float start, float move, float low, float high, float& enter, float& leave) {
+    if (move == 0.f) {
+        return start >= low && start <= high;
+    }
+    float first = (low - start) / move;
+    float last = (high - start) / move;
+    if (first > last) {
+        std::swap(first, last);
+    }
+    enter = std::max(enter, first);
+    leave = std::min(leave, last);
+    return enter <= leave;
 }
 
 }  // namespace
@@ -85,52 +107,87 @@ int PhysicsManager::Advance(float frameTime) {
 
 void PhysicsManager::Step(float dt) {
     collisions.clear();
+    broadPhase.Find(bodies);
     Detect();
     Resolve();
-    Integrate(dt);
+    IntegrateListed(dt, BodiesToIntegrate(dt));
 }
 
-void PhysicsManager::Detect() {
-    // The bullet pool makes most bodies inactive, so the active flag is read
-    // before anything else of a body.
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (!bodies[i]->owner->active) {
-            continue;
-        }
-        for (std::size_t j = i + 1; j < bodies.size(); ++j) {
-            if (bodies[j]->owner->active) {
-                DetectPair(bodies[i], bodies[j]);
+// The bodies that moved, and the resting ones a contact may have set moving,
+// in list order. A step of no finite length integrates every active body.
+const std::vector<std::uint32_t>& PhysicsManager::BodiesToIntegrate(float dt) {
+    integrated = broadPhase.MovingBodies();
+    const auto moved = static_cast<std::ptrdiff_t>(integrated.size());
+    const auto& resting = broadPhase.RestingBodies();
+    if (!std::isfinite(dt)) {
+        integrated.insert(integrated.end(), resting.begin(), resting.end());
+    } else {
+        for (const std::uint32_t index : resting) {
+            if (std::binary_search(touched.begin(), touched.end(), index)) {
+                integrated.push_back(index);
             }
         }
     }
+    // Both parts are in list order already.
+    std::inplace_merge(integrated.begin(), integrated.begin() + moved, integrated.end());
+    return integrated;
+}
+
+// Exactly what the pair loop over the whole list does, pair for pair: the
+// first body's active flag is read once, when the loop would reach it, the
+// second's for every pair, so a player taken out earlier in the step is
+// skipped as a second body but not as a first. Pairs the broad phase leaves
+// out would neither report nor change anything.
+void PhysicsManager::Detect() {
+    const auto& pairs = broadPhase.Pairs();
+    touched.clear();
+    std::size_t currentFirst = bodies.size();
+    bool firstActive = false;
+    for (const BroadPhase::Pair& pair : pairs) {
+        if (pair.first != currentFirst) {
+            currentFirst = pair.first;
+            firstActive = bodies[pair.first]->owner->active;
+        }
+        if (firstActive && bodies[pair.second]->owner->active) {
+            const std::size_t contacts = collisions.size();
+            DetectPair(bodies[pair.first], bodies[pair.second]);
+            if (collisions.size() != contacts) {
+                touched.push_back(pair.first);
+                touched.push_back(pair.second);
+            }
+        }
+    }
+    std::sort(touched.begin(), touched.end());
 }
 
 void PhysicsManager::DetectPair(const std::shared_ptr<RigidBodyComponent>& a,
                                 const std::shared_ptr<RigidBodyComponent>& b) {
-    const int ta = a->owner->tags;
-    const int tb = b->owner->tags;
-    if (SameKind(ta, tb) || (a->mass == 0.f && b->mass == 0.f)) {
+    const PairTest test = ChoosePairTest(a->owner->tags, b->owner->tags);
+    if (test == PairTest::None || (a->mass == 0.f && b->mass == 0.f)) {
         return;
     }
-    const bool playerAndBullet = ((ta | tb) & (ObjectTag::Player | ObjectTag::Bullet)) ==
-                                 (ObjectTag::Player | ObjectTag::Bullet);
-    const bool playerThenBlocker = (tb & ObjectTag::Blocker) && (ta & ObjectTag::Player);
-    const bool blockerThenPlayer = (ta & ObjectTag::Blocker) && (tb & ObjectTag::Player);
     for (const auto& colliderA : a->colliders) {
         for (const auto& colliderB : b->colliders) {
-            if (playerAndBullet) {
-                if (TestCircleCircle(CircleOf(*colliderA), CircleOf(*colliderB)).hit &&
+            if (test == PairTest::PlayerAndBullet) {
+                const Circle* circleA = colliderA->AsCircle();
+                const Circle* circleB = colliderB->AsCircle();
+                if (circleA && circleB && TestCircleCircle(*circleA, *circleB).hit &&
                     !EitherDisabled(*colliderA, *colliderB)) {
                     a->OnCollision(b);
                 }
-            } else if (playerThenBlocker || blockerThenPlayer) {
-                const ShapeHit hit = playerThenBlocker ? TestCircleBox(CircleOf(*colliderA), BoxOf(*colliderB))
-                                                       : TestCircleBox(CircleOf(*colliderB), BoxOf(*colliderA));
-                if (hit.hit && !EitherDisabled(*colliderA, *colliderB)) {
-                    const sf::Vector2f normal = playerThenBlocker ? hit.normal : -hit.normal;
-                    collisions.push_back(std::make_shared<CollisionData>(CollisionData{a, b, hit.penetration, normal}));
-                    a->OnCollision(b);
-                }
+                continue;
+            }
+            const bool playerFirst = test == PairTest::PlayerThenBlocker;
+            const Circle* circle = playerFirst ? colliderA->AsCircle() : colliderB->AsCircle();
+            const sf::FloatRect* box = playerFirst ? colliderB->AsBox() : colliderA->AsBox();
+            if (!circle || !box) {
+                continue;
+            }
+            const ShapeHit hit = TestCircleBox(*circle, *box);
+            if (hit.hit && !EitherDisabled(*colliderA, *colliderB)) {
+                const sf::Vector2f normal = playerFirst ? hit.normal : -hit.normal;
+                collisions.push_back(std::make_shared<CollisionData>(CollisionData{a, b, hit.penetration, normal}));
+                a->OnCollision(b);
             }
         }
     }
@@ -156,22 +213,140 @@ void PhysicsManager::Resolve() {
 }
 
 void PhysicsManager::Integrate(float dt) {
+    blockerBoxesGathered = false;
+    activeAtStart = nullptr;
     for (const auto& body : bodies) {
-        if (!body->owner->active) {
+        IntegrateBody(*body, dt);
+    }
+}
+
+void PhysicsManager::IntegrateListed(float dt, const std::vector<std::uint32_t>& listed) {
+    blockerBoxesGathered = false;
+    activeAtStart = &broadPhase;
+    // Each body's owner and colliders lie elsewhere in memory: they are asked
+    // for a few bodies ahead, while the bodies before them are integrated.
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i + 2 * kLookAhead < listed.size()) {
+            __builtin_prefetch(bodies[listed[i + 2 * kLookAhead]].get());
+        }
+        if (i + kLookAhead < listed.size()) {
+            const RigidBodyComponent& ahead = *bodies[listed[i + kLookAhead]];
+            __builtin_prefetch(ahead.owner.get());
+            if (!ahead.colliders.empty()) {
+                __builtin_prefetch(ahead.colliders.front().get());
+            }
+        }
+        IntegrateBody(*bodies[listed[i]], dt);
+    }
+}
+
+void PhysicsManager::IntegrateBody(RigidBodyComponent& body, float dt) {
+    if (!body.owner->active) {
+        return;
+    }
+    sf::Vector2f sum;
+    for (const sf::Vector2f& force : body.forces) {
+        sum += force;
+    }
+    for (const sf::Vector2f& force : body.pendingForces) {
+        sum += force;
+    }
+    body.pendingForces.clear();
+    body.acceleration = sum * body.inverseMass;
+    body.velocity += body.acceleration * dt;
+    body.velocity *= kDamping;
+    body.velocity = {SettleAtRest(body.velocity.x), SettleAtRest(body.velocity.y)};
+    sf::Vector2f displacement = body.velocity * dt;
+    // A body at rest, such as every blocker, is not moved at all.
+    if (displacement == sf::Vector2f()) {
+        return;
+    }
+    if (body.owner->tags & ObjectTag::Player) {
+        displacement = ConfinePlayer(body, displacement);
+    }
+    Displace(body, displacement);
+}
+
+// Cuts a player's move short where one of its circles would leave the play
+// area or carry its centre into a blocker. A move that does neither is left
+// exactly as it is.
+sf::Vector2f PhysicsManager::ConfinePlayer(RigidBodyComponent& player, sf::Vector2f displacement) {
+    for (const auto& collider : player.colliders) {
+        const Circle* circle = collider->AsCircle();
+        if (!circle) {
             continue;
         }
-        sf::Vector2f sum;
-        for (const sf::Vector2f& force : body->forces) {
-            sum += force;
+        const float reach = std::fabs(circle->radius);
+        const sf::Vector2f centre = circle->position + sf::Vector2f(circle->radius, circle->radius);
+        StopAtEdges(centre.x, reach, kPlayArea.x - reach, displacement.x, player.velocity.x);
+        StopAtEdges(centre.y, reach, kPlayArea.y - reach, displacement.y, player.velocity.y);
+        if (!collider->disabled) {
+            displacement = StopBeforeBlockers(centre, displacement);
         }
-        for (const sf::Vector2f& force : body->pendingForces) {
-            sum += force;
-        }
-        body->pendingForces.clear();
-        body->acceleration = sum * body->inverseMass;
-        body->velocity += body->acceleration * dt;
-        body->velocity *= kDamping;
-        body->velocity = {SettleAtRest(body->velocity.x), SettleAtRest(body->velocity.y)};
-        Displace(*body, body->velocity * dt);
     }
+    return displacement;
+}
+
+void PhysicsManager::GatherBlockerBoxes() {
+    blockerBoxes.clear();
+    if (activeAtStart) {
+        for (const auto* listed : {&activeAtStart->MovingBodies(), &activeAtStart->RestingBodies()}) {
+            for (const std::uint32_t index : *listed) {
+                GatherBlockerBox(*bodies[index]);
+            }
+        }
+    } else {
+        for (const auto& body : bodies) {
+            GatherBlockerBox(*body);
+        }
+    }
+    blockerBoxesGathered = true;
+}
+
+// The order the boxes are gathered in does not matter: the first one entered
+// along a move is the one that counts.
+void PhysicsManager::GatherBlockerBox(const RigidBodyComponent& body) {
+    if (!body.owner->active || !(body.owner->tags & ObjectTag::Blocker)) {
+        return;
+    }
+    for (const auto& collider : body.colliders) {
+        const sf::FloatRect* box = collider->AsBox();
+        if (box && !collider->disabled) {
+            const float right = box->left + box->width;
+            const float bottom = box->top + box->height;
+            blockerBoxes.push_back({std::min(box->left, right), std::min(box->top, bottom), std::max(box->left, right),
+                                    std::max(box->top, bottom)});
+        }
+    }
+}
+
+// The move of a circle's centre, cut where it would first enter a blocker's
+// box. A centre already inside a box may leave it freely.
+sf::Vector2f PhysicsManager::StopBeforeBlockers(sf::Vector2f centre, sf::Vector2f displacement) {
+    if (!blockerBoxesGathered) {
+        GatherBlockerBoxes();
+    }
+    const sf::Vector2f end = centre + displacement;
+    const float reachLeft = std::min(centre.x, end.x);
+    const float reachRight = std::max(centre.x, end.x);
+    const float reachTop = std::min(centre.y, end.y);
+    const float reachBottom = std::max(centre.y, end.y);
+    float firstEntry = kNever;
+    for (const Box& box : blockerBoxes) {
+        if (box.left > reachRight || box.right < reachLeft || box.top > reachBottom || box.bottom < reachTop) {
+            continue;
+        }
+        float enter = -kNever;
+        float leave = kNever;
+        if (SlabCrossing(centre.x, displacement.x, box.left, box.right, enter, leave) &&
+            SlabCrossing(centre.y, displacement.y, box.top, box.bottom, enter, leave) && enter >= 0.f &&
+            enter <= 1.f) {
+            firstEntry = std::min(firstEntry, enter);
+        }
+    }
+    if (firstEntry == kNever) {
+        return displacement;
+    }
+    const float length = std::sqrt(Dot(displacement, displacement));
+    return displacement * std::max(0.f, firstEntry - kStopShort / length);
 }

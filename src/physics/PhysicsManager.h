@@ -1,15 +1,19 @@
 #pragma once
 
+#include <SFML/System/Vector2.hpp>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "physics/BroadPhase.h"
 #include "physics/CollisionData.h"
 
 class RigidBodyComponent;
 
 // The physics pass over every body: finds touching player-bullet and
 // player-blocker pairs, reports them, pushes players out of blockers and
-// integrates all active bodies.
+// integrates all active bodies. Players are kept from passing through
+// blockers and from leaving the play area, however long the step.
 class PhysicsManager {
 public:
     static PhysicsManager* Instance();
@@ -22,14 +26,46 @@ public:
     int Advance(float frameTime);
     void Step(float dt);
 
+    // The parts of a step besides finding the pairs: the shape tests of one
+    // pair, a in front of b in the body list, with their reports and contacts;
+    // resolving the contacts; moving the bodies. Public so that the plain pair
+    // loop the tests and benchmarks compare with runs exactly these.
+    void DetectPair(const std::shared_ptr<RigidBodyComponent>& a, const std::shared_ptr<RigidBodyComponent>& b);
+    void Resolve();
+    void Integrate(float dt);
+
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
     std::vector<std::shared_ptr<CollisionData>> collisions;
     float accumulator = 0.f;
 
 private:
     PhysicsManager() = default;
+    struct Box {
+        float left;
+        float top;
+        float right;
+        float bottom;
+    };
+
     void Detect();
-    void DetectPair(const std::shared_ptr<RigidBodyComponent>& a, const std::shared_ptr<RigidBodyComponent>& b);
-    void Resolve();
-    void Integrate(float dt);
+    const std::vector<std::uint32_t>& BodiesToIntegrate(float dt);
+    // Integrates the listed bodies only, in list order.
+    void IntegrateListed(float dt, const std::vector<std::uint32_t>& listed);
+    void IntegrateBody(RigidBodyComponent& body, float dt);
+    sf::Vector2f ConfinePlayer(RigidBodyComponent& player, sf::Vector2f displacement);
+    void GatherBlockerBoxes();
+    void GatherBlockerBox(const RigidBodyComponent& body);
+    sf::Vector2f StopBeforeBlockers(sf::Vector2f centre, sf::Vector2f displacement);
+
+    BroadPhase broadPhase;
+    // Bodies of this step's contacts, and the bodies this step integrates.
+    std::vector<std::uint32_t> touched;
+    std::vector<std::uint32_t> integrated;
+    // The active blockers' boxes as this step's integration found them,
+    // gathered once a player first moves.
+    std::vector<Box> blockerBoxes;
+    bool blockerBoxesGathered = false;
+    // When set, the bodies active as the step began, the only ones whose
+    // boxes can count.
+    const BroadPhase* activeAtStart = nullptr;
 };

@@ -14,6 +14,7 @@ public:
     LayerComponent(int layer, std::shared_ptr<GameObject> owner);
 
     void Draw(sf::RenderTarget& target) override;
+    void AddTo(SpriteBatch& batch) override;
 
     std::vector<std::shared_ptr<sf::Sprite>> tileSprites;
 };

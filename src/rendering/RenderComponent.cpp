@@ -1,4 +1,11 @@
 #include "rendering/RenderComponent.h"
 
+#include "rendering/SpriteBatch.h"
+
 RenderComponent::RenderComponent(int layer, std::shared_ptr<GameObject> owner)
     : Component(std::move(owner)), layer(layer) {}
+
+void RenderComponent::AddTo(SpriteBatch& batch) {
+    batch.Flush();
+    Draw(batch.Target());
+}

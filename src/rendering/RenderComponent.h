@@ -5,12 +5,18 @@
 
 #include "objects/Component.h"
 
+class SpriteBatch;
+
 // A drawable component. Lower layers are drawn first, so higher ones cover them.
 class RenderComponent : public Component {
 public:
     RenderComponent(int layer, std::shared_ptr<GameObject> owner);
 
     virtual void Draw(sf::RenderTarget& target) = 0;
+    // The frame's way of drawing: hands the component's sprites to the batch.
+    // A component that is not made of sprites has the batch drawn first and
+    // then draws itself, so the order on screen is kept.
+    virtual void AddTo(SpriteBatch& batch);
 
     int layer;
 };

@@ -30,3 +30,20 @@ void RenderManager::Add(std::shared_ptr<RenderComponent> component) {
         [](int layer, const std::shared_ptr<RenderComponent>& other) { return layer < other->layer; });
     renderComponents.insert(position, std::move(component));
 }
+
+void RenderManager::AddOutlined(std::shared_ptr<RigidBodyComponent> body) {
+    debugBodies.push_back(std::move(body));
+}
+
+void RenderManager::Draw(sf::RenderTarget& target) {
+    batch.Begin(target);
+    for (const auto& component : renderComponents) {
+        if (component->owner->active) {
+            component->AddTo(batch);
+        }
+    }
+    batch.Flush();
+    if (drawDebug) {
+        outlines.Draw(debugBodies, target);
+    }
+}

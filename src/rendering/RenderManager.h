@@ -1,14 +1,17 @@
 #pragma once
 
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <memory>
 #include <vector>
 
+#include "rendering/ColliderOutlines.h"
 #include "rendering/RenderComponent.h"
+#include "rendering/SpriteBatch.h"
 
 class RigidBodyComponent;
 
 // Every render component, kept in ascending layer order, and the bodies whose
-// collider outlines are drawn over the picture.
+// collider outlines are drawn over the picture. It shares ownership of both.
 class RenderManager {
 public:
     static RenderManager* Instance();
@@ -20,6 +23,14 @@ public:
     // (thousands of bullets among them), so the ordering cost is paid there and
     // each frame's draw is a single walk.
     void Add(std::shared_ptr<RenderComponent> component);
+    // Lists a body whose collider outlines are drawn.
+    void AddOutlined(std::shared_ptr<RigidBodyComponent> body);
+
+    // The world part of a frame: the active owners' components by layer, then,
+    // when drawDebug is set, the active owners' collider outlines. Sprites that
+    // follow each other with one texture, and all the outlines, go out as one
+    // draw each, so the number of draws does not grow with the bullets.
+    void Draw(sf::RenderTarget& target);
 
     std::vector<std::shared_ptr<RenderComponent>> renderComponents;
     std::vector<std::shared_ptr<RigidBodyComponent>> debugBodies;
@@ -27,4 +38,7 @@ public:
 
 private:
     RenderManager();
+
+    SpriteBatch batch;
+    ColliderOutlines outlines;
 };

@@ -1,6 +1,7 @@
 #include "rendering/SpriteComponent.h"
 
 #include "objects/GameObject.h"
+#include "rendering/SpriteBatch.h"
 
 SpriteComponent::SpriteComponent(int layer, std::shared_ptr<GameObject> owner)
     : RenderComponent(layer, std::move(owner)) {}
@@ -20,4 +21,8 @@ void SpriteComponent::Update(float) {
 
 void SpriteComponent::Draw(sf::RenderTarget& target) {
     target.draw(*sprite);
+}
+
+void SpriteComponent::AddTo(SpriteBatch& batch) {
+    batch.Add(*sprite);
 }

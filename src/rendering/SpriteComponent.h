@@ -15,6 +15,7 @@ public:
     void SetSprite(std::shared_ptr<sf::Sprite> newSprite);
     void Update(float deltaTime) override;
     void Draw(sf::RenderTarget& target) override;
+    void AddTo(SpriteBatch& batch) override;
 
     std::shared_ptr<sf::Sprite> sprite;
     sf::Vector2f offset;

@@ -11,12 +11,19 @@ GameStateManager::GameStateManager()
     : playState(std::make_shared<PlayState>()),
       mainMenuState(std::make_shared<MainMenuState>()),
       deathState(std::make_shared<DeathState>()),
-      pauseState(std::make_shared<PauseState>()) {
+      pauseState(std::make_shared<PauseState>()),
+      creditsState(std::make_shared<CreditsState>()),
+      optionsState(std::make_shared<OptionsState>()) {
     Debug::Log<GameStateManager>("Constructed", LogLevel::Info);
 }
 
-std::array<std::pair<const char*, std::shared_ptr<GameState>>, 4> GameStateManager::NamedStates() const {
-    return {{{"PlayState", playState}, {"MainMenuState", mainMenuState}, {"DeathState", deathState}, {"PauseState", pauseState}}};
+std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> GameStateManager::NamedStates() const {
+    return {{{"PlayState", playState},
+             {"MainMenuState", mainMenuState},
+             {"DeathState", deathState},
+             {"PauseState", pauseState},
+             {"CreditsState", creditsState},
+             {"OptionsState", optionsState}}};
 }
 
 void GameStateManager::SwitchState(std::string name) {
@@ -36,4 +43,8 @@ std::string GameStateManager::GetCurrentStateName() const {
         }
     }
     return "";
+}
+
+bool GameStateManager::PlayPaused() const {
+    return currentState == playState && playState->paused;
 }

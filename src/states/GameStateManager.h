@@ -5,9 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "states/CreditsState.h"
 #include "states/DeathState.h"
 #include "states/GameState.h"
 #include "states/MainMenuState.h"
+#include "states/OptionsState.h"
 #include "states/PauseState.h"
 #include "states/PlayState.h"
 
@@ -24,15 +26,20 @@ public:
     void SwitchState(std::string name);
     // Empty until start-up sets the current state.
     std::string GetCurrentStateName() const;
+    // True while play is current and paused: the frame loop then only
+    // dispatches input and draws.
+    bool PlayPaused() const;
 
     std::shared_ptr<GameState> currentState;
     std::shared_ptr<PlayState> playState;
     std::shared_ptr<MainMenuState> mainMenuState;
     std::shared_ptr<DeathState> deathState;
     std::shared_ptr<PauseState> pauseState;
+    std::shared_ptr<CreditsState> creditsState;
+    std::shared_ptr<OptionsState> optionsState;
     Game* game = nullptr;
 
 private:
     GameStateManager();
-    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 4> NamedStates() const;
+    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> NamedStates() const;
 };

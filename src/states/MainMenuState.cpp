@@ -1,7 +1,58 @@
 #include "states/MainMenuState.h"
 
+#include <SFML/Graphics/Color.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "assets/AssetManager.h"
+#include "core/Game.h"
+#include "core/GuiManager.h"
+#include "gui/ImageButton.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "states/GameStateManager.h"
+#include "states/MenuButton.h"
+#include "states/RoundResults.h"
+
+namespace {
+
+// Laid out for the 1920 x 1080 field the menu picture fills: a left edge of
+// 863 centres the buttons on x = 960.
+const float kButtonLeft = 863.f;
+const float kPlayTop = 450.f;
+const float kQuitTop = 850.f;
+// The credits button keeps to the bottom-right corner, clear of the middle column.
+const sf::Vector2f kCreditsPosition(1686.f, 944.f);
+
+std::shared_ptr<ImageButton> MakeButton(const std::string& textureName, float top, std::function<void()> onPress) {
+    return MakeMenuButton(textureName, {kButtonLeft, top}, std::move(onPress));
+}
+
+// The handlers look the manager up when they run and capture nothing. Play
+// removes every widget, this button included, from inside its own handler;
+// the GUI keeps the button alive until the handler returns.
+void StartPlay() {
+    GameStateManager::Instance()->SwitchState("PlayState");
+}
+
+void Quit() {
+    GameStateManager::Instance()->game->window.close();
+}
+
+void OpenCredits() {
+    GameStateManager::Instance()->SwitchState("CreditsState");
+}
+
+// The result of a round that ended with every player out, until the next one starts.
+void ShowLastRound(Gui& gui) {
+    const PlayState& play = *GameStateManager::Instance()->playState;
+    if (play.round.Over()) {
+        gui.add(std::make_shared<RoundResults>(play.round, AssetManager::Instance()->font), "");
+    }
+}
+
+}  // namespace
 
 bool MainMenuState::Init() {
     const auto& objects = GameObjectManager::Instance()->gameObjects;
@@ -13,5 +64,13 @@ bool MainMenuState::Init() {
             object->active = true;
         }
     }
+    auto& gui = GuiManager::Instance()->gui;
+    gui->removeAllWidgets();
+    ShowLastRound(*gui);
+    auto play = MakeButton("playTexture", kPlayTop, StartPlay);
+    auto quit = MakeButton("quitTexture", kQuitTop, Quit);
+    gui->add(play, "");
+    gui->add(quit, "");
+    gui->add(MakeMenuButton("creditsTexture", kCreditsPosition, OpenCredits), "");
     return true;
 }

@@ -1,9 +1,41 @@
 #include "states/PlayState.h"
 
+#include "assets/AssetManager.h"
+#include "core/Debug.h"
 #include "core/GuiManager.h"
+#include "gameplay/HitBurst.h"
+#include "gameplay/PlayerController.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "physics/CircleCollisionComponent.h"
+#include "rendering/Hud.h"
+#include "rendering/PlayerColours.h"
 #include "states/GameStateManager.h"
+#include "states/PauseOverlay.h"
+#include "states/SoundEffects.h"
+
+namespace {
+
+// Where a player stood: the centre of its circle, or its position without one.
+sf::Vector2f CentreOf(const GameObject& player) {
+    if (const auto circle = player.GetComponent<CircleCollisionComponent>()) {
+        return circle->circle.position + sf::Vector2f(circle->circle.radius, circle->circle.radius);
+    }
+    return player.getPosition();
+}
+
+// The players this round starts with: those the number of players lets play.
+std::vector<std::shared_ptr<GameObject>> PlayersInPlay() {
+    std::vector<std::shared_ptr<GameObject>> inPlay;
+    for (const auto& player : GameObjectManager::Instance()->GetPlayers()) {
+        if (player->active) {
+            inPlay.push_back(player);
+        }
+    }
+    return inPlay;
+}
+
+}  // namespace
 
 bool PlayState::Init() {
     const auto& objects = GameObjectManager::Instance()->gameObjects;
@@ -16,13 +48,47 @@ bool PlayState::Init() {
             object->Reset();
         }
     }
-    if (auto& gui = GuiManager::Instance()->gui) {
-        gui->removeAllWidgets();
+    BenchExtraPlayers();
+    if (bursts.empty()) {
+        for (const auto& object : objects) {
+            if (auto burst = object->GetComponent<HitBurst>()) {
+                bursts.push_back(burst);
+            }
+        }
     }
+    paused = false;
+    round.Start(PlayersInPlay());
+    ShowHud();
     return true;
 }
 
-void PlayState::Update(float) {
+void PlayState::BenchExtraPlayers() const {
+    if (!playerLimit) {
+        return;
+    }
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        const auto controller = player->GetComponent<PlayerController>();
+        if (controller && static_cast<unsigned int>(controller->playerId) >= *playerLimit) {
+            player->active = false;
+        }
+    }
+}
+
+void PlayState::ShowHud() {
+    auto& gui = GuiManager::Instance()->gui;
+    if (!gui) {
+        return;
+    }
+    gui->removeAllWidgets();
+    const auto font = AssetManager::Instance()->font;
+    gui->add(std::make_shared<Hud>(round, font));
+    gui->add(std::make_shared<PauseOverlay>(*this, font));
+}
+
+void PlayState::Update(float deltaTime) {
+    for (const auto& player : round.Advance(deltaTime)) {
+        ShowHit(*player);
+    }
     for (const auto& player : GameObjectManager::Instance()->GetPlayers()) {
         if (player->active) {
             gameOver = false;
@@ -33,4 +99,19 @@ void PlayState::Update(float) {
     if (gameOver) {
         GameStateManager::Instance()->SwitchState("MainMenuState");
     }
+}
+
+void PlayState::ShowHit(const GameObject& player) {
+    SoundEffects::Instance()->Play("Hit");
+    if (bursts.empty()) {
+        return;
+    }
+    const auto controller = player.GetComponent<PlayerController>();
+    bursts[nextBurst]->Start(CentreOf(player), PlayerColour(controller ? controller->playerId : -1));
+    nextBurst = (nextBurst + 1) % bursts.size();
+}
+
+void PlayState::TogglePause() {
+    paused = !paused;
+    Debug::Log<PlayState>(paused ? "Paused" : "Resumed", LogLevel::Info);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <vector>
 
@@ -27,7 +29,7 @@ protected:
             Debug::logFile.close();
         }
     }
-    std::function<std::tm()> systemClock;
+    Debug::LocalTimeSource systemClock = nullptr;
 };
 
 struct TimeCase {
@@ -137,6 +139,27 @@ TEST_F(DebugTest, LinesLoggedBeforeInitAreLost) {
     ASSERT_TRUE(Debug::Init());
 
     EXPECT_EQ(tree.ReadLog(), "[07:00:00][INFO][Debug]Loaded log file\n");
+}
+
+TEST_F(DebugTest, TheFailureReportGivesTheFirstLoggedErrorAndTheLogsAbsolutePath) {
+    TempGameTree tree;
+    Debug::Log<Game>("lost before the log opens", LogLevel::Error);
+    ASSERT_TRUE(Debug::Init());
+    Debug::Log<Game>("only a warning", LogLevel::Warning);
+    Debug::Log<Game>("the first error", LogLevel::Error);
+    Debug::Log<AssetManager>("a later error", LogLevel::Error);
+
+    EXPECT_EQ(Debug::FailureReport(), "the first error (the log is " +
+                                          fs::weakly_canonical(tree.root() / "logs" / "Release.log").string() + ")");
+}
+
+TEST_F(DebugTest, TheFailureReportSaysSoWhenTheLogCannotBeWritten) {
+    TempGameTree tree;
+    tree.WriteFile("logs", "not a directory");
+    ASSERT_FALSE(Debug::Init());
+
+    EXPECT_EQ(Debug::FailureReport(), "it cannot write its log file " +
+                                          fs::weakly_canonical(tree.root() / "logs").string() + "/Release.log");
 }
 
 }  // namespace

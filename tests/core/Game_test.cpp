@@ -23,7 +23,23 @@ namespace {
 const std::chrono::seconds kExitTimeout(60);
 const std::chrono::seconds kWindowTimeout(90);
 const char* const kStandardError = "stderr.txt";
-const char* const kCouldNotStart = "Tandrel could not start; the reason is in ../logs/Release.log";
+const char* const kSettingsFile = "config/settings.txt";
+
+// Where the game says its log is: absolute, so it can be opened from anywhere.
+std::string AbsoluteLogPath(const TempGameTree& tree) {
+    return fs::weakly_canonical(tree.root() / "logs" / "Release.log").string();
+}
+
+// The last line of standard error after a refused start.
+std::string CouldNotStart(const TempGameTree& tree, const std::string& reason) {
+    return "Tandrel could not start: " + reason + " (the log is " + AbsoluteLogPath(tree) + ")";
+}
+
+// The message of an unstamped log line, after its [LEVEL][Class] tags.
+std::string MessageOf(const std::string& unstampedLine) {
+    static const std::regex kTags(R"(^\[[A-Z]+\]\[[A-Za-z]+\])");
+    return std::regex_replace(unstampedLine, kTags, "");
+}
 
 // A log line without its [HH:MM:SS] stamp; a line without a well-formed stamp is returned whole.
 std::string Unstamped(const std::string& line) {
@@ -69,54 +85,159 @@ GameRun RunGame(const TempGameTree& tree, const std::vector<std::string>& enviro
     return run;
 }
 
+std::vector<std::string> ErrorLines(const std::vector<std::string>& log) {
+    std::vector<std::string> errors;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(errors),
+                 [](const std::string& line) { return line.rfind("[ERROR]", 0) == 0; });
+    return errors;
+}
+
+void ReplaceSetting(const TempGameTree& tree, const std::string& line, const std::string& replacement) {
+    tree.WriteFile(kSettingsFile, ShippedSettingsWith(line, replacement));
+}
+
 struct StartupFailure {
     const char* what;
     std::function<void(const TempGameTree&)> prepare;
-    std::vector<std::string> errors;
+    // The last lines on standard error before the game's own (SFML may say more before them).
+    std::vector<std::string> earlierErrors;
     std::string logged;
+    // What standard error must name: the setting, or the missing thing.
+    std::string named;
+    bool withoutDisplay = false;
 };
 
-TEST(GameStartup, UnusableSettingsStopTheGameWithOneLineOnStandardErrorAndTheReasonInTheLog) {
+TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardErrorAndInTheLog) {
+    const std::string kWidthRule = " is refused: the window's width must be a whole number of pixels from 1 to 16384";
+    const std::string kPlayersRule = " is refused: from 1 to 4 players play";
     const std::vector<StartupFailure> cases = {
         {"missing settings file",
          [](const TempGameTree&) {},
-         {"Error: Unable to open settings file \"../config/settings.txt\" for reading!", kCouldNotStart},
-         "[ERROR][SettingsManager]Couldn't load settings file!"},
+         {"Error: Unable to open settings file \"../config/settings.txt\" for reading!"},
+         "[ERROR][SettingsManager]Couldn't load settings file!",
+         "settings file"},
         {"binding naming no key",
-         [](const TempGameTree& tree) {
-             tree.WriteFile("config/settings.txt",
-                            ShippedSettingsWith("player2.dash = RShift", "player2.dash = RightShift"));
-         },
-         {kCouldNotStart},
-         "[ERROR][SettingsManager]Key binding player2.dash names no key: \"RightShift\""},
+         [](const TempGameTree& tree) { ReplaceSetting(tree, "player2.dash = RShift", "player2.dash = RightShift"); },
+         {},
+         "[ERROR][SettingsManager]Key binding player2.dash names no key: \"RightShift\"",
+         "player2.dash"},
         {"absent binding",
-         [](const TempGameTree& tree) {
-             tree.WriteFile("config/settings.txt", ShippedSettingsWith("player4.dash = Numpad9", ""));
-         },
-         {kCouldNotStart},
-         "[ERROR][SettingsManager]Missing key binding player4.dash"},
+         [](const TempGameTree& tree) { ReplaceSetting(tree, "player4.dash = Numpad9", ""); },
+         {},
+         "[ERROR][SettingsManager]Missing key binding player4.dash",
+         "player4.dash"},
         {"zero width",
+         [](const TempGameTree& tree) { ReplaceSetting(tree, "width = 1920", "width = 0"); },
+         {},
+         "[ERROR][SettingsManager]The setting width = \"0\"" + kWidthRule,
+         "width"},
+        {"negative width",
+         [](const TempGameTree& tree) { ReplaceSetting(tree, "width = 1920", "width = -5"); },
+         {},
+         "[ERROR][SettingsManager]The setting width = \"-5\"" + kWidthRule,
+         "width = \"-5\""},
+        {"width in letters",
+         [](const TempGameTree& tree) { ReplaceSetting(tree, "width = 1920", "width = abc"); },
+         {},
+         "[ERROR][SettingsManager]The setting width = \"abc\"" + kWidthRule,
+         "width = \"abc\""},
+        {"width beyond what the window system gives",
+         [](const TempGameTree& tree) { ReplaceSetting(tree, "width = 1920", "width = 65536"); },
+         {},
+         "[ERROR][SettingsManager]The setting width = \"65536\"" + kWidthRule,
+         "width = \"65536\""},
+        {"negative height",
+         [](const TempGameTree& tree) { ReplaceSetting(tree, "height = 1080", "height = -1"); },
+         {},
+         "[ERROR][SettingsManager]The setting height = \"-1\" is refused: the window's height must be a whole "
+         "number of pixels from 1 to 16384",
+         "height = \"-1\""},
+        {"no players",
+         [](const TempGameTree& tree) { ReplaceSetting(tree, "players = 2", "players = 0"); },
+         {},
+         "[ERROR][SettingsManager]The setting players = \"0\"" + kPlayersRule,
+         "players = \"0\""},
+        {"players in words",
+         [](const TempGameTree& tree) { ReplaceSetting(tree, "players = 2", "players = two"); },
+         {},
+         "[ERROR][SettingsManager]The setting players = \"two\"" + kPlayersRule,
+         "players = \"two\""},
+        {"a map path naming a directory",
          [](const TempGameTree& tree) {
-             tree.WriteFile("config/settings.txt", ShippedSettingsWith("width = 1920", "width = 0"));
+             tree.CopyShippedSettings();
+             fs::create_directories(tree.root() / "assets" / "Maps" / "topdowntest01.tmx");
          },
-         {kCouldNotStart},
-         "[ERROR][SettingsManager]Window size must not be 0, got width 0 and height 1080"},
+         {},
+         "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/",
+         "map"},
+        {"no display",
+         [](const TempGameTree& tree) { tree.CopyShippedSettings(); },
+         {},
+         "[ERROR][Game]Cannot open a window: no display (DISPLAY names no reachable X server)",
+         "no display",
+         true},
     };
     // SFML connects to a display as soon as the window object exists, long before it opens.
     const XSession session;
     for (const auto& failure : cases) {
+        SCOPED_TRACE(failure.what);
         TempGameTree tree;
         failure.prepare(tree);
-        const std::string settingsBefore = ReadWholeFile(tree.root() / "config" / "settings.txt");
+        const std::string settingsBefore = ReadWholeFile(tree.root() / kSettingsFile);
 
-        const GameRun run = RunGame(tree, {session.environment()});
+        const GameRun run = RunGame(tree, {failure.withoutDisplay ? "DISPLAY=" : session.environment()});
 
-        EXPECT_EQ(run.status, 1) << failure.what;
-        EXPECT_EQ(LinesOf(run.errors), failure.errors) << failure.what;
-        EXPECT_EQ(UnstampedLogLines(tree),
-                  (std::vector<std::string>{"[INFO][Debug]Loaded log file", failure.logged}))
-            << failure.what << ":\n" << tree.ReadLog();
-        EXPECT_EQ(ReadWholeFile(tree.root() / "config" / "settings.txt"), settingsBefore) << failure.what;
+        EXPECT_EQ(run.status, 1);
+        const auto log = UnstampedLogLines(tree);
+        ASSERT_FALSE(log.empty()) << run.errors;
+        EXPECT_EQ(log.front(), "[INFO][Debug]Loaded log file");
+        EXPECT_EQ(ErrorLines(log), std::vector<std::string>{failure.logged}) << tree.ReadLog();
+        std::vector<std::string> errors = failure.earlierErrors;
+        errors.push_back(CouldNotStart(tree, MessageOf(failure.logged)));
+        const auto lines = LinesOf(run.errors);
+        ASSERT_GE(lines.size(), errors.size()) << run.errors;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(errors.size()), lines.end()),
+                  errors);
+        EXPECT_NE(run.errors.find(failure.named), std::string::npos) << run.errors;
+        EXPECT_EQ(ReadWholeFile(tree.root() / kSettingsFile), settingsBefore);
+    }
+}
+
+struct StartupWarning {
+    const char* what;
+    const char* line;
+    const char* replacement;
+    std::string logged;
+};
+
+TEST(GameStartup, OddButPlayableSettingsStartTheGameAsTheyAreRead) {
+    const std::vector<StartupWarning> cases = {
+        {"five players", "players = 2", "players = 5",
+         "[WARNING][SettingsManager]The setting players = \"5\" asks for more players than there are key bindings; "
+         "at most four play"},
+        {"frame rate with its unit", "fps = 60", "fps = 30fps",
+         "[INFO][Game]Window of 1920 x 1080 pixels, frame-rate limit 30 (0 is none)"},
+    };
+    XSession session(true);
+    for (const auto& odd : cases) {
+        SCOPED_TRACE(odd.what);
+        TempGameTree tree;
+        ReplaceSetting(tree, odd.line, odd.replacement);
+        tree.LinkShippedAssets();
+        const std::string settingsBefore = ReadWholeFile(tree.root() / kSettingsFile);
+
+        ChildProcess game({TANDREL_BINARY}, {{session.environment()}, "/dev/null", (tree.root() / kStandardError).string()});
+        ASSERT_TRUE(session.WaitForWindow("Tandrel", kWindowTimeout)) << ReadWholeFile(tree.root() / kStandardError)
+                                                                     << tree.ReadLog();
+        ASSERT_TRUE(WaitUntil([&] { return session.Run("wmctrl -c Tandrel") == 0; }, kWindowTimeout));
+
+        EXPECT_EQ(game.WaitForExit(kExitTimeout), 0) << ReadWholeFile(tree.root() / kStandardError);
+        const auto log = UnstampedLogLines(tree);
+        EXPECT_EQ(std::count(log.begin(), log.end(), odd.logged), 1) << tree.ReadLog();
+        EXPECT_EQ(ErrorLines(log), std::vector<std::string>{});
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "[INFO][Game]Shutdown");
+        EXPECT_EQ(ReadWholeFile(tree.root() / kSettingsFile), settingsBefore);
     }
 }
 
@@ -140,8 +261,9 @@ TEST(GameStartup, AFileInPlaceOfTheLogDirectoryStopsTheGame) {
     const GameRun run = RunGame(tree, {session.environment()});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(LinesOf(run.errors), std::vector<std::string>{
-                                     "Tandrel could not start: it cannot write its log file ../logs/Release.log"});
+    EXPECT_EQ(LinesOf(run.errors),
+              std::vector<std::string>{"Tandrel could not start: it cannot write its log file " +
+                                       AbsoluteLogPath(tree)});
     EXPECT_EQ(ReadWholeFile(tree.root() / "logs"), "not a directory");
 }
 
@@ -155,7 +277,7 @@ TEST(GameStartup, AMissingMapStopsTheGameOnceTheSettingsAreLoaded) {
     EXPECT_EQ(run.status, 1);
     const auto errors = LinesOf(run.errors);
     ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.back(), kCouldNotStart);
+    EXPECT_EQ(errors.back(), CouldNotStart(tree, "Couldn't load map at: ../assets/Maps/"));
     const auto log = UnstampedLogLines(tree);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/");

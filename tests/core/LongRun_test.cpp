@@ -37,8 +37,10 @@ const int kWarmUpSeconds = 15;
 const std::size_t kPoolSize = 2000;
 // What the heap may rightly grow by after the warm-up: a bullet's first launch
 // gives its force list room (a few dozen bytes each, once per pooled bullet),
-// and the renderer's buffers vary a little from picture to picture.
-const long long kHeapSlackBytes = kPoolSize * 32 + 64 * 1024;
+// and the renderer's buffers, the HUD's text and a round's results vary from
+// picture to picture and round to round (a few hundred kilobytes up or down,
+// whether a minute or four are played).
+const long long kHeapSlackBytes = kPoolSize * 32 + 512 * 1024;
 const int kFramesPerAction = kFramesPerSecond / 4;
 // A picture costs the software renderer many times a frame's other work (every
 // tile is its own draw), so four pictures a second are drawn; each still shows

@@ -17,15 +17,19 @@
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "states/GameStateManager.h"
-#include "support/CapturedLog.h"
 #include "support/Canvas.h"
+#include "support/CapturedLog.h"
 #include "support/ChildProcess.h"
 #include "support/FrameLoopGame.h"
+#include "support/PlayedGame.h"
+#include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/SettingsText.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
 #include "support/WaitUntil.h"
+#include "support/WindowPicture.h"
 #include "support/XSession.h"
 
 namespace {
@@ -84,6 +88,7 @@ public:
 
 TEST(PlayedLevel, BulletFromASpawnerTakesTheLastPlayerOutAndTheMenuComesBackInThatFrame) {
     UsePrivateDisplay();
+    PrepareMainMenu();
     const CapturedLog log;
     const ScriptedKeyboard keyboard;
     FrameLoopGame loop;
@@ -108,9 +113,11 @@ TEST(PlayedLevel, BulletFromASpawnerTakesTheLastPlayerOutAndTheMenuComesBackInTh
     ASSERT_FALSE(level.player->active) << "no hit in " << kFrameLimit << " frames";
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
     const auto lines = log.Lines();
-    EXPECT_TRUE(HasLineEndingWith(lines, "[INFO][RigidBodyComponent]Collision between Player and Bullet") ||
-                HasLineEndingWith(lines, "[INFO][RigidBodyComponent]Collision between Bullet and Player"))
+    // The player was built before the pool, so its body comes first in the
+    // physics list and the report is made on it.
+    EXPECT_TRUE(HasLineEndingWith(lines, "[INFO][RigidBodyComponent]Collision between Player and Bullet"))
         << "after " << frame << " frames";
+    EXPECT_FALSE(HasLineEndingWith(lines, "[INFO][RigidBodyComponent]Collision between Bullet and Player"));
     EXPECT_EQ(level.objects->nextBullet, 1u) << "one volley of one bullet";
     for (const auto& object : level.objects->gameObjects) {
         SCOPED_TRACE(object->name);
@@ -121,7 +128,8 @@ TEST(PlayedLevel, BulletFromASpawnerTakesTheLastPlayerOutAndTheMenuComesBackInTh
 TEST(PlayedLevel, TheShippedGamePlaysWithTheKeyboardAndQuitsOnEscape) {
     XSession session(true);
     TempGameTree tree;
-    tree.CopyShippedSettings();
+    // World pixels are window pixels here, whatever size the window manager leaves the window.
+    tree.WriteFile("config/settings.txt", ShippedSettingsWith({{"scale", "FALSE"}}));
     tree.LinkShippedAssets();
     const std::string errorsPath = (tree.root() / "stderr.txt").string();
     ChildProcess game({TANDREL_BINARY}, {{session.environment(), "ALSOFT_DRIVERS=null"}, "/dev/null", errorsPath});
@@ -130,15 +138,35 @@ TEST(PlayedLevel, TheShippedGamePlaysWithTheKeyboardAndQuitsOnEscape) {
         return WaitUntil([&] { return HasLineEndingWith(LinesOf(tree.ReadLog()), end); }, kLogTimeout);
     };
 
-    // Each key stays down until the log shows a frame saw it held.
+    // Player 1's avatar is 64 pixels wide with its top-left corner at (688, 248); this is red body.
+    const sf::Vector2i playerOneBody(688 + 16, 248 + 32);
+    const int beyondTheStart = 688 + 64 + 8;
+    const sf::Color menuAtPlayerOne =
+        ShippedImage("Screens/Mainscreen.png").getPixel(playerOneBody.x, playerOneBody.y);
+    std::unique_ptr<WindowPicture> picture;
+
+    // Each key stays down until a frame has seen it held and the screen shows what it did:
+    // held-key lines are written in every state, so only the picture shows that play began.
     ASSERT_EQ(session.Run("xdotool keydown space"), 0);
     const bool spaceSeen = logShows("[INFO][PlayerController]Player 1 held key Space");
+    const bool playShown =
+        WaitForPicture(session, [&](const WindowPicture& p) {
+            return IsRed(p.At(playerOneBody)) && !Near(p.At(playerOneBody), menuAtPlayerOne, 12);
+        }, picture, kLogTimeout);
     ASSERT_EQ(session.Run("xdotool keyup space"), 0);
     ASSERT_TRUE(spaceSeen) << tree.ReadLog();
+    ASSERT_TRUE(playShown) << "play did not begin: player 1 is not at its start";
     ASSERT_EQ(session.Run("xdotool keydown d"), 0);
     const bool dSeen = logShows("[INFO][PlayerController]Player 1 held key D");
+    const bool walked = WaitForPicture(
+        session,
+        [&](const WindowPicture& p) {
+            return !IsRed(p.At(playerOneBody)) && p.AnyOnRow(playerOneBody.y, beyondTheStart, 1200, IsRed);
+        },
+        picture, kLogTimeout);
     ASSERT_EQ(session.Run("xdotool keyup d"), 0);
     ASSERT_TRUE(dSeen) << tree.ReadLog();
+    EXPECT_TRUE(walked) << "player 1 did not move right";
     ASSERT_EQ(session.Run("xdotool keydown Escape"), 0);
     const auto status = game.WaitForExit(kExitTimeout);
     session.Run("xdotool keyup Escape");
@@ -148,68 +176,6 @@ TEST(PlayedLevel, TheShippedGamePlaysWithTheKeyboardAndQuitsOnEscape) {
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(EndsWith(lines.back(), "[INFO][Game]Shutdown")) << tree.ReadLog();
 }
-
-namespace {
-
-// Where the game window's contents start on the screen.
-sf::Vector2i WindowOrigin(const XSession& session) {
-    std::istringstream geometry(
-        session.Output("xdotool search --onlyvisible --name '^Tandrel$' getwindowgeometry --shell"));
-    sf::Vector2i origin;
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.rfind("X=", 0) == 0) origin.x = std::stoi(line.substr(2));
-        if (line.rfind("Y=", 0) == 0) origin.y = std::stoi(line.substr(2));
-    }
-    return origin;
-}
-
-bool IsRed(sf::Color color) {
-    return color.r > color.g + 60 && color.r > color.b + 60;
-}
-
-// The game window as the screen shows it now, read in world pixels.
-class WindowPicture {
-public:
-    explicit WindowPicture(const XSession& session) : origin(WindowOrigin(session)) { session.Screenshot(screen); }
-
-    sf::Color At(sf::Vector2i world) const {
-        const sf::Vector2i pixel = origin + world;
-        const sf::Vector2u size = screen.getSize();
-        if (pixel.x < 0 || pixel.y < 0 || pixel.x >= static_cast<int>(size.x) || pixel.y >= static_cast<int>(size.y)) {
-            return sf::Color::Transparent;
-        }
-        return screen.getPixel(static_cast<unsigned>(pixel.x), static_cast<unsigned>(pixel.y));
-    }
-
-    // Whether a red pixel lies on row y from x = `from` to x = `to`.
-    bool RedOnRow(int y, int from, int to) const {
-        for (int x = from; x <= to; ++x) {
-            if (IsRed(At({x, y}))) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void Save(const std::string& name) const { screen.saveToFile(::testing::TempDir() + name); }
-
-private:
-    sf::Vector2i origin;
-    sf::Image screen;
-};
-
-// Keeps looking at the screen until `shows` holds for it; the last picture stays in `picture`.
-bool WaitForPicture(const XSession& session, const std::function<bool(const WindowPicture&)>& shows,
-                    std::unique_ptr<WindowPicture>& picture) {
-    return WaitUntil(
-        [&] {
-            picture = std::make_unique<WindowPicture>(session);
-            return shows(*picture);
-        },
-        kLogTimeout);
-}
-
-}  // namespace
 
 TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
     XSession session(true);
@@ -221,6 +187,8 @@ TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
     for (std::string line : LinesOf(ReadWholeFile(std::string(TANDREL_SOURCE_DIR) + "/config/settings.txt"))) {
         if (line.rfind("width", 0) == 0) line = "width = " + std::to_string(windowWidth);
         if (line.rfind("height", 0) == 0) line = "height = 540";
+        // World pixels are window pixels here.
+        if (line.rfind("scale", 0) == 0) line = "scale = FALSE";
         settings += line + "\n";
     }
     tree.WriteFile("config/settings.txt", settings);
@@ -232,14 +200,21 @@ TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
     const int beyondTheStart = 688 + 64 + 8;
     std::unique_ptr<WindowPicture> picture;
 
-    // The main menu shows no level object.
+    // The main menu shows its picture (the window sees its top-left quarter) and no level object.
+    sf::Image menuQuarter;
+    menuQuarter.create(static_cast<unsigned>(windowWidth), 540);
+    menuQuarter.copy(ShippedImage("Screens/Mainscreen.png"), 0, 0, sf::IntRect(0, 0, windowWidth, 540));
     ASSERT_TRUE(WaitForPicture(
-        session, [&](const WindowPicture& p) { return p.At(playerOneBody) == sf::Color::Black; }, picture));
-    EXPECT_EQ(picture->At(floorToTheRight), sf::Color::Black);
+        session, [&](const WindowPicture& p) { return ShareShown(p, menuQuarter, {0, 0}, 12) > 0.9; }, picture,
+        kLogTimeout))
+        << "the menu picture did not show";
+    const sf::Color menuAtPlayerOne = menuQuarter.getPixel(playerOneBody.x, playerOneBody.y);
 
     ASSERT_EQ(session.Run("xdotool keydown space"), 0);
     const bool arenaShown =
-        WaitForPicture(session, [&](const WindowPicture& p) { return IsRed(p.At(playerOneBody)); }, picture);
+        WaitForPicture(session, [&](const WindowPicture& p) {
+            return IsRed(p.At(playerOneBody)) && !Near(p.At(playerOneBody), menuAtPlayerOne, 12);
+        }, picture, kLogTimeout);
     session.Run("xdotool keyup space");
     picture->Save("tandrel-arena-in-play.png");
     ASSERT_TRUE(arenaShown) << "player 1 is not drawn at its start";
@@ -251,9 +226,9 @@ TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
     const bool walked = WaitForPicture(
         session,
         [&](const WindowPicture& p) {
-            return !IsRed(p.At(playerOneBody)) && p.RedOnRow(playerOneBody.y, beyondTheStart, windowWidth - 1);
+            return !IsRed(p.At(playerOneBody)) && p.AnyOnRow(playerOneBody.y, beyondTheStart, windowWidth - 1, IsRed);
         },
-        picture);
+        picture, kLogTimeout);
     session.Run("xdotool keyup d");
     picture->Save("tandrel-player-one-walked.png");
     EXPECT_TRUE(walked) << "player 1 did not walk right";

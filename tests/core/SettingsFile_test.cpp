@@ -1,15 +1,49 @@
 #include "core/SettingsFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "support/CapturedLog.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const char* const kFile = "../config/settings.txt";
+
+std::vector<std::string> FilesIn(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Root may write into a read-only directory, so the save runs in a child that
+// first gives up root (as "nobody") when the tests run as root.
+bool SaveAsAnOrdinaryUser(SettingsFile& file) {
+    const uid_t kNobody = 65534;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(2);
+        }
+        _exit(file.Save() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "the child could not give up root";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 struct LineCase {
     const char* what;
@@ -196,6 +230,83 @@ TEST_F(SettingsFileTest, DestroyingAnUnmodifiedFileWritesNothing) {
         unmodified.entries = {{"fps", "75"}};
     }
     EXPECT_EQ(ReadWholeFile(kFile), "fps=30\n");
+}
+
+TEST_F(SettingsFileTest, ChangesMadeInTheGameAreSavedKeepingEveryOtherLineAsItWas) {
+    const std::string before =
+        "# my keys\n\nplayer1.right=D\n  # indented note\nmystery = 42\nplayer2.up = Up\n# last words\n";
+    tree.WriteFile("config/settings.txt", before);
+    ASSERT_TRUE(file.Read());
+    ASSERT_FALSE(file.modified);
+
+    file.Set("player1.right", "H");
+    file.Set("scale", "TRUE");
+
+    EXPECT_TRUE(file.modified);
+    ASSERT_TRUE(file.Save());
+    // Entry lines are rewritten as key = value (the " # indented" line is an entry with key "#");
+    // the changed one has its new value and the one the file lacked comes last.
+    EXPECT_EQ(ReadWholeFile(kFile),
+              "# my keys\n\nplayer1.right = H\n# = indented note\nmystery = 42\nplayer2.up = Up\n# last words\n"
+              "scale = TRUE\n");
+    ASSERT_TRUE(file.Save());
+    EXPECT_EQ(LinesOf(ReadWholeFile(kFile)).size(), 8u) << "a second save adds no second scale line";
+}
+
+TEST_F(SettingsFileTest, SaveReplacesTheFileKeepingItsPermissionsAndLeavesNothingBesideIt) {
+    tree.WriteFile("config/settings.txt", "# mine\nfps = 30\n");
+    fs::permissions(tree.root() / "config" / "settings.txt", fs::perms::owner_read | fs::perms::owner_write);
+    file.entries = {{"fps", "75"}};
+
+    ASSERT_TRUE(file.Save());
+
+    EXPECT_EQ(ReadWholeFile(kFile), "# mine\nfps = 75\n");
+    EXPECT_EQ(fs::status(kFile).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FilesIn(tree.root() / "config"), std::vector<std::string>{"settings.txt"});
+}
+
+TEST_F(SettingsFileTest, SavingThroughALinkReplacesTheFileItPointsAtAndKeepsTheLink) {
+    tree.WriteFile("elsewhere/real.txt", "fps = 30\n");
+    fs::create_directories(tree.root() / "config");
+    fs::create_symlink(tree.root() / "elsewhere" / "real.txt", tree.root() / "config" / "settings.txt");
+    file.entries = {{"fps", "75"}};
+
+    ASSERT_TRUE(file.Save());
+
+    EXPECT_TRUE(fs::is_symlink(kFile));
+    EXPECT_EQ(ReadWholeFile(tree.root() / "elsewhere" / "real.txt"), "fps = 75\n");
+}
+
+TEST(SettingsFileSave, AFailedSaveLogsOneErrorAndLeavesTheOldFileAsItWas) {
+    const CapturedLog log;
+    const fs::path config = fs::path("..") / "config";
+    fs::create_directories(config);
+    const std::string before = "# the user's own\nfps=30\nunknown = kept\n";
+    std::ofstream(config / "settings.txt") << before;
+    // The tree is private to its owner; the child must still reach the file.
+    // The file itself stays writable, so only writing in place could change it.
+    fs::permissions("..", fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(config / "settings.txt", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                                 fs::perms::others_exec));
+    fs::permissions(config, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    SettingsFile file;
+    file.fileName = kFile;
+    file.entries = {{"fps", "75"}};
+
+    EXPECT_FALSE(SaveAsAnOrdinaryUser(file));
+
+    fs::permissions(config, fs::perms::owner_all);
+    EXPECT_EQ(ReadWholeFile(config / "settings.txt"), before);
+    EXPECT_EQ(FilesIn(config), std::vector<std::string>{"settings.txt"});
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("[ERROR]") != std::string::npos; }),
+              1);
+    EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) +
+                        "[ERROR][SettingsFile]Couldn't save the settings to ../config/settings.txt: Permission denied; "
+                        "the file is left as it was"),
+              1);
 }
 
 }  // namespace

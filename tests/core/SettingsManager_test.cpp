@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <map>
 #include <optional>
 #include <set>
@@ -114,7 +116,7 @@ protected:
 
     TempGameTree tree;
     SettingsManager* settings = SettingsManager::Instance();
-    std::function<std::tm()> systemClock;
+    Debug::LocalTimeSource systemClock = nullptr;
 };
 
 TEST_F(SettingsManagerTest, TheShippedSettingsLoadWithEveryPlayersSixBindings) {
@@ -131,6 +133,8 @@ TEST_F(SettingsManagerTest, TheShippedSettingsLoadWithEveryPlayersSixBindings) {
     EXPECT_EQ(settings->height, 1080u);
     EXPECT_FALSE(settings->fullscreen);
     EXPECT_EQ(settings->players, 2u);
+    EXPECT_EQ(settings->volume, 40u);
+    EXPECT_FALSE(settings->outlines);
     EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[INFO][SettingsManager]Loaded settings file");
 }
 
@@ -144,6 +148,8 @@ TEST_F(SettingsManagerTest, EveryBindingIsStoredUnderItsOwnPlayerAndAction) {
         expected[{binding.player, binding.action}] = static_cast<sf::Keyboard::Key>(letter - 'A');
         ++letter;
     }
+    // P, the pause key's default, is among the letters bound here.
+    changes["pause"] = "F1";
 
     ASSERT_TRUE(LoadWith(changes));
 
@@ -175,9 +181,11 @@ TEST_F(SettingsManagerTest, NumbersAreReadUpToTheFirstCharacterThatIsNoDigit) {
         {"fps", "", &SettingsManager::fps, 0},
         {"width", "1280px", &SettingsManager::width, 1280},
         {"height", "720 pixels", &SettingsManager::height, 720},
+        {"width", "16384", &SettingsManager::width, 16384},
+        {"height", "1", &SettingsManager::height, 1},
         {"players", "4", &SettingsManager::players, 4},
         {"players", "3 players", &SettingsManager::players, 3},
-        {"players", "none", &SettingsManager::players, 0},
+        {"players", "+1", &SettingsManager::players, 1},
     };
     for (const auto& number : cases) {
         EXPECT_TRUE(LoadWith({{number.key, number.value}})) << number.key << " = " << number.value;
@@ -185,23 +193,50 @@ TEST_F(SettingsManagerTest, NumbersAreReadUpToTheFirstCharacterThatIsNoDigit) {
     }
 }
 
-struct SizeCase {
+struct RefusedCase {
     const char* key;
     const char* value;
-    const char* logged;
+    const char* reason;
 };
 
-TEST_F(SettingsManagerTest, AWindowSizeOfZeroIsRefusedWithAnError) {
-    const std::vector<SizeCase> cases = {
-        {"width", "0", "got width 0 and height 1080"},
-        {"width", "wide", "got width 0 and height 1080"},
-        {"height", "0", "got width 1920 and height 0"},
-        {"height", "", "got width 1920 and height 0"},
+TEST_F(SettingsManagerTest, WindowSidesAndPlayerCountsThatCannotBePlayedAreRefusedQuotingTheSetting) {
+    const char* const kWidth = " is refused: the window's width must be a whole number of pixels from 1 to 16384";
+    const char* const kHeight = " is refused: the window's height must be a whole number of pixels from 1 to 16384";
+    const char* const kPlayers = " is refused: from 1 to 4 players play";
+    const std::vector<RefusedCase> cases = {
+        {"width", "0", kWidth},
+        {"width", "wide", kWidth},
+        {"width", "-5", kWidth},
+        {"width", "16385", kWidth},
+        {"width", "65536", kWidth},
+        {"width", "99999999999", kWidth},
+        {"height", "", kHeight},
+        {"height", "-1", kHeight},
+        {"height", "-1080", kHeight},
+        {"players", "0", kPlayers},
+        {"players", "none", kPlayers},
+        {"players", "two", kPlayers},
+        {"players", "-1", kPlayers},
+        {"players", "-2147483648", kPlayers},
     };
-    for (const auto& size : cases) {
-        EXPECT_FALSE(LoadWith({{size.key, size.value}})) << size.key << " = " << size.value;
+    for (const auto& refused : cases) {
+        const std::string setting = std::string(refused.key) + " = \"" + refused.value + "\"";
+        EXPECT_FALSE(LoadWith({{refused.key, refused.value}})) << setting;
         EXPECT_EQ(LastLogLine(),
-                  std::string(kStamp) + "[ERROR][SettingsManager]Window size must not be 0, " + size.logged);
+                  std::string(kStamp) + "[ERROR][SettingsManager]The setting " + setting + refused.reason);
+    }
+}
+
+TEST_F(SettingsManagerTest, MoreThanFourPlayersAreCutToFourWithOneWarning) {
+    for (const char* value : {"5", "4294967295"}) {
+        ASSERT_TRUE(LoadWith({{"players", value}})) << value;
+        EXPECT_EQ(settings->players, 4u) << value;
+        const auto log = LinesOf(tree.ReadLog());
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2], std::string(kStamp) + "[WARNING][SettingsManager]The setting players = \"" +
+                                           value + "\" asks for more players than there are key bindings; at "
+                                           "most four play");
+        EXPECT_EQ(log.back(), std::string(kStamp) + "[INFO][SettingsManager]Loaded settings file");
     }
 }
 
@@ -209,6 +244,21 @@ struct FullscreenCase {
     std::string value;
     bool fullscreen;
 };
+
+struct ScaleCase {
+    std::string value;
+    bool scale;
+};
+
+TEST_F(SettingsManagerTest, ScalingIsOffWhenAbsentAndOnOnlyForTrueInCapitals) {
+    ASSERT_TRUE(LoadWith({{"scale", std::nullopt}}));
+    EXPECT_FALSE(settings->scale) << "absent";
+    const std::vector<ScaleCase> cases = {{"TRUE", true}, {"true", false}, {"TRUE ", false}, {"FALSE", false}};
+    for (const auto& entry : cases) {
+        ASSERT_TRUE(LoadWith({{"scale", entry.value}})) << '"' << entry.value << '"';
+        EXPECT_EQ(settings->scale, entry.scale) << '"' << entry.value << '"';
+    }
+}
 
 TEST_F(SettingsManagerTest, OnlyTheExactValueTrueInCapitalsGivesFullScreen) {
     const std::vector<FullscreenCase> cases = {
@@ -239,6 +289,32 @@ TEST_F(SettingsManagerTest, AbsentKeysKeepTheConstructionValues) {
     EXPECT_EQ(settings->height, 480u);
     EXPECT_FALSE(settings->fullscreen);
     EXPECT_EQ(settings->players, 1u);
+}
+
+TEST_F(SettingsManagerTest, WithoutVolumeAndOutlinesTheMusicIsAlmostSilentAndOutlinesAreDrawn) {
+    ASSERT_TRUE(LoadWith({}));
+    EXPECT_EQ(settings->volume, 1u);
+    EXPECT_TRUE(settings->outlines);
+}
+
+struct VolumeAndOutlinesCase {
+    const char* volume;
+    const char* outlines;
+    unsigned int volumeRead;
+    bool outlinesRead;
+};
+
+TEST_F(SettingsManagerTest, VolumeIsANumberAndOnlyTrueInCapitalsDrawsOutlines) {
+    const std::vector<VolumeAndOutlinesCase> cases = {
+        {"40", "FALSE", 40, false}, {"100", "TRUE", 100, true}, {"0", "true", 0, false},
+        {"loud", "True", 0, false}, {"250", "TRUE ", 250, false}, {"7", "TRUE", 7, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string("volume \"") + entry.volume + "\", outlines \"" + entry.outlines + "\"");
+        ASSERT_TRUE(LoadWith({{"volume", entry.volume}, {"outlines", entry.outlines}}));
+        EXPECT_EQ(settings->volume, entry.volumeRead);
+        EXPECT_EQ(settings->outlines, entry.outlinesRead);
+    }
 }
 
 TEST_F(SettingsManagerTest, AbsentKeysKeepWhatAnEarlierLoadSet) {
@@ -283,6 +359,47 @@ TEST_F(SettingsManagerTest, ABindingThatIsAbsentOrNamesNoKeyIsRefusedWithAnError
         EXPECT_FALSE(LoadWith({{binding.setting, binding.value}})) << binding.setting;
         EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[ERROR][SettingsManager]" + binding.logged);
     }
+}
+
+struct PauseKeyCase {
+    std::optional<std::string> value;
+    sf::Keyboard::Key key;
+};
+
+TEST_F(SettingsManagerTest, ThePauseKeyIsPUnlessThePauseSettingNamesAnother) {
+    const std::vector<PauseKeyCase> cases = {
+        {std::nullopt, sf::Keyboard::P},
+        {"F1", sf::Keyboard::F1},
+        {"Pause", sf::Keyboard::Pause},
+    };
+    for (const auto& pause : cases) {
+        SCOPED_TRACE(pause.value.value_or("(absent)"));
+        EXPECT_TRUE(LoadWith({{"pause", pause.value}}));
+        EXPECT_EQ(settings->pauseKey, pause.key);
+    }
+}
+
+TEST_F(SettingsManagerTest, APauseKeyThatNamesNoKeyOrClashesWithAnotherKeyIsRefusedWithAnError) {
+    const std::vector<BadBindingCase> cases = {
+        {"pause", "p", "Key binding pause names no key: \"p\""},
+        {"pause", "", "Key binding pause names no key: \"\""},
+        {"pause", "W", "Key binding pause clashes with player1.up on W"},
+        {"pause", "Numpad9", "Key binding pause clashes with player4.dash on Numpad9"},
+        {"pause", "Space", "Key binding pause clashes with the fixed switch state key Space"},
+        {"pause", "Escape", "Key binding pause clashes with the fixed close game key Escape"},
+    };
+    for (const auto& pause : cases) {
+        EXPECT_FALSE(LoadWith({{pause.setting, pause.value}})) << *pause.value;
+        EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[ERROR][SettingsManager]" + pause.logged);
+    }
+}
+
+TEST_F(SettingsManagerTest, PMayBeBoundToAPlayerWhenThePauseSettingNamesAnotherKey) {
+    EXPECT_FALSE(LoadWith({{"player2.dash", "P"}}));
+    EXPECT_EQ(LastLogLine(),
+              std::string(kStamp) + "[ERROR][SettingsManager]Key binding player2.dash clashes with the pause key P");
+    EXPECT_TRUE(LoadWith({{"player2.dash", "P"}, {"pause", "F2"}}));
+    EXPECT_EQ(settings->pauseKey, sf::Keyboard::F2);
 }
 
 TEST_F(SettingsManagerTest, LoadingNeverWritesTheSettingsFile) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -20,6 +21,7 @@
 #include "states/GameStateManager.h"
 #include "support/CapturedLog.h"
 #include "support/FrameLoopGame.h"
+#include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 
@@ -60,6 +62,7 @@ class PlayerControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BindShippedKeys();
+        PrepareMainMenu();
         states->currentState = states->mainMenuState;
     }
 
@@ -102,9 +105,10 @@ struct ReleaseOrderCase {
 
 }  // namespace
 
-TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchAndCloseKeys) {
+TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchCloseAndPauseKeys) {
     AddPlayer(0);
-    const std::unordered_set<Key> firstPlayer = {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E, Key::Space, Key::Escape};
+    const std::unordered_set<Key> firstPlayer = {Key::W, Key::A, Key::S,     Key::D,      Key::Q,
+                                                 Key::E, Key::Space, Key::Escape, Key::P};
     EXPECT_EQ(input->registeredKeys, firstPlayer);
 
     input->registeredKeys.clear();
@@ -113,6 +117,7 @@ TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchAn
     EXPECT_EQ(input->registeredKeys, secondPlayer);
     EXPECT_EQ(second.controller->keys.count("switch state"), 0u);
     EXPECT_EQ(second.controller->keys.count("close game"), 0u);
+    EXPECT_EQ(second.controller->keys.count("pause"), 0u);
 
     for (const KeyEvent event : {KeyEvent::Pressed, KeyEvent::Held, KeyEvent::Released}) {
         EXPECT_EQ(input->actions[event].size(), 2u);
@@ -124,10 +129,13 @@ TEST_F(PlayerControllerTest, APlayerWithoutKeyBindingsFailsToStartWithAnError) {
         const char* what;
         int playerId;
         bool bindingsLoaded;
+        const char* shownNumber;
     };
     const std::vector<MissingCase> cases = {
-        {"a fifth player", 4, true},
-        {"the first player before the settings are loaded", 0, false},
+        {"a fifth player", 4, true, "5"},
+        {"the largest id a map can give", std::numeric_limits<int>::max(), true, "2147483648"},
+        {"the smallest id", std::numeric_limits<int>::min(), true, "-2147483647"},
+        {"the first player before the settings are loaded", 0, false, "1"},
     };
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,7 +151,8 @@ TEST_F(PlayerControllerTest, APlayerWithoutKeyBindingsFailsToStartWithAnError) {
         EXPECT_TRUE(input->actions.empty());
         EXPECT_TRUE(player.controller->keys.empty());
         const auto lines = log.Lines();
-        const std::string errorStart = std::string(CapturedLog::kStamp) + "[ERROR][PlayerController]";
+        const std::string errorStart = std::string(CapturedLog::kStamp) +
+                                       "[ERROR][PlayerController]No key bindings for player " + c.shownNumber + " ";
         EXPECT_TRUE(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(linesBefore, lines.size())),
                                 lines.end(), [&](const std::string& line) { return line.rfind(errorStart, 0) == 0; }));
     }
@@ -349,4 +358,68 @@ TEST_F(PlayerControllerTest, EscapeClosesTheWindowInMenuAndPlayButOnlyForTheFirs
         EXPECT_FALSE(loop.game.window.isOpen());
         EXPECT_EQ(states->GetCurrentStateName(), state);
     }
+}
+
+TEST_F(PlayerControllerTest, PausesAndResumesPlayWithItsPauseKeyOnlyForTheFirstPlayerAndOnlyInPlay) {
+    const struct {
+        const char* what;
+        Key pauseKey;
+        Key otherKey;
+    } cases[] = {{"P unless the settings name another", Key::P, Key::F2},
+                 {"the key the pause setting names", Key::F2, Key::P}};
+    for (const auto& pause : cases) {
+        SCOPED_TRACE(pause.what);
+        SettingsManager::Instance()->pauseKey = pause.pauseKey;
+        input->registeredKeys.clear();
+        const TestPlayer first = AddPlayer(0);
+        const TestPlayer second = AddPlayer(1);
+        const bool* paused = &states->playState->paused;
+        states->SwitchState("MainMenuState");
+
+        keyboard.Tap(pause.pauseKey);
+        EXPECT_FALSE(*paused) << "nothing to pause in the menu";
+        EnterPlay();
+        keyboard.Tap(pause.otherKey);
+        EXPECT_FALSE(*paused);
+        keyboard.Tap(pause.pauseKey);
+        EXPECT_TRUE(*paused);
+        second.controller->OnKeyPressed(pause.pauseKey);
+        EXPECT_TRUE(*paused) << "the second player's handler ignores the pause key";
+        keyboard.Tap(pause.pauseKey);
+        EXPECT_FALSE(*paused);
+        EXPECT_EQ(first.controller->keys.at("pause"), pause.pauseKey);
+    }
+}
+
+TEST_F(PlayerControllerTest, WhilePausedMovementAndDashKeysDoNothingButSpaceAndEscapeKeepTheirMeaning) {
+    UsePrivateDisplay();
+    FrameLoopGame loop;
+    loop.OpenWindow();
+    const TestPlayer player = AddPlayer(0);
+    EnterPlay();
+    keyboard.Hold(Key::W);
+    Frame();
+    Frame();
+    ASSERT_NE(player.controller->direction, sf::Vector2f(0.f, 0.f));
+    const sf::Vector2f moving = player.controller->direction;
+
+    keyboard.Tap(Key::P);
+    ASSERT_TRUE(states->playState->paused);
+    keyboard.Hold(Key::D);
+    Frame();
+    Frame();
+    keyboard.Release(Key::W);
+    Frame();
+    keyboard.Tap(Key::E);
+
+    EXPECT_EQ(player.controller->direction, moving) << "held and released keys are ignored";
+    EXPECT_TRUE(player.body->pendingForces.empty()) << "no dash";
+
+    keyboard.Tap(Key::Space);
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    EnterPlay();
+    EXPECT_FALSE(states->playState->paused) << "a new round starts unpaused";
+    keyboard.Tap(Key::P);
+    keyboard.Tap(Key::Escape);
+    EXPECT_FALSE(loop.game.window.isOpen());
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "gameplay/ProjectileController.h"
@@ -15,6 +16,7 @@
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/RigidBodyComponent.h"
+#include "support/HeardSounds.h"
 
 namespace {
 
@@ -285,6 +287,21 @@ TEST_F(SpawnerControllerTest, VolleyOfThreeTakesThreeBulletsInTurnAndLaunchesEac
         ExpectNear(ForceOn(order[i]), Turned(kDown, degrees[i]) * kBulletSpeed);
     }
     EXPECT_EQ(objects->nextBullet, 2u);
+}
+
+TEST_F(SpawnerControllerTest, EveryVolleyGivesOneShotSoundWhateverItsSize) {
+    const HeardSounds sounds;
+    AddBullets(3);
+    const auto spawner = AddSpawner();
+
+    spawner->pattern = Pattern::Multiline;
+    spawner->FireVolley(spawner->VolleyDirections());
+    EXPECT_EQ(sounds.Started(), std::vector<std::string>{"Shot"});
+    spawner->pattern = Pattern::Line;
+    spawner->FireVolley(spawner->VolleyDirections());
+    EXPECT_EQ(sounds.Started(), (std::vector<std::string>{"Shot", "Shot"}));
+    spawner->FireVolley({});
+    EXPECT_EQ(sounds.Started().size(), 2u) << "an empty volley is silent";
 }
 
 TEST_F(SpawnerControllerTest, FiresOneVolleyWhenTheFireClockPassesTheIntervalAndKeepsTheRemainder) {

@@ -178,6 +178,61 @@ TEST_F(GuiDrawingTest, WidgetsAreDrawnAtWindowPixelsWhateverTheGamesView) {
     EXPECT_EQ(window.getView().getSize(), gameView.getSize());
 }
 
+// The window is 200 x 150; this view shows 300 x 300 in its middle 150 x 150, half-scaled
+// with 25-pixel bars left and right, as a letterboxed play area would be.
+sf::View BarredHalfScaleView() {
+    sf::View view(sf::FloatRect(0.f, 0.f, 300.f, 300.f));
+    view.setViewport(sf::FloatRect(0.125f, 0.f, 0.75f, 1.f));
+    return view;
+}
+
+TEST_F(GuiDrawingTest, WithAViewWidgetsAreDrawnWhereThatViewPutsThem) {
+    gui.setView(BarredHalfScaleView());
+    button->setPosition(100.f, 100.f);
+    button->setSize(100.f, 60.f);
+    window.clear(sf::Color::Black);
+
+    gui.draw();
+
+    // View (100, 100) to (200, 160) is window (25 + 50, 50) to (25 + 100, 80).
+    const sf::Image image = Snapshot(window);
+    EXPECT_EQ(image.getPixel(76, 51), sf::Color::Red);
+    EXPECT_EQ(image.getPixel(124, 79), sf::Color::Red);
+    EXPECT_EQ(image.getPixel(74, 51), sf::Color::Black);
+    EXPECT_EQ(image.getPixel(126, 79), sf::Color::Black);
+    EXPECT_EQ(image.getPixel(100, 81), sf::Color::Black);
+}
+
+struct ViewClickCase {
+    const char* what;
+    sf::Vector2i windowPixel;
+    int presses;
+};
+
+TEST_F(GuiDrawingTest, WithAViewMouseClicksReachTheWidgetDrawnUnderThem) {
+    gui.setView(BarredHalfScaleView());
+    int presses = 0;
+    const auto pressed = ButtonAt(100.f, 100.f, [&] { ++presses; });
+    pressed->setSize(100.f, 60.f);
+    gui.add(pressed);
+    const std::vector<ViewClickCase> cases = {
+        {"inside the picture, though above the button's place in window pixels", {100, 65}, 1},
+        {"inside the button's place in window pixels, right of its picture", {150, 120}, 0},
+        {"in the bar", {10, 60}, 0},
+        {"below the picture", {100, 82}, 0},
+    };
+    for (const auto& c : cases) {
+        presses = 0;
+        Click(gui, c.windowPixel.x, c.windowPixel.y);
+        EXPECT_EQ(presses, c.presses) << c.what;
+    }
+
+    gui.useWindowPixels();
+    presses = 0;
+    Click(gui, 120, 120);
+    EXPECT_EQ(presses, 1) << "back in window pixels";
+}
+
 TEST_F(GuiDrawingTest, LaterWidgetsAreDrawnOverEarlierOnes) {
     const auto cover = ImageButton::create();
     cover->setPosition(30.f, 20.f);

@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -192,6 +193,25 @@ TEST(InputManager, AnEventWithoutCallbacksIsDispatchedToNobody) {
     keyboard.Release(Key::Escape);
     input->Update();
     EXPECT_EQ(*calls, (std::vector<Call>{{KeyEvent::Released, Key::Escape}}));
+}
+
+TEST(InputManager, EachUpdateReadsTheKeyboardOnceWhateverTheNumberOfWatchedKeys) {
+    InputManager* input = InputManager::Instance();
+    ScriptedKeyboard keyboard;
+    input->Update();
+    EXPECT_EQ(keyboard.Reads(), 0) << "read with no key watched";
+
+    const int firstKey = Key::A;
+    const int watched = 26;
+    for (int key = firstKey; key < firstKey + watched; ++key) {
+        input->RegisterKey(static_cast<Key>(key));
+    }
+    keyboard.Hold(Key::C);
+    for (int update = 1; update <= 3; ++update) {
+        input->Update();
+        EXPECT_EQ(keyboard.Reads(), update);
+    }
+    EXPECT_EQ(input->pressedKeys, (std::unordered_set<Key>{Key::C}));
 }
 
 TEST(InputManager, AKeyPressedOnTheRealKeyboardIsSeenPressedThenReleased) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -429,6 +431,146 @@ TEST(AccumulatorTest, EveryStepIsAsLongAsTheFrame) {
     EXPECT_EQ(scene.physics.Advance(0.125f), 2);
     EXPECT_NEAR(bullet.object->getPosition().x, 190.f + 23.15625f, kTolerance);
 }
+
+}  // namespace
+
+namespace {
+
+struct DashCase {
+    std::string name;
+    float frameTime;
+};
+
+void PrintTo(const DashCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+sf::Vector2f CentreOf(const Player& player) {
+    const Circle& circle = player.collider->circle;
+    return circle.position + sf::Vector2f(circle.radius, circle.radius);
+}
+
+// One frame of play as the game runs it: the step, then the bodies' update
+// that brings the colliders to their owners.
+void PlayFrame(PhysicsScene& scene, float frameTime, std::initializer_list<RigidBodyComponent*> bodies) {
+    scene.physics.Step(frameTime);
+    for (RigidBodyComponent* body : bodies) {
+        body->Update(frameTime);
+    }
+}
+
+class DashAtBlockerTest : public PhysicsPassTest, public ::testing::WithParamInterface<DashCase> {};
+
+// A dash is one step's force of 20000: at a long frame that one step carries
+// the player hundreds of pixels, far further than the blocker is thick.
+TEST_P(DashAtBlockerTest, ADashAtAThinBlockerEndsOnItsNearSide) {
+    const float frameTime = GetParam().frameTime;
+    const Player player = scene.AddPlayer({100.f, 300.f});
+    const Blocker blocker = scene.AddBlocker({364.f, 250.f}, {40.f, 200.f});
+    const float nearSide = blocker.collider->rect.left;
+    player.body->AddStepForce({20000.f, 0.f});
+
+    const float seconds = 3.f;
+    for (float t = 0.f; t < seconds; t += frameTime) {
+        PlayFrame(scene, frameTime, {player.body.get(), blocker.body.get()});
+        ASSERT_LT(CentreOf(player).x, nearSide) << "passed into the blocker at " << t << " s";
+    }
+
+    const float rightSide = CentreOf(player).x + PhysicsScene::kPlayerRadius;
+    EXPECT_GT(rightSide, nearSide) << "it reached the blocker";
+    EXPECT_LT(Overlap(player, blocker), 2.f) << "and was pushed back out to its near side";
+    EXPECT_EQ(blocker.collider->rect.left, nearSide);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, DashAtBlockerTest,
+                         ::testing::Values(DashCase{"SixtyPerSecond", 1.f / 60.f}, DashCase{"TwentyPerSecond", 1.f / 20.f},
+                                           DashCase{"FivePerSecond", 1.f / 5.f}),
+                         [](const ::testing::TestParamInfo<DashCase>& info) { return info.param.name; });
+
+struct EdgeCase {
+    std::string name;
+    sf::Vector2f start;
+    sf::Vector2f dash;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DashAtEdgeTest : public PhysicsPassTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(DashAtEdgeTest, ADashAtTheEdgeOfThePlayAreaStaysInside) {
+    const float frameTime = 1.f / 5.f;
+    const Player player = scene.AddPlayer(GetParam().start);
+    player.body->AddStepForce(GetParam().dash);
+    const float reach = PhysicsScene::kPlayerRadius;
+
+    for (int frame = 0; frame < 10; ++frame) {
+        PlayFrame(scene, frameTime, {player.body.get()});
+        const sf::Vector2f centre = CentreOf(player);
+        ASSERT_GE(centre.x - reach, 0.f) << "frame " << frame;
+        ASSERT_LE(centre.x + reach, 1920.f) << "frame " << frame;
+        ASSERT_GE(centre.y - reach, 0.f) << "frame " << frame;
+        ASSERT_LE(centre.y + reach, 1080.f) << "frame " << frame;
+    }
+    // It stopped at the edge it ran into, as at a wall.
+    const sf::Vector2f centre = CentreOf(player);
+    const float gap = std::min({centre.x - reach, 1920.f - centre.x - reach, centre.y - reach, 1080.f - centre.y - reach});
+    EXPECT_NEAR(gap, 0.f, 1e-2f);
+    EXPECT_EQ(player.body->velocity, sf::Vector2f());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, DashAtEdgeTest,
+    ::testing::Values(EdgeCase{"Right", {1800.f, 500.f}, {20000.f, 0.f}}, EdgeCase{"Left", {60.f, 500.f}, {-20000.f, 0.f}},
+                      EdgeCase{"Top", {900.f, 40.f}, {0.f, -20000.f}}, EdgeCase{"Bottom", {900.f, 980.f}, {0.f, 20000.f}}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+
+struct WrongShapeCase {
+    std::string name;
+    int wrongTags;
+    Kind other;
+};
+
+void PrintTo(const WrongShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WrongShapeTest : public PhysicsPassTest, public ::testing::WithParamInterface<WrongShapeCase> {};
+
+// A map or later code may give an object the other collider kind than its
+// tags imply; such a collider is simply not tested.
+TEST_P(WrongShapeTest, AColliderOfTheOtherShapeThanItsOwnersKindIsNeverTested) {
+    const auto object = std::make_shared<GameObject>("Odd", ObjectTag::Level | GetParam().wrongTags, kPlayerStart);
+    const auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
+    const bool boxForAPlayer = GetParam().wrongTags & ObjectTag::Player;
+    std::shared_ptr<CollisionComponent> collider;
+    if (boxForAPlayer) {
+        collider = std::make_shared<BoxCollisionComponent>(false, sf::Vector2f(64.f, 64.f), object, body);
+    } else {
+        collider = std::make_shared<CircleCollisionComponent>(false, object, body, PhysicsScene::kPlayerRadius);
+    }
+    object->AddComponent(body);
+    object->AddComponent(collider);
+    body->AddCollider(collider);
+    scene.physics.AddBody(body);
+    object->Reset();
+    const auto other = AddOverlapping(scene, {GetParam().other, "Other"});
+
+    scene.physics.Step(kFrame);
+
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_TRUE(scene.physics.collisions.empty());
+    EXPECT_TRUE(object->active);
+    EXPECT_TRUE(other->active);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, WrongShapeTest,
+    ::testing::Values(WrongShapeCase{"PlayerWithABoxAgainstABullet", ObjectTag::Player, Kind::Bullet},
+                      WrongShapeCase{"PlayerWithABoxAgainstABlocker", ObjectTag::Player, Kind::Blocker},
+                      WrongShapeCase{"BlockerWithACircleAgainstAPlayer", ObjectTag::Blocker, Kind::Player}),
+    [](const ::testing::TestParamInfo<WrongShapeCase>& info) { return info.param.name; });
 
 }  // namespace
 

@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "rendering/LayerComponent.h"
 #include "rendering/RenderManager.h"
 #include "rendering/SpriteComponent.h"
+#include "support/ArenaInPlay.h"
 #include "support/Canvas.h"
 #include "support/CapturedLog.h"
 #include "support/FrameLoopGame.h"
-#include "support/RecordingComponents.h"
+#include "support/GlDrawCount.h"
+#include "support/OneCallDrawing.h"
 #include "support/ProcessDisplay.h"
+#include "support/RecordingComponents.h"
 #include "support/ReleaseProbe.h"
 
 namespace {
@@ -79,7 +83,97 @@ std::shared_ptr<LayerComponent> TileLayer(int layer, const sf::Texture& texture,
     return component;
 }
 
+struct ArenaCase {
+    const char* name;
+    int bullets;
+    bool outlines;
+};
+
+const std::vector<ArenaCase> kArenaCases = {
+    {"NoBulletsWithOutlines", 0, true},
+    {"FiveHundredBulletsWithOutlines", 500, true},
+    {"FiveHundredBulletsWithoutOutlines", 500, false},
+    {"TheWholePoolWithOutlines", ArenaInPlay::kPoolSize, true},
+};
+
+void PrintTo(const ArenaCase& arena, std::ostream* out) {
+    *out << arena.name;
+}
+
+class RenderManagerArena : public testing::TestWithParam<ArenaCase> {};
+
+const unsigned int kArenaWidth = 1920;
+const unsigned int kArenaHeight = 1080;
+const int kFramesInFlight = 20;
+const std::size_t kMostDrawsPerFrame = 16;
+// Players turned so that their sprites' corners fall between pixels.
+const float kPlayerTurn = 37.f;
+
+struct PictureDifference {
+    int pixels = 0;
+    std::string first;
+};
+
+PictureDifference Compare(const sf::Image& seen, const sf::Image& expected) {
+    PictureDifference difference;
+    for (unsigned int y = 0; y < expected.getSize().y; ++y) {
+        for (unsigned int x = 0; x < expected.getSize().x; ++x) {
+            if (seen.getPixel(x, y) != expected.getPixel(x, y) && difference.pixels++ == 0) {
+                difference.first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    }
+    return difference;
+}
+
+int CountColour(const sf::Image& image, sf::Color colour) {
+    int count = 0;
+    for (unsigned int y = 0; y < image.getSize().y; ++y) {
+        for (unsigned int x = 0; x < image.getSize().x; ++x) {
+            count += image.getPixel(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 }  // namespace
+
+TEST_P(RenderManagerArena, BatchedDrawingShowsTheSamePictureAsOneDrawPerSpriteInAFewDraws) {
+    UsePrivateDisplay();
+    ArenaInPlay arena;
+    arena.Restart(GetParam().bullets);
+    float turn = kPlayerTurn;
+    for (const auto& player : GameObjectManager::Instance()->GetPlayers()) {
+        player->setRotation(turn);
+        turn += kPlayerTurn;
+    }
+    for (int frame = 0; frame < kFramesInFlight; ++frame) {
+        arena.Update();
+    }
+    RenderManager* manager = RenderManager::Instance();
+    manager->drawDebug = GetParam().outlines;
+
+    Canvas batched(kArenaWidth, kArenaHeight, sf::Color::Black);
+    const std::size_t drawsBefore = GlDrawCalls();
+    manager->Draw(batched.target());
+    const std::size_t draws = GlDrawCalls() - drawsBefore;
+    Canvas oneByOne(kArenaWidth, kArenaHeight, sf::Color::Black);
+    DrawWorldOneCallEach(oneByOne.target());
+
+    const sf::Image expected = oneByOne.Snapshot();
+    const PictureDifference difference = Compare(batched.Snapshot(), expected);
+    EXPECT_EQ(difference.pixels, 0) << "first at " << difference.first;
+    EXPECT_GT(draws, 0u);
+    EXPECT_LE(draws, kMostDrawsPerFrame);
+    const std::size_t frameDrawsBefore = GlDrawCalls();
+    arena.game.Draw();
+    EXPECT_LE(GlDrawCalls() - frameDrawsBefore, kMostDrawsPerFrame) << "the whole frame, GUI and all";
+    // The players' outlines are there exactly when outlines are drawn.
+    EXPECT_EQ(CountColour(expected, sf::Color::Green) > 0, GetParam().outlines);
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderManager, RenderManagerArena, testing::ValuesIn(kArenaCases),
+                         [](const testing::TestParamInfo<ArenaCase>& info) { return info.param.name; });
 
 TEST_P(RenderManagerOrder, KeepsComponentsInAscendingLayerOrderAfterEveryAdd) {
     const auto owner = MakeOwner(true);

@@ -13,7 +13,10 @@
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/RigidBodyComponent.h"
+#include "rendering/Hud.h"
+#include "states/PauseOverlay.h"
 #include "support/CapturedLog.h"
+#include "support/MenuReady.h"
 
 namespace {
 
@@ -80,6 +83,7 @@ class GameStateManagerTest : public ::testing::Test {
 protected:
     // Where start-up leaves the game: in the menu.
     void StartUp() {
+        PrepareMainMenu();
         states->currentState = states->mainMenuState;
         states->currentState->Init();
     }
@@ -100,6 +104,7 @@ TEST(GameStateManagerBeforeStartUp, HoldsOneOfEachStateButNoCurrentOne) {
     EXPECT_NE(states->mainMenuState, nullptr);
     EXPECT_NE(states->deathState, nullptr);
     EXPECT_NE(states->pauseState, nullptr);
+    EXPECT_NE(states->creditsState, nullptr);
     EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[INFO][GameStateManager]Constructed"), 1);
     EXPECT_EQ(GameStateManager::Instance(), states);
 }
@@ -108,7 +113,7 @@ TEST_F(GameStateManagerTest, CurrentStateIsNamedByItsClass) {
     StartUp();
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
 
-    for (const char* name : {"PlayState", "DeathState", "PauseState", "MainMenuState"}) {
+    for (const char* name : {"PlayState", "DeathState", "PauseState", "CreditsState", "MainMenuState"}) {
         states->SwitchState(name);
         EXPECT_EQ(states->GetCurrentStateName(), name);
     }
@@ -121,7 +126,7 @@ TEST_F(GameStateManagerTest, NameThatIsNoStateChangesNothing) {
     world.Scramble();
     const auto statePlaying = states->currentState;
 
-    for (const char* name : {"CreditsState", "playstate", "PLAYSTATE", "", "PlayState ", "MainMenu"}) {
+    for (const char* name : {"Credits", "playstate", "PLAYSTATE", "", "PlayState ", "MainMenu"}) {
         SCOPED_TRACE(std::string("\"") + name + "\"");
         states->SwitchState(name);
 
@@ -190,7 +195,7 @@ TEST_F(GameStateManagerTest, EnteringPlayAgainResetsTheLevelAndSwitchesOffBullet
     EXPECT_FALSE(world.menuPicture->active);
 }
 
-TEST_F(GameStateManagerTest, EnteringPlayTakesAwayEveryWidget) {
+TEST_F(GameStateManagerTest, EnteringPlayTakesAwayEveryWidgetAndShowsOnlyTheHudAndThePauseOverlay) {
     auto& gui = GuiManager::Instance()->gui;
     gui = std::make_shared<Gui>();
     gui->add(std::make_shared<StillWidget>(), "Play");
@@ -199,7 +204,10 @@ TEST_F(GameStateManagerTest, EnteringPlayTakesAwayEveryWidget) {
 
     states->SwitchState("PlayState");
 
-    EXPECT_TRUE(gui->getWidgets().empty());
+    const auto& widgets = gui->getWidgets();
+    ASSERT_EQ(widgets.size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Hud>(widgets[0].second));
+    EXPECT_TRUE(std::dynamic_pointer_cast<PauseOverlay>(widgets[1].second));
 }
 
 TEST_F(GameStateManagerTest, StatesThatNothingEntersLeaveTheWorldAsItIs) {

@@ -2,13 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <algorithm>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "gameplay/HitBurst.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/SpawnerController.h"
 #include "objects/GameObject.h"
+#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "physics/PhysicsManager.h"
+#include "physics/RigidBodyComponent.h"
+#include "rendering/PlayerColours.h"
 #include "states/GameStateManager.h"
+#include "support/Canvas.h"
+#include "support/CapturedLog.h"
+#include "support/FrameLoopGame.h"
+#include "support/FreshProcess.h"
+#include "support/HeardSounds.h"
+#include "support/MenuReady.h"
+#include "support/ProcessDisplay.h"
+#include "support/ScriptedKeyboard.h"
+#include "support/TextLines.h"
 
 namespace {
 
@@ -18,6 +39,7 @@ const int kManyFrames = 100;
 class PlayStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        PrepareMainMenu();
         states->currentState = states->mainMenuState;
         states->SwitchState("PlayState");
     }
@@ -103,3 +125,323 @@ TEST_F(PlayStateTest, GameOverLeftFromAnEarlierPlayEndsAPlayWithoutPlayers) {
 
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
 }
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+
+// A key held from one frame of play up to, not including, another.
+struct KeyHold {
+    Key key;
+    int from;
+    int to;
+};
+
+const int kPlayFrames = 300;
+const int kPauseAt = 150;
+const int kPausedFrames = 300;
+const sf::Vector2f kArena(1920.f, 1080.f);
+const sf::Vector2f kPlayerSize(64.f, 64.f);
+const sf::Vector2f kBulletSize(16.f, 16.f);
+
+// Player 1 walks into the blocker and pushes against it across the pause;
+// player 2 stands under a spawner until late. Nothing changes at the frame
+// play pauses on, since a key pressed in the same frame as the pause key may
+// be dispatched before or after it.
+const std::vector<KeyHold> kPlayScript = {
+    {Key::D, 10, 30}, {Key::W, 60, 220}, {Key::E, 100, 101}, {Key::Left, 240, 280}, {Key::RShift, 250, 251},
+};
+// Keys pressed while paused, which must change nothing; all are up again
+// before play resumes.
+const std::vector<KeyHold> kPausedNoise = {
+    {Key::S, kPauseAt + 20, kPauseAt + 120},
+    {Key::E, kPauseAt + 60, kPauseAt + 61},
+    {Key::Right, kPauseAt + 100, kPauseAt + 200},
+    {Key::RShift, kPauseAt + 150, kPauseAt + 151},
+    {Key::Down, kPauseAt + 120, kPauseAt + 130},
+};
+
+void HoldKeysOf(const std::vector<KeyHold>& script, int frame, ScriptedKeyboard& keyboard) {
+    for (const KeyHold& hold : script) {
+        if (frame >= hold.from && frame < hold.to) {
+            keyboard.Hold(hold.key);
+        }
+    }
+}
+
+void ReleaseEveryKey(ScriptedKeyboard& keyboard) {
+    for (const auto* script : {&kPlayScript, &kPausedNoise}) {
+        for (const KeyHold& hold : *script) {
+            keyboard.Release(hold.key);
+        }
+    }
+    keyboard.Release(Key::P);
+}
+
+// Two players, a blocker, two spawners straight above them about to fire, a
+// small bullet pool and two hit bursts, built the way start-up builds them.
+void BuildPauseArena(const sf::Texture& tile) {
+    GameObjectFactory factory;
+    factory.CreateLayer(ObjectTag::Background | ObjectTag::Level, {SpriteAt(tile, {0.f, 0.f})}, 0);
+    factory.CreatePlayer({400.f, 600.f}, kPlayerSize, 0, 500.f, 2, SpriteAt(tile, {0.f, 0.f}));
+    factory.CreatePlayer({1200.f, 600.f}, kPlayerSize, 1, 500.f, 2, SpriteAt(tile, {0.f, 0.f}));
+    factory.CreateBlocker({300.f, 380.f}, {400.f, 40.f});
+    factory.CreateSpawner({424.f, 200.f}, {0.f, 1.f}, 90.f);
+    factory.CreateSpawner({1224.f, 200.f}, {0.f, 1.f}, 90.f);
+    for (int i = 0; i < 12; ++i) {
+        factory.CreateBullet(kBulletSize, kArena, SpriteAt(tile, {0.f, 0.f}));
+    }
+    factory.CreateHitBurst();
+    factory.CreateHitBurst();
+    auto& objects = GameObjectManager::Instance()->gameObjects;
+    int spawner = 0;
+    for (const auto& object : objects) {
+        if (const auto controller = object->GetComponent<SpawnerController>()) {
+            // One fires at once after a change of pattern, the other just
+            // before the pause, so its bullet flies through it.
+            const bool first = spawner++ == 0;
+            controller->fireTimer = first ? 9.9f : 7.6f;
+            controller->patternTimer = first ? 9.95f : 0.f;
+        }
+    }
+}
+
+std::string Exact(float value) {
+    std::ostringstream text;
+    text << std::hexfloat << value;
+    return text.str();
+}
+
+std::string Exact(sf::Vector2f value) {
+    return "(" + Exact(value.x) + ", " + Exact(value.y) + ")";
+}
+
+// Everything a frame of play can change, one line per object, written exactly.
+std::string PlaySnapshot(const CapturedLog& log) {
+    std::ostringstream text;
+    const auto lines = log.Lines();
+    const auto collisions = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("[RigidBodyComponent]Collision between") != std::string::npos;
+    });
+    GameObjectManager* objects = GameObjectManager::Instance();
+    text << "collision calls " << collisions << "\n";
+    text << "bullets fired " << objects->nextBullet << "\n";
+    text << "accumulator " << Exact(PhysicsManager::Instance()->accumulator) << "\n";
+    text << "state " << GameStateManager::Instance()->GetCurrentStateName() << "\n";
+    for (const auto& entry : GameStateManager::Instance()->playState->round.entries) {
+        text << "round player " << entry.playerId << " " << Exact(entry.seconds) << (entry.out ? " out" : " in")
+             << "\n";
+    }
+    for (std::size_t i = 0; i < objects->gameObjects.size(); ++i) {
+        const GameObject& object = *objects->gameObjects[i];
+        text << i << " " << object.name << " active " << object.active << " at " << Exact(object.getPosition())
+             << " turned " << Exact(object.getRotation());
+        if (const auto body = object.GetComponent<RigidBodyComponent>()) {
+            text << " velocity " << Exact(body->velocity) << " acceleration " << Exact(body->acceleration)
+                 << " forces " << body->forces.size() << " pending " << body->pendingForces.size();
+        }
+        if (const auto player = object.GetComponent<PlayerController>()) {
+            text << " direction " << Exact(player->direction);
+        }
+        if (const auto spawner = object.GetComponent<SpawnerController>()) {
+            text << " fire timer " << Exact(spawner->fireTimer) << " pattern timer " << Exact(spawner->patternTimer)
+                 << " pattern " << spawner->pattern;
+        }
+        if (const auto burst = object.GetComponent<HitBurst>()) {
+            text << " burst age " << Exact(burst->age);
+        }
+        text << "\n";
+    }
+    return text.str();
+}
+
+// Plays kPlayFrames frames of the script through the frame loop; with a
+// pause, player 1's P pauses play before frame kPauseAt and resumes it after
+// kPausedFrames more frames, while other keys are pressed.
+std::string PlayScriptedRound(bool withPause) {
+    const CapturedLog log;
+    ScriptedKeyboard keyboard;
+    FrameLoopGame loop;
+    BindShippedKeys();
+    const auto tile = SolidTexture(4, 4, sf::Color::White);
+    BuildPauseArena(*tile);
+    for (const auto& object : GameObjectManager::Instance()->gameObjects) {
+        for (const auto& component : object->components) {
+            if (!component->Init()) {
+                return "a component failed to start";
+            }
+        }
+    }
+    GameStateManager* states = GameStateManager::Instance();
+    states->currentState = states->mainMenuState;
+    states->SwitchState("PlayState");
+
+    const int frames = kPlayFrames + (withPause ? kPausedFrames : 0);
+    for (int frame = 0; frame < frames; ++frame) {
+        const bool paused = withPause && frame > kPauseAt && frame < kPauseAt + kPausedFrames;
+        const int playFrame = !withPause || frame <= kPauseAt ? frame : paused ? kPauseAt : frame - kPausedFrames;
+        ReleaseEveryKey(keyboard);
+        HoldKeysOf(kPlayScript, playFrame, keyboard);
+        if (paused) {
+            HoldKeysOf(kPausedNoise, frame, keyboard);
+        }
+        if (withPause && (frame == kPauseAt || frame == kPauseAt + kPausedFrames)) {
+            keyboard.Hold(Key::P);
+        }
+        loop.game.Update(kFrame);
+    }
+    return PlaySnapshot(log);
+}
+
+}  // namespace
+
+TEST(PlayStatePause, SixHundredFramesWithThreeHundredPausedEndExactlyAsThreeHundredUnpaused) {
+    UsePrivateDisplay();
+    const auto unpaused = RunInFreshProcess([] { return PlayScriptedRound(false); });
+    const auto paused = RunInFreshProcess([] { return PlayScriptedRound(true); });
+    ASSERT_TRUE(unpaused && paused) << "a run died";
+
+    // The round must be one in which a pause that let anything through would show.
+    EXPECT_EQ(unpaused->find("collision calls 0\n"), std::string::npos) << *unpaused;
+    EXPECT_EQ(unpaused->find("bullets fired 0\n"), std::string::npos) << *unpaused;
+    EXPECT_NE(unpaused->find(" out\n"), std::string::npos) << "a player is hit\n" << *unpaused;
+    const auto expected = LinesOf(*unpaused);
+    const auto actual = LinesOf(*paused);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i], expected[i]) << "line " << i;
+    }
+}
+
+namespace {
+
+const sf::Vector2f kHitPlayerStart(400.f, 600.f);
+
+// Two players in play, as the factory builds them, and the pooled hit bursts.
+class PlayWithTwoPlayers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // First, so that the display outlives every texture (see UsePrivateDisplay).
+        UsePrivateDisplay();
+        sounds = std::make_unique<HeardSounds>();
+        tile = SolidTexture(4, 4, sf::Color::White);
+        loop = std::make_unique<FrameLoopGame>();
+        PrepareMainMenu();
+        BindShippedKeys();
+        GameObjectFactory factory;
+        factory.CreatePlayer({100.f, 100.f}, kPlayerSize, 0, 500.f, 2, SpriteAt(*tile, {0.f, 0.f}));
+        factory.CreatePlayer(kHitPlayerStart, kPlayerSize, 1, 500.f, 2, SpriteAt(*tile, {0.f, 0.f}));
+        for (int i = 0; i < 2; ++i) {
+            bursts.push_back(factory.CreateHitBurst());
+        }
+        for (const auto& object : GameObjectManager::Instance()->gameObjects) {
+            for (const auto& component : object->components) {
+                ASSERT_TRUE(component->Init());
+            }
+        }
+        states->currentState = states->playState;
+        ASSERT_TRUE(states->playState->Init());
+        players = GameObjectManager::Instance()->players;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            loop->game.Update(kFrame);
+        }
+    }
+
+    std::shared_ptr<sf::Texture> tile;
+    ScriptedKeyboard keyboard;
+    std::unique_ptr<HeardSounds> sounds;
+    std::unique_ptr<FrameLoopGame> loop;
+    GameStateManager* states = GameStateManager::Instance();
+    std::vector<std::shared_ptr<HitBurst>> bursts;
+    std::vector<std::shared_ptr<GameObject>> players;
+};
+
+}  // namespace
+
+TEST_F(PlayWithTwoPlayers, AHitPlayerBurstsAtItsPlaceInItsColourWithOneHitSoundAndTheBurstIsGoneAfterItsTime) {
+    Frames(10);
+    ASSERT_FALSE(bursts[0]->owner->active);
+
+    // What a bullet does to a player it touches.
+    players[1]->active = false;
+    Frames(1);
+
+    ASSERT_TRUE(bursts[0]->owner->active);
+    EXPECT_FALSE(bursts[1]->owner->active);
+    const sf::Vector2f centre = kHitPlayerStart + kPlayerSize * 0.5f;
+    EXPECT_EQ(bursts[0]->owner->getPosition(), centre);
+    EXPECT_EQ(bursts[0]->colour, PlayerColour(1));
+    EXPECT_EQ(sounds->Started(), std::vector<std::string>{"Hit"});
+
+    // Started in the frame of the hit, it ages from the next one on.
+    const int framesShown = static_cast<int>(HitBurst::kLifetime / kFrame);
+    Frames(framesShown - 1);
+    EXPECT_TRUE(bursts[0]->owner->active) << "still within its time";
+    Frames(2);
+    EXPECT_FALSE(bursts[0]->owner->active) << "past its time";
+    EXPECT_EQ(sounds->Started(), std::vector<std::string>{"Hit"}) << "one sound for one hit";
+}
+
+TEST_F(PlayWithTwoPlayers, EachHitGetsItsOwnBurstAndSound) {
+    players[1]->active = false;
+    Frames(1);
+    players[0]->active = false;
+    Frames(1);
+
+    // The last hit ends the round, and the menu hides everything but its own objects.
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    EXPECT_EQ(bursts[0]->colour, PlayerColour(1));
+    EXPECT_EQ(bursts[1]->colour, PlayerColour(0));
+    EXPECT_EQ(bursts[1]->owner->getPosition(), sf::Vector2f(100.f, 100.f) + kPlayerSize * 0.5f);
+    EXPECT_EQ(sounds->Started(), (std::vector<std::string>{"Hit", "Hit"}));
+}
+
+TEST_F(PlayWithTwoPlayers, TheHudTimesAreTheFramesEachPlayerLastedAndPausedFramesDoNotCount) {
+    Frames(30);
+    keyboard.Hold(sf::Keyboard::P);
+    Frames(1);
+    keyboard.Release(sf::Keyboard::P);
+    Frames(50);
+    ASSERT_TRUE(states->playState->paused);
+    keyboard.Hold(sf::Keyboard::P);
+    Frames(1);
+    keyboard.Release(sf::Keyboard::P);
+    ASSERT_FALSE(states->playState->paused);
+    Frames(19);
+    players[1]->active = false;
+    Frames(40);
+
+    const auto& entries = states->playState->round.entries;
+    ASSERT_EQ(entries.size(), 2u);
+    // 30 frames, the resuming frame and 19 more; the pausing frame stands still.
+    EXPECT_NEAR(entries[1].seconds, 50 * kFrame, 1e-4f);
+    EXPECT_TRUE(entries[1].out);
+    EXPECT_NEAR(entries[0].seconds, 90 * kFrame, 1e-4f);
+    EXPECT_FALSE(entries[0].out);
+}
+
+namespace {
+
+TEST(PlayStateBench, PlayersBeyondANumberLoweredOnTheOptionsScreenSitOutTheNextRound) {
+    GameObjectFactory factory;
+    for (int id = 0; id < 3; ++id) {
+        factory.CreatePlayer({100.f + 100.f * id, 300.f}, {64.f, 64.f}, id, 500.f, 1, std::make_shared<sf::Sprite>());
+    }
+    GameStateManager* states = GameStateManager::Instance();
+    states->currentState = states->mainMenuState;
+    states->playState->playerLimit = 2;
+
+    states->SwitchState("PlayState");
+
+    std::vector<bool> active;
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        active.push_back(player->active);
+    }
+    EXPECT_EQ(active, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(states->playState->round.entries.size(), 2u) << "a player sitting out does not drop out of the round";
+}
+
+}  // namespace

@@ -10,6 +10,11 @@ std::tm TimeOfDay(int hours, int minutes, int seconds) {
     return time;
 }
 
+namespace {
+std::tm fixedTime{};
+}
+
 void StopLogClockAt(int hours, int minutes, int seconds) {
-    Debug::localTime = [=] { return TimeOfDay(hours, minutes, seconds); };
+    fixedTime = TimeOfDay(hours, minutes, seconds);
+    Debug::localTime = [] { return fixedTime; };
 }

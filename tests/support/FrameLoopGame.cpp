@@ -11,10 +11,6 @@
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
 
-namespace {
-const unsigned int kWindowSize = 64;
-}
-
 FrameLoopGame::FrameLoopGame() {
     game.gameObjectManager = GameObjectManager::Instance();
     game.inputManager = InputManager::Instance();
@@ -26,8 +22,8 @@ FrameLoopGame::FrameLoopGame() {
     game.gameStateManager->currentState = std::make_shared<GameState>();
 }
 
-void FrameLoopGame::OpenWindow() {
-    game.window.create(sf::VideoMode(kWindowSize, kWindowSize), "Frame loop test");
+void FrameLoopGame::OpenWindow(unsigned int width, unsigned int height) {
+    game.window.create(sf::VideoMode(width, height), "Frame loop test");
     GuiManager* guiManager = GuiManager::Instance();
     guiManager->window = &game.window;
     guiManager->gui = std::make_shared<Gui>();

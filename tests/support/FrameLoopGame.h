@@ -9,12 +9,15 @@
 // (see UsePrivateDisplay) must be in place before a FrameLoopGame is made.
 class FrameLoopGame {
 public:
+    static constexpr unsigned int kWindowSize = 64;
+
     FrameLoopGame();
     FrameLoopGame(const FrameLoopGame&) = delete;
     FrameLoopGame& operator=(const FrameLoopGame&) = delete;
 
-    // Creates a small window and binds an empty GUI to it, as Game::Draw needs.
-    void OpenWindow();
+    // Creates a window (small unless told) and binds an empty GUI to it, as
+    // Game::Draw needs.
+    void OpenWindow(unsigned int width = kWindowSize, unsigned int height = kWindowSize);
 
     Game game;
 };

@@ -18,12 +18,19 @@ const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"
 
 ScriptedKeyboard::ScriptedKeyboard() {
     InputManager* input = InputManager::Instance();
-    previousQuery = input->isKeyDown;
-    input->isKeyDown = [held = held](sf::Keyboard::Key key) { return held->count(key) > 0; };
+    previousQuery = input->readKeyboard;
+    input->readKeyboard = [held = held, reads = reads] {
+        ++*reads;
+        KeyboardState state;
+        for (const sf::Keyboard::Key key : *held) {
+            state.SetDown(key, true);
+        }
+        return state;
+    };
 }
 
 ScriptedKeyboard::~ScriptedKeyboard() {
-    InputManager::Instance()->isKeyDown = previousQuery;
+    InputManager::Instance()->readKeyboard = previousQuery;
 }
 
 void ScriptedKeyboard::Hold(sf::Keyboard::Key key) {

@@ -39,6 +39,16 @@ void TempGameTree::LinkShippedAssets() const {
     fs::create_directory_symlink(fs::path(TANDREL_SOURCE_DIR) / "assets", rootPath / "assets");
 }
 
+void TempGameTree::CopyShippedAssets() const {
+    fs::copy(fs::path(TANDREL_SOURCE_DIR) / "assets", rootPath / "assets", fs::copy_options::recursive);
+}
+
+fs::path TempGameTree::CopyShippedBinary() const {
+    const fs::path copy = rootPath / "bin" / fs::path(TANDREL_BINARY).filename();
+    fs::copy_file(TANDREL_BINARY, copy, fs::copy_options::overwrite_existing);
+    return copy;
+}
+
 std::string TempGameTree::ReadLog() const {
     std::ifstream in(rootPath / "logs" / "Release.log");
     std::stringstream contents;

@@ -20,6 +20,10 @@ public:
     void CopyShippedSettings() const;
     // Makes root/assets the game's own assets directory (a symbolic link).
     void LinkShippedAssets() const;
+    // Copies the game's assets into root/assets, for a test that changes them.
+    void CopyShippedAssets() const;
+    // Copies the built game into root/bin; the path of the copy.
+    std::filesystem::path CopyShippedBinary() const;
     // The whole of ../logs/Release.log as seen from root/bin.
     std::string ReadLog() const;
 

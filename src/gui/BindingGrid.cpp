@@ -1,0 +1,107 @@
+#include "gui/BindingGrid.h"
+
+#include "core/KeyNames.h"
+#include "core/SettingsManager.h"
+
+namespace {
+
+const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
+const int kPlayers = 4;
+const int kActionCount = 6;
+const sf::Vector2f kCellSize(190.f, 60.f);
+const sf::Vector2f kGap(10.f, 10.f);
+const float kLabelWidth = 190.f;
+const float kMessageWidth = kLabelWidth + kActionCount * (kCellSize.x + kGap.x);
+const char* const kHint = "Click a key to change it";
+
+std::string BoundName(int player, int action) {
+    auto& keybinds = SettingsManager::Instance()->keybinds;
+    const auto bindings = keybinds.find("player" + std::to_string(player + 1));
+    if (bindings == keybinds.end() || bindings->second.count(kActions[action]) == 0) {
+        return "-";
+    }
+    const auto name = nameByKey.find(bindings->second.at(kActions[action]));
+    return name != nameByKey.end() ? name->second : "-";
+}
+
+}  // namespace
+
+BindingGrid::BindingGrid(sf::Vector2f position, std::function<void()> onEscape)
+    : position(position), onEscape(std::move(onEscape)) {
+    const sf::Vector2f step = kCellSize + kGap;
+    for (int action = 0; action < kActionCount; ++action) {
+        labels.push_back(std::make_shared<TextButton>(
+            position + sf::Vector2f(kLabelWidth + kGap.x + action * step.x, 0.f), kCellSize, kActions[action]));
+    }
+    for (int player = 0; player < kPlayers; ++player) {
+        const float y = position.y + (player + 1) * step.y;
+        labels.push_back(std::make_shared<TextButton>(sf::Vector2f(position.x, y), sf::Vector2f(kLabelWidth, kCellSize.y),
+                                                      "Player " + std::to_string(player + 1)));
+        for (int action = 0; action < kActionCount; ++action) {
+            auto cell = std::make_shared<TextButton>(
+                sf::Vector2f(position.x + kLabelWidth + kGap.x + action * step.x, y), kCellSize, "");
+            cell->onPress([this, player, action] { Choose(player, action); });
+            cells.push_back(std::move(cell));
+        }
+    }
+    message = std::make_shared<TextButton>(position + sf::Vector2f(0.f, (kPlayers + 1) * step.y),
+                                           sf::Vector2f(kMessageWidth, kCellSize.y), kHint);
+    Refresh();
+}
+
+void BindingGrid::Choose(int player, int action) {
+    rebinder.Select(player, kActions[action]);
+    message->setText("Press the new key for player " + std::to_string(player + 1) + " " + kActions[action] +
+                     " (Escape cancels)");
+    Refresh();
+}
+
+void BindingGrid::Refresh() {
+    for (int player = 0; player < kPlayers; ++player) {
+        for (int action = 0; action < kActionCount; ++action) {
+            const auto& cell = cells[static_cast<std::size_t>(player * kActionCount + action)];
+            cell->setText(BoundName(player, action));
+            cell->setHighlighted(rebinder.IsSelected(player, kActions[action]));
+        }
+    }
+}
+
+void BindingGrid::handleEvent(const sf::Event& event) {
+    if (event.type == sf::Event::KeyPressed) {
+        if (!rebinder.Waiting()) {
+            if (event.key.code == sf::Keyboard::Escape && onEscape) {
+                onEscape();
+            }
+            return;
+        }
+        message->setText(rebinder.Press(event.key.code).message);
+        Refresh();
+        return;
+    }
+    for (const auto& cell : cells) {
+        cell->handleEvent(event);
+    }
+}
+
+void BindingGrid::draw(sf::RenderTarget& target) const {
+    for (const auto& label : labels) {
+        label->draw(target);
+    }
+    for (const auto& cell : cells) {
+        cell->draw(target);
+    }
+    message->draw(target);
+}
+
+std::string BindingGrid::CellText(int player, int action) const {
+    return cells[static_cast<std::size_t>(player * kActionCount + action)]->getText();
+}
+
+const std::string& BindingGrid::Message() const {
+    return message->getText();
+}
+
+sf::Vector2f BindingGrid::CellCentre(int player, int action) const {
+    const sf::Vector2f step = kCellSize + kGap;
+    return position + sf::Vector2f(kLabelWidth + kGap.x + action * step.x, (player + 1) * step.y) + kCellSize / 2.f;
+}

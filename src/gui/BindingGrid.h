@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "gui/TextButton.h"
+#include "gui/Widget.h"
+#include "input/KeyRebinder.h"
+
+// The four players' six actions with their keys, one cell each. Clicking a
+// cell makes it wait for a key; the next key pressed is handed to the
+// rebinder and the grid shows the outcome. Escape with no cell waiting is
+// passed on, for the screen to go back.
+class BindingGrid : public Widget {
+public:
+    BindingGrid(sf::Vector2f position, std::function<void()> onEscape);
+
+    void handleEvent(const sf::Event& event) override;
+    void draw(sf::RenderTarget& target) const override;
+
+    // Every cell's key name, by player and action, as shown.
+    std::string CellText(int player, int action) const;
+    const std::string& Message() const;
+    // Where a cell is, for tests and the real-binary clicks: its centre.
+    sf::Vector2f CellCentre(int player, int action) const;
+
+private:
+    void Choose(int player, int action);
+    void Refresh();
+
+    sf::Vector2f position;
+    std::function<void()> onEscape;
+    KeyRebinder rebinder;
+    std::vector<std::shared_ptr<TextButton>> labels;
+    // 4 rows of 6, player by player.
+    std::vector<std::shared_ptr<TextButton>> cells;
+    std::shared_ptr<TextButton> message;
+};

@@ -1,0 +1,68 @@
+#include "gui/TextButton.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include "gui/GuiFont.h"
+
+namespace {
+const unsigned int kTextSize = 28;
+const float kFrameWidth = 2.f;
+const sf::Color kFill(20, 24, 32, 230);
+const sf::Color kFrame(120, 130, 150);
+const sf::Color kHoverFrame(230, 230, 240);
+const sf::Color kHighlight(255, 200, 40);
+const sf::Color kTextColour(235, 235, 235);
+}  // namespace
+
+TextButton::TextButton(sf::Vector2f position, sf::Vector2f size, std::string text)
+    : position(position), size(size), text(std::move(text)), font(GuiFont::Get()) {}
+
+void TextButton::setText(std::string newText) { text = std::move(newText); }
+const std::string& TextButton::getText() const { return text; }
+void TextButton::setHighlighted(bool on) { highlighted = on; }
+void TextButton::onPress(std::function<void()> handler) { pressHandler = std::move(handler); }
+
+bool TextButton::Contains(int x, int y) const {
+    return getBounds().contains(static_cast<float>(x), static_cast<float>(y));
+}
+
+sf::FloatRect TextButton::getBounds() const {
+    return {position, size};
+}
+
+void TextButton::handleEvent(const sf::Event& event) {
+    if (event.type == sf::Event::MouseMoved) {
+        hovered = Contains(event.mouseMove.x, event.mouseMove.y);
+    } else if (event.type == sf::Event::MouseLeft) {
+        hovered = false;
+        down = false;
+    } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
+        down = Contains(event.mouseButton.x, event.mouseButton.y);
+    } else if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Left) {
+        const bool pressed = down && Contains(event.mouseButton.x, event.mouseButton.y);
+        down = false;
+        if (pressed && pressHandler) {
+            pressHandler();
+        }
+    }
+}
+
+void TextButton::draw(sf::RenderTarget& target) const {
+    sf::RectangleShape box(size - sf::Vector2f(2 * kFrameWidth, 2 * kFrameWidth));
+    box.setPosition(position + sf::Vector2f(kFrameWidth, kFrameWidth));
+    box.setFillColor(kFill);
+    box.setOutlineThickness(kFrameWidth);
+    box.setOutlineColor(highlighted ? kHighlight : (hovered && pressHandler ? kHoverFrame : kFrame));
+    target.draw(box);
+    if (!font) {
+        return;
+    }
+    sf::Text label(text, *font, kTextSize);
+    label.setFillColor(highlighted ? kHighlight : kTextColour);
+    const sf::FloatRect bounds = label.getLocalBounds();
+    label.setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
+    label.setPosition(position + size / 2.f);
+    target.draw(label);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/Widget.h"
+
+// A framed box with a line of text; pressed like an image button. Without a
+// handler it is a plain label. It shares the font with the GuiFont.
+class TextButton : public Widget {
+public:
+    TextButton(sf::Vector2f position, sf::Vector2f size, std::string text);
+
+    void setText(std::string newText);
+    const std::string& getText() const;
+    // Shown framed in the highlight colour, e.g. a cell waiting for its key.
+    void setHighlighted(bool on);
+    // Called when the left mouse button is pressed and released over the box.
+    void onPress(std::function<void()> handler);
+    bool Contains(int x, int y) const;
+    sf::FloatRect getBounds() const;
+
+    void handleEvent(const sf::Event& event) override;
+    void draw(sf::RenderTarget& target) const override;
+
+private:
+    sf::Vector2f position;
+    sf::Vector2f size;
+    std::string text;
+    std::shared_ptr<const sf::Font> font;
+    std::function<void()> pressHandler;
+    bool highlighted = false;
+    bool hovered = false;
+    bool down = false;
+};

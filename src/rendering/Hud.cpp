@@ -1,0 +1,69 @@
+#include "rendering/Hud.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
+#include "gameplay/RoundRecord.h"
+#include "rendering/PlayerColours.h"
+#include "rendering/TextDrawing.h"
+
+namespace {
+const sf::Color kBadgeFill(16, 16, 24, 200);
+const sf::Color kOutText(150, 150, 150);
+const float kOutline = 2.f;
+const float kTextInset = 10.f;
+const float kTextTop = 5.f;
+
+sf::Color Dimmed(sf::Color colour) {
+    return {static_cast<sf::Uint8>(colour.r / 2), static_cast<sf::Uint8>(colour.g / 2),
+            static_cast<sf::Uint8>(colour.b / 2)};
+}
+}  // namespace
+
+Hud::Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font) : round(round), font(std::move(font)) {}
+
+sf::FloatRect Hud::BadgeArea(std::size_t index, std::size_t count) {
+    const float total = static_cast<float>(count) * kBadgeWidth + static_cast<float>(count - 1) * kBadgeGap;
+    const float left = kCentreX - total * 0.5f + static_cast<float>(index) * (kBadgeWidth + kBadgeGap);
+    return {left, kTop, kBadgeWidth, kBadgeHeight};
+}
+
+void Hud::handleEvent(const sf::Event&) {}
+
+sf::RectangleShape Hud::Badge(const RoundRecord::Entry& entry, const sf::FloatRect& area) {
+    const sf::Color colour = PlayerColour(entry.playerId);
+    sf::RectangleShape badge({area.width - 2 * kOutline, area.height - 2 * kOutline});
+    badge.setPosition(area.left + kOutline, area.top + kOutline);
+    badge.setFillColor(entry.out ? Dimmed(kBadgeFill) : kBadgeFill);
+    badge.setOutlineThickness(kOutline);
+    badge.setOutlineColor(entry.out ? Dimmed(colour) : colour);
+    return badge;
+}
+
+std::string Hud::BadgeText(const RoundRecord::Entry& entry) {
+    return "P" + std::to_string(entry.playerId + 1) + (entry.out ? "  out  " : "  in  ") +
+           FormatSeconds(entry.seconds);
+}
+
+sf::Color Hud::TextColour(const RoundRecord::Entry& entry) {
+    return entry.out ? kOutText : PlayerColour(entry.playerId);
+}
+
+sf::Vector2f Hud::TextPosition(const sf::FloatRect& area) {
+    return {area.left + kTextInset, area.top + kTextTop};
+}
+
+void Hud::draw(sf::RenderTarget& target) const {
+    const std::size_t count = round.entries.size();
+    badges.Begin(target);
+    for (std::size_t i = 0; i < count; ++i) {
+        const sf::RectangleShape badge = Badge(round.entries[i], BadgeArea(i, count));
+        badges.AddFill(badge);
+        badges.AddOutline(badge, ShapeBatch::OutlineOf(badge));
+    }
+    badges.Draw(target);
+    for (std::size_t i = 0; i < count; ++i) {
+        const RoundRecord::Entry& entry = round.entries[i];
+        DrawTextLine(target, font.get(), BadgeText(entry), kTextSize, TextColour(entry),
+                     TextPosition(BadgeArea(i, count)));
+    }
+}

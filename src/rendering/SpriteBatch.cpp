@@ -1,0 +1,41 @@
+#include "rendering/SpriteBatch.h"
+
+void SpriteBatch::Begin(sf::RenderTarget& newTarget) {
+    target = &newTarget;
+    texture = nullptr;
+    vertices.clear();
+}
+
+void SpriteBatch::Add(const sf::Sprite& sprite) {
+    if (sprite.getTexture() != texture) {
+        Flush();
+        texture = sprite.getTexture();
+    }
+    // The corners and texture coordinates a sprite draws itself with, moved
+    // by the same transform the target applies to a lone sprite, so each
+    // corner lands on exactly the same point.
+    const sf::FloatRect bounds = sprite.getLocalBounds();
+    const sf::IntRect rect = sprite.getTextureRect();
+    const float left = static_cast<float>(rect.left);
+    const float right = left + rect.width;
+    const float top = static_cast<float>(rect.top);
+    const float bottom = top + rect.height;
+    const sf::Transform& transform = sprite.getTransform();
+    const sf::Color colour = sprite.getColor();
+    const sf::Vertex topLeft(transform.transformPoint(0.f, 0.f), colour, {left, top});
+    const sf::Vertex bottomLeft(transform.transformPoint(0.f, bounds.height), colour, {left, bottom});
+    const sf::Vertex topRight(transform.transformPoint(bounds.width, 0.f), colour, {right, top});
+    const sf::Vertex bottomRight(transform.transformPoint(bounds.width, bounds.height), colour, {right, bottom});
+    // The two triangles of the sprite's own strip, in the strip's order.
+    vertices.insert(vertices.end(), {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
+}
+
+void SpriteBatch::Flush() {
+    if (vertices.empty()) {
+        return;
+    }
+    sf::RenderStates states;
+    states.texture = texture;
+    target->draw(vertices.data(), vertices.size(), sf::Triangles, states);
+    vertices.clear();
+}

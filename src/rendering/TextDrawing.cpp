@@ -1,0 +1,24 @@
+#include "rendering/TextDrawing.h"
+
+#include <SFML/Graphics/Text.hpp>
+#include <cmath>
+#include <cstdio>
+
+void DrawTextLine(sf::RenderTarget& target, const sf::Font* font, const std::string& text, unsigned int size,
+                  sf::Color colour, sf::Vector2f position, TextAlign align) {
+    if (!font) {
+        return;
+    }
+    sf::Text line(sf::String::fromUtf8(text.begin(), text.end()), *font, size);
+    line.setFillColor(colour);
+    const sf::FloatRect bounds = line.getLocalBounds();
+    const float left = align == TextAlign::Centre ? position.x - bounds.width * 0.5f - bounds.left : position.x;
+    line.setPosition(std::round(left), std::round(position.y));
+    target.draw(line);
+}
+
+std::string FormatSeconds(float seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(seconds));
+    return text;
+}

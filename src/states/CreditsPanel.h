@@ -1,0 +1,28 @@
+#pragma once
+
+#include <SFML/Graphics/Font.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/Widget.h"
+
+// The credits text on a dark panel: the game's makers, the libraries it uses
+// with their licences, and the tools it is made with. Shares the font.
+class CreditsPanel : public Widget {
+public:
+    struct Line {
+        std::string text;
+        bool heading;
+    };
+
+    explicit CreditsPanel(std::shared_ptr<sf::Font> font);
+
+    static const std::vector<Line>& Lines();
+
+    void handleEvent(const sf::Event& event) override;
+    void draw(sf::RenderTarget& target) const override;
+
+private:
+    std::shared_ptr<sf::Font> font;
+};

@@ -1,0 +1,37 @@
+#include "states/PauseOverlay.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
+#include "core/KeyNames.h"
+#include "core/SettingsManager.h"
+#include "rendering/TextDrawing.h"
+#include "states/PlayState.h"
+
+namespace {
+const sf::Color kDim(0, 0, 0, 150);
+const sf::Color kTitle(255, 255, 255);
+const sf::Color kHint(210, 210, 210);
+const unsigned int kTitleSize = 72;
+const unsigned int kHintSize = 28;
+}  // namespace
+
+PauseOverlay::PauseOverlay(const PlayState& play, std::shared_ptr<sf::Font> font)
+    : play(play), font(std::move(font)) {}
+
+void PauseOverlay::handleEvent(const sf::Event&) {}
+
+void PauseOverlay::draw(sf::RenderTarget& target) const {
+    if (!play.paused) {
+        return;
+    }
+    const sf::Vector2f size(target.getSize());
+    sf::RectangleShape dim(size);
+    dim.setFillColor(kDim);
+    target.draw(dim);
+    const float centreX = size.x * 0.5f;
+    const float top = size.y * 0.5f - kTitleSize;
+    DrawTextLine(target, font.get(), "Paused", kTitleSize, kTitle, {centreX, top}, TextAlign::Centre);
+    const std::string pauseKey = nameByKey.at(SettingsManager::Instance()->pauseKey);
+    DrawTextLine(target, font.get(), pauseKey + ": resume     Space: menu     Escape: quit", kHintSize, kHint,
+                 {centreX, top + kTitleSize * 1.5f}, TextAlign::Centre);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <SFML/Graphics/Font.hpp>
+#include <memory>
+
+#include "gameplay/RoundRecord.h"
+#include "gui/Widget.h"
+
+// The last round's result over the menu picture: who won and how long each
+// player lasted, in their colours. It keeps its own copy of the round; the
+// font is shared.
+class RoundResults : public Widget {
+public:
+    RoundResults(RoundRecord round, std::shared_ptr<sf::Font> font);
+
+    // "Player 2 wins", or the tied players: "Players 1 and 3 tie".
+    static std::string Headline(const RoundRecord& round);
+
+    void handleEvent(const sf::Event& event) override;
+    void draw(sf::RenderTarget& target) const override;
+
+    const RoundRecord round;
+
+private:
+    std::shared_ptr<sf::Font> font;
+};

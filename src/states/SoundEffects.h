@@ -1,0 +1,30 @@
+#pragma once
+
+#include <SFML/Audio/Sound.hpp>
+#include <array>
+#include <functional>
+#include <string>
+
+// Plays the short sounds of play (a hit, a shot) from the AssetManager's sound
+// registry, a few at once. Its voices only refer to the registry's buffers,
+// which live for the whole run.
+class SoundEffects {
+public:
+    using Starter = std::function<void(sf::Sound&)>;
+
+    static SoundEffects* Instance();
+
+    // Starts the sound registered under `name` on the next voice, at the
+    // volume setting's level; a name without a sound plays nothing.
+    void Play(const std::string& name);
+
+    // Starts a voice; tests replace it to see what is started.
+    Starter start = [](sf::Sound& sound) { sound.play(); };
+
+private:
+    SoundEffects() = default;
+
+    // Enough for a volley and a hit in the same moment; the oldest gives way.
+    std::array<sf::Sound, 8> voices;
+    std::size_t nextVoice = 0;
+};

@@ -1,0 +1,255 @@
+// AssetManager::LoadAssets over the whole fixed asset set, in a throw-away game
+// tree with small stand-in files. Textures need a display: each test uses a
+// private one.
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "assets/AssetManager.h"
+#include "core/Debug.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
+#include "objects/UpdateManager.h"
+#include "rendering/RenderManager.h"
+#include "rendering/SpriteComponent.h"
+#include "states/AudioComponent.h"
+#include "support/Canvas.h"
+#include "support/FixedClock.h"
+#include "support/GameFiles.h"
+#include "support/ProcessDisplay.h"
+#include "support/TempGameTree.h"
+#include "support/TextLines.h"
+
+namespace {
+
+const std::string kWarning = "[12:34:56][WARNING][AssetManager]";
+const std::size_t kPoolSize = 2000;
+const char* const kGuiTextureNames[] = {
+    "playTexture",    "playTextureHover",    "optionsTexture", "optionsTextureHover",
+    "creditsTexture", "creditsTextureHover", "quitTexture",    "quitTextureHover",
+    "backTexture",    "backTextureHover",    "retryTexture",   "retryTextureHover",
+};
+
+class LoadAssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UsePrivateDisplay();
+        StopLogClockAt(12, 34, 56);
+        ASSERT_TRUE(Debug::Init());
+        // After the display, so that the textures go before it at exit.
+        assets = AssetManager::Instance();
+        WriteFixedAssets(tree);
+        WriteSmallLevel(tree);
+    }
+
+    // As shutdown does: the Jukebox's component holds the tracks in a cycle
+    // that would keep the audio device open past exit.
+    void TearDown() override {
+        for (const auto& object : objects->gameObjects) {
+            object->components.clear();
+        }
+    }
+
+    std::shared_ptr<GameObject> Named(const std::string& name) const {
+        for (const auto& object : objects->gameObjects) {
+            if (object->name == name) {
+                return object;
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<std::string> Warnings() const {
+        std::vector<std::string> warnings;
+        for (const auto& line : LinesOf(tree.ReadLog())) {
+            if (line.find("[WARNING]") != std::string::npos) {
+                warnings.push_back(line);
+            }
+        }
+        return warnings;
+    }
+
+    TempGameTree tree;
+    AssetManager* assets = nullptr;
+    GameObjectManager* objects = GameObjectManager::Instance();
+};
+
+}  // namespace
+
+TEST_F(LoadAssetsTest, FillsEveryRegistryWithTheFixedSetAndTheMapsOwnTextures) {
+    ASSERT_TRUE(assets->LoadAssets());
+
+    // Bullet, Mainmenu, Gameover, the tileset and the player's own texture.
+    EXPECT_EQ(assets->textures.size(), 5u);
+    EXPECT_EQ(assets->sprites.size(), 4u);
+    EXPECT_EQ(assets->guiTextures.size(), 12u);
+    EXPECT_EQ(assets->music.size(), 5u);
+    for (const char* key : {"Bullet", "Mainmenu", "Gameover", "ground", "Hero0"}) {
+        EXPECT_EQ(assets->textures.count(key), 1u) << key;
+    }
+    for (const char* name : kGuiTextureNames) {
+        ASSERT_EQ(assets->guiTextures.count(name), 1u) << name;
+        EXPECT_EQ(assets->guiTextures.at(name)->getSize(), sf::Vector2u(194, 96)) << name;
+    }
+    for (const char* track : {"Track00", "Track01", "Track02", "Track03", "Track04"}) {
+        ASSERT_EQ(assets->music.count(track), 1u) << track;
+        EXPECT_GT(assets->music.at(track)->getDuration().asSeconds(), 0.f) << track;
+    }
+    for (const char* sound : {"Hit", "Shot"}) {
+        ASSERT_EQ(assets->sounds.count(sound), 1u) << sound;
+        EXPECT_GT(assets->sounds.at(sound)->getSampleCount(), 0u) << sound;
+    }
+    ASSERT_TRUE(assets->font) << "the installed font";
+    EXPECT_TRUE(Warnings().empty()) << tree.ReadLog();
+}
+
+TEST_F(LoadAssetsTest, TwoThousandBulletsShareOneTextureAndEachOwnsItsSprite) {
+    ASSERT_TRUE(assets->LoadAssets());
+
+    ASSERT_EQ(objects->bullets.size(), kPoolSize);
+    const sf::Texture* bulletTexture = assets->textures.at("Bullet").get();
+    std::set<const sf::Sprite*> sprites;
+    for (const auto& bullet : objects->bullets) {
+        const auto component = bullet->GetComponent<SpriteComponent>();
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->sprite->getTexture(), bulletTexture);
+        sprites.insert(component->sprite.get());
+    }
+    EXPECT_EQ(sprites.size(), kPoolSize);
+    EXPECT_EQ(sprites.count(assets->sprites.at("Bullet").get()), 0u);
+}
+
+TEST_F(LoadAssetsTest, AGuiTextureIsTheRegisteredObjectAndAnUnknownNameThrowsWithoutInserting) {
+    ASSERT_TRUE(assets->LoadAssets());
+
+    const auto first = assets->GetGuiTexture("playTexture");
+    const auto second = assets->GetGuiTexture("playTexture");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, assets->guiTextures.at("playTexture"));
+    EXPECT_THROW(assets->GetGuiTexture("PlayTexture"), std::out_of_range);
+    EXPECT_THROW(assets->GetGuiTexture(""), std::out_of_range);
+    EXPECT_EQ(assets->guiTextures.size(), 12u);
+    EXPECT_EQ(assets->guiTextures.count("PlayTexture"), 0u);
+}
+
+TEST_F(LoadAssetsTest, AHalfSizeMenuPictureIsStretchedOverTheWholePlayArea) {
+    ASSERT_TRUE(assets->LoadAssets());
+
+    const auto menu = Named("Mainmenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->tags, ObjectTag::Menu);
+    const auto component = menu->GetComponent<SpriteComponent>();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->layer, 0);
+    EXPECT_EQ(component->sprite, assets->sprites.at("Mainmenu")) << "the registered sprite itself";
+    EXPECT_EQ(component->sprite->getScale(), sf::Vector2f(2.f, 2.f));
+    EXPECT_EQ(component->sprite->getGlobalBounds(), sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
+    const auto& drawn = RenderManager::Instance()->renderComponents;
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), component), drawn.end());
+    const auto& updated = UpdateManager::Instance()->gameObjects;
+    EXPECT_EQ(std::find(updated.begin(), updated.end(), menu), updated.end());
+
+    Canvas canvas(1920, 1080, sf::Color::Black);
+    component->Draw(canvas.target());
+    ExpectPixels(canvas, {{"top-left corner", 0, 0, kMenuPictureColour},
+                          {"bottom-right corner", 1919, 1079, kMenuPictureColour},
+                          {"centre", 960, 540, kMenuPictureColour}});
+
+    const auto gameOver = Named("Gameover");
+    ASSERT_NE(gameOver, nullptr);
+    EXPECT_EQ(gameOver->tags, 0);
+    EXPECT_EQ(gameOver->GetComponent<SpriteComponent>()->sprite->getGlobalBounds(),
+              sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
+}
+
+TEST_F(LoadAssetsTest, TheJukeboxPlaysTheTracksFromFourDownToZeroInMenuAndPlay) {
+    ASSERT_TRUE(assets->LoadAssets());
+
+    const auto jukebox = Named("Jukebox");
+    ASSERT_NE(jukebox, nullptr);
+    EXPECT_EQ(jukebox->tags, ObjectTag::Menu | ObjectTag::Level);
+    const auto& updated = UpdateManager::Instance()->gameObjects;
+    EXPECT_NE(std::find(updated.begin(), updated.end(), jukebox), updated.end());
+    const auto audio = jukebox->GetComponent<AudioComponent>();
+    ASSERT_NE(audio, nullptr);
+    const std::vector<std::shared_ptr<sf::Music>> expected = {
+        assets->music.at("Track04"), assets->music.at("Track03"), assets->music.at("Track02"),
+        assets->music.at("Track01"), assets->music.at("Track00")};
+    EXPECT_EQ(audio->playlist, expected);
+    EXPECT_EQ(audio->volume, 1.f) << "no volume setting was loaded";
+    EXPECT_TRUE(audio->playing);
+}
+
+TEST_F(LoadAssetsTest, AMissingMapFailsThoughEverythingElseLoaded) {
+    std::filesystem::remove(tree.root() / "assets/Maps/topdowntest01.tmx");
+
+    EXPECT_FALSE(assets->Init(nullptr));
+
+    EXPECT_EQ(assets->guiTextures.size(), 12u);
+    EXPECT_EQ(assets->music.size(), 5u);
+    EXPECT_NE(Named("Jukebox"), nullptr);
+    EXPECT_TRUE(HasLineEndingWith(LinesOf(tree.ReadLog()), "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/"));
+}
+
+TEST_F(LoadAssetsTest, EachMissingFixedFileGivesOneWarningNamingItAndLoadingGoesOn) {
+    for (const char* file : {"Screens/Mainscreen.png", "Buttons/QuitButtonHover.png", "Audio/zarq02.wav"}) {
+        std::filesystem::remove(tree.root() / "assets" / file);
+    }
+
+    ASSERT_TRUE(assets->LoadAssets());
+
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                              kWarning + "Couldn't load ../assets/Screens/Mainscreen.png; going on without it",
+                              kWarning + "Couldn't load ../assets/Buttons/QuitButtonHover.png; going on without it",
+                              kWarning + "Couldn't load ../assets/Audio/zarq02.wav; going on without it",
+                          }));
+    EXPECT_EQ(assets->guiTextures.size(), 12u);
+    EXPECT_EQ(assets->guiTextures.at("quitTextureHover")->getSize(), sf::Vector2u(0, 0));
+    const auto menuSprite = Named("Mainmenu")->GetComponent<SpriteComponent>()->sprite;
+    EXPECT_EQ(menuSprite->getScale(), sf::Vector2f(1.f, 1.f)) << "nothing to stretch";
+    EXPECT_EQ(Named("Gameover")->GetComponent<SpriteComponent>()->sprite->getScale(), sf::Vector2f(2.f, 2.f));
+    EXPECT_EQ(objects->players.size(), 1u) << "the level was built";
+}
+
+TEST_F(LoadAssetsTest, AMissingFontIsOneWarningAndLoadingGoesOnWithoutText) {
+    assets->fontPath = (tree.root() / "no-such-font.ttf").string();
+
+    ASSERT_TRUE(assets->LoadAssets());
+
+    EXPECT_EQ(Warnings(), std::vector<std::string>{kWarning + "Couldn't load font at: " + assets->fontPath +
+                                                   "; the game shows no text"});
+    EXPECT_FALSE(assets->font);
+    EXPECT_EQ(objects->players.size(), 1u) << "the level was built";
+}
+
+TEST_F(LoadAssetsTest, AMissingBulletPictureGivesPlainVisibleDiscsOfTheUsualSize) {
+    std::filesystem::remove(tree.root() / "assets/Projectile/projectile.png");
+
+    ASSERT_TRUE(assets->LoadAssets());
+
+    EXPECT_EQ(Warnings(), std::vector<std::string>{kWarning +
+                                                   "Couldn't load ../assets/Projectile/projectile.png; bullets are "
+                                                   "drawn as plain discs"});
+    const auto& texture = *assets->textures.at("Bullet");
+    ASSERT_EQ(texture.getSize(), sf::Vector2u(16, 16));
+    const sf::Image disc = texture.copyToImage();
+    EXPECT_EQ(disc.getPixel(8, 8), sf::Color::White) << "centre";
+    EXPECT_EQ(disc.getPixel(8, 0).a, 255) << "rim at the top";
+    EXPECT_EQ(disc.getPixel(0, 0).a, 0) << "corner";
+
+    // A bullet as the game draws it, over a grey floor.
+    const auto bullet = objects->bullets.front()->GetComponent<SpriteComponent>();
+    bullet->sprite->setPosition(20.f, 20.f);
+    Canvas canvas(40, 40, sf::Color(90, 90, 90));
+    bullet->Draw(canvas.target());
+    EXPECT_EQ(canvas.PixelAt(20, 20), sf::Color::White);
+}

@@ -1,0 +1,209 @@
+// The shipped physics pass against the plain pair loop over every body: the
+// same collision reports in the same order, the same contacts in the same
+// order and the same motion, bit for bit, step after step.
+
+#include "physics/BroadPhase.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/Debug.h"
+#include "objects/GameObjectManager.h"
+#include "physics/PhysicsManager.h"
+#include "support/ArenaPlay.h"
+#include "support/LiteralPhysicsPass.h"
+#include "support/PhysicsScene.h"
+#include "support/PhysicsWorldState.h"
+#include "support/TempGameTree.h"
+
+namespace {
+
+// What one step did, as seen from outside the pass.
+struct StepOutcome {
+    std::vector<std::string> reports;
+    std::vector<std::string> contacts;
+    PhysicsWorldState world;
+};
+
+// Takes the step both ways from the same start and leaves the world as the
+// shipped pass left it; true when both did the same.
+template <typename ReadReports>
+::testing::AssertionResult StepsAgree(float dt, ReadReports readReports) {
+    PhysicsManager& physics = *PhysicsManager::Instance();
+    const PhysicsWorldState start(physics);
+    readReports();
+    LiteralStep(physics, dt);
+    const StepOutcome literal{readReports(), DescribeContacts(physics), PhysicsWorldState(physics)};
+    start.Restore(physics);
+    physics.Step(dt);
+    const StepOutcome shipped{readReports(), DescribeContacts(physics), PhysicsWorldState(physics)};
+    if (shipped.reports != literal.reports) {
+        return ::testing::AssertionFailure() << "the collision reports differ";
+    }
+    if (shipped.contacts != literal.contacts) {
+        return ::testing::AssertionFailure() << "the contacts differ";
+    }
+    const std::string difference = shipped.world.Difference(literal.world);
+    if (!difference.empty()) {
+        return ::testing::AssertionFailure() << "the bodies differ: " << difference;
+    }
+    return ::testing::AssertionSuccess() << shipped.reports.size() << " reports";
+}
+
+struct PlayedScene {
+    std::string name;
+    int frames;
+    // Bullets sent flying every frame, beside the spawners' own.
+    int bulletsPerFrame;
+};
+
+void PrintTo(const PlayedScene& scene, std::ostream* os) {
+    *os << scene.name;
+}
+
+class PlayedArenaTest : public ::testing::TestWithParam<PlayedScene> {};
+
+TEST_P(PlayedArenaTest, EveryStepMatchesThePairLoop) {
+    ArenaPlay play;
+    std::string error;
+    ASSERT_TRUE(play.Start(error)) << error;
+    play.NameBodiesApart();
+    int reports = 0;
+    int mostBullets = 0;
+    int playersHit = 0;
+    const auto playersInPlay = [] {
+        int active = 0;
+        for (const auto& player : GameObjectManager::Instance()->players) {
+            active += player->active ? 1 : 0;
+        }
+        return active;
+    };
+    const auto readReports = [&] { return CollisionReports(play.NewLog()); };
+    for (int frame = 0; frame < GetParam().frames; ++frame) {
+        if (GetParam().bulletsPerFrame > 0) {
+            play.LaunchBullets(GetParam().bulletsPerFrame, true);
+        }
+        const int inPlay = playersInPlay();
+        play.FrameWith([&](float dt) {
+            const auto agreed = StepsAgree(dt, readReports);
+            ASSERT_TRUE(agreed) << "frame " << frame + 1;
+        });
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        mostBullets = std::max(mostBullets, play.ActiveBullets());
+        playersHit += std::max(0, inPlay - playersInPlay());
+        reports += static_cast<int>(PhysicsManager::Instance()->collisions.size());
+    }
+    EXPECT_GE(reports, 100) << "players against blockers";
+    EXPECT_GE(mostBullets, GetParam().bulletsPerFrame * 50) << "bullets in flight";
+    EXPECT_GE(playersHit, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedArena, PlayedArenaTest,
+                         ::testing::Values(PlayedScene{"AsScripted", 3600, 0},
+                                           PlayedScene{"UnderABulletStorm", 2400, 3}),
+                         [](const ::testing::TestParamInfo<PlayedScene>& info) { return info.param.name; });
+
+enum class Kind { Player, Bullet, Blocker };
+
+struct OrderCase {
+    std::string name;
+    std::vector<Kind> bodies;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BodyOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+// Overlapping players, bullets and blockers in several list orders, so a player
+// is taken out as a first body, as a second body, and before its own turn.
+TEST_P(BodyOrderTest, OverlappingBodiesInAnyOrderMeetAsInThePairLoop) {
+    TempGameTree tree;
+    ASSERT_TRUE(Debug::Init());
+    PhysicsScene scene;
+    const sf::Vector2f player(300.f, 300.f);
+    int made = 0;
+    for (const Kind kind : GetParam().bodies) {
+        const std::string name = "Body" + std::to_string(made++);
+        const float shift = static_cast<float>(made) * 3.f;
+        switch (kind) {
+        case Kind::Player: scene.AddPlayer(player + sf::Vector2f(shift, 0.f), name); break;
+        case Kind::Bullet: scene.AddBullet(player + sf::Vector2f(24.f, shift), name); break;
+        case Kind::Blocker: scene.AddBlocker({340.f + shift, 280.f}, {50.f, 64.f}, name); break;
+        }
+    }
+    std::size_t logRead = 0;
+    const auto readReports = [&] {
+        const std::string log = tree.ReadLog();
+        const std::string added = log.substr(logRead);
+        logRead = log.size();
+        return CollisionReports(added);
+    };
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_TRUE(StepsAgree(1.f / 60.f, readReports)) << "step " << step + 1;
+    }
+    EXPECT_GE(CollisionReports(tree.ReadLog()).size(), 4u) << "the bodies must meet for the orders to matter";
+}
+
+const std::vector<OrderCase> kOrderCases = {
+    {"PlayerFirst", {Kind::Player, Kind::Bullet, Kind::Bullet, Kind::Blocker, Kind::Player}},
+    {"BulletsFirst", {Kind::Bullet, Kind::Bullet, Kind::Player, Kind::Blocker, Kind::Player}},
+    {"BlockerFirst", {Kind::Blocker, Kind::Player, Kind::Bullet, Kind::Player, Kind::Bullet}},
+    {"PlayersBetweenBullets", {Kind::Bullet, Kind::Player, Kind::Bullet, Kind::Player, Kind::Blocker, Kind::Bullet}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, BodyOrderTest, ::testing::ValuesIn(kOrderCases),
+                         [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+
+struct OddShapeCase {
+    std::string name;
+    sf::FloatRect box;
+};
+
+void PrintTo(const OddShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OddShapeTest : public ::testing::TestWithParam<OddShapeCase> {};
+
+// Boxes whose bounds do not read the plain way still meet a player where the
+// shape test says they do.
+TEST_P(OddShapeTest, ABoxOfAnyShapeMeetsAPlayerAsInThePairLoop) {
+    TempGameTree tree;
+    ASSERT_TRUE(Debug::Init());
+    PhysicsScene scene;
+    // The player's centre is at (332, 332), its radius 32.
+    scene.AddPlayer({300.f, 300.f});
+    const Blocker blocker = scene.AddBlocker({0.f, 0.f}, {1.f, 1.f});
+    blocker.collider->rect = GetParam().box;
+    std::size_t logRead = 0;
+    const auto readReports = [&] {
+        const std::string log = tree.ReadLog();
+        const std::string added = log.substr(logRead);
+        logRead = log.size();
+        return CollisionReports(added);
+    };
+
+    EXPECT_TRUE(StepsAgree(1.f / 60.f, readReports));
+    EXPECT_EQ(scene.physics.collisions.size(), 1u) << "the shape test finds the contact";
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, OddShapeTest,
+    ::testing::Values(OddShapeCase{"NegativeSize", {350.f, 340.f, -50.f, -64.f}},
+                      OddShapeCase{"NotANumberWide", {350.f, 300.f, kNaN, 64.f}},
+                      OddShapeCase{"NotANumberHigh", {350.f, 340.f, 40.f, kNaN}},
+                      OddShapeCase{"EndlesslyWide", {0.f, 350.f, std::numeric_limits<float>::infinity(), 10.f}},
+                      OddShapeCase{"HugelyWide", {-1e30f, 350.f, 3e30f, 10.f}}),
+    [](const ::testing::TestParamInfo<OddShapeCase>& info) { return info.param.name; });
+
+}  // namespace

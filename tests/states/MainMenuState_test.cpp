@@ -1,0 +1,198 @@
+#include "states/MainMenuState.h"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Window/Event.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/AssetManager.h"
+#include "core/GuiManager.h"
+#include "gui/ImageButton.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
+#include "states/GameStateManager.h"
+#include "support/Canvas.h"
+#include "support/FrameLoopGame.h"
+#include "support/ProcessDisplay.h"
+
+namespace {
+
+const sf::Color kPlay(40, 160, 40);
+const sf::Color kPlayHover(120, 250, 120);
+const sf::Color kQuit(160, 40, 40);
+const sf::Color kQuitHover(250, 120, 120);
+const sf::Color kCredits(40, 40, 160);
+const sf::Color kCreditsHover(120, 120, 250);
+const sf::Color kBackdrop(0, 0, 0);
+
+sf::Event MouseButton(sf::Event::EventType type, int x, int y) {
+    sf::Event event{};
+    event.type = type;
+    event.mouseButton = {sf::Mouse::Left, x, y};
+    return event;
+}
+
+sf::Event MouseMove(int x, int y) {
+    sf::Event event{};
+    event.type = sf::Event::MouseMoved;
+    event.mouseMove = {x, y};
+    return event;
+}
+
+// A started game's world in miniature: the menu picture, the Jukebox, an
+// object in both states, a level object and a bullet; the button textures in
+// their own colours and a real window for the quit button to close.
+class MainMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UsePrivateDisplay();
+        loop = std::make_unique<FrameLoopGame>();
+        loop->OpenWindow();
+        auto& textures = AssetManager::Instance()->guiTextures;
+        textures["playTexture"] = SolidTexture(194, 96, kPlay);
+        textures["playTextureHover"] = SolidTexture(194, 96, kPlayHover);
+        textures["quitTexture"] = SolidTexture(194, 96, kQuit);
+        textures["quitTextureHover"] = SolidTexture(194, 96, kQuitHover);
+        textures["creditsTexture"] = SolidTexture(194, 96, kCredits);
+        textures["creditsTextureHover"] = SolidTexture(194, 96, kCreditsHover);
+        for (const auto& [name, tags] : std::vector<std::pair<std::string, int>>{
+                 {"Mainmenu", ObjectTag::Menu},
+                 {"Jukebox", ObjectTag::Menu | ObjectTag::Level},
+                 {"Player", ObjectTag::Level | ObjectTag::Player},
+                 {"Bullet", ObjectTag::Level | ObjectTag::Bullet},
+                 {"Gameover", 0}}) {
+            auto object = std::make_shared<GameObject>(name, tags);
+            object->active = true;
+            GameObjectManager::Instance()->Add(object);
+        }
+        states->currentState = states->mainMenuState;
+        ASSERT_TRUE(states->currentState->Init());
+    }
+
+    std::vector<std::shared_ptr<ImageButton>> Buttons() const {
+        std::vector<std::shared_ptr<ImageButton>> buttons;
+        for (const auto& [name, widget] : GuiManager::Instance()->gui->getWidgets()) {
+            EXPECT_EQ(name, "");
+            auto button = std::dynamic_pointer_cast<ImageButton>(widget);
+            EXPECT_NE(button, nullptr);
+            buttons.push_back(button);
+        }
+        return buttons;
+    }
+
+    std::vector<std::string> ActiveObjects() const {
+        std::vector<std::string> active;
+        for (const auto& object : GameObjectManager::Instance()->gameObjects) {
+            if (object->active) active.push_back(object->name);
+        }
+        return active;
+    }
+
+    void Click(int x, int y) const {
+        Gui& gui = *GuiManager::Instance()->gui;
+        gui.handleEvent(MouseMove(x, y));
+        gui.handleEvent(MouseButton(sf::Event::MouseButtonPressed, x, y));
+        gui.handleEvent(MouseButton(sf::Event::MouseButtonReleased, x, y));
+    }
+
+    GameStateManager* states = GameStateManager::Instance();
+    std::unique_ptr<FrameLoopGame> loop;
+};
+
+}  // namespace
+
+TEST_F(MainMenuTest, OnlyTheMenuObjectsAreActiveAndThePlayQuitAndCreditsButtonsSitAtTheirPlaces) {
+    EXPECT_EQ(ActiveObjects(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+    const auto buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0]->getPosition(), sf::Vector2f(863.f, 450.f));
+    EXPECT_EQ(buttons[1]->getPosition(), sf::Vector2f(863.f, 850.f));
+    EXPECT_EQ(buttons[2]->getPosition(), sf::Vector2f(1686.f, 944.f));
+    for (const auto& button : buttons) {
+        EXPECT_EQ(button->getSize(), sf::Vector2f(194.f, 96.f));
+    }
+}
+
+TEST_F(MainMenuTest, EachButtonShowsItsPictureAndItsHoverPictureWithNoBorderInAnyState) {
+    const auto buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    const struct {
+        const char* what;
+        std::shared_ptr<ImageButton> button;
+        sf::Color normal;
+        sf::Color hover;
+    } cases[] = {{"play", buttons[0], kPlay, kPlayHover},
+                 {"quit", buttons[1], kQuit, kQuitHover},
+                 {"credits", buttons[2], kCredits, kCreditsHover}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const sf::Vector2f at = entry.button->getPosition();
+        const auto left = static_cast<unsigned int>(at.x);
+        const auto top = static_cast<unsigned int>(at.y);
+        const auto middleX = static_cast<int>(at.x) + 97;
+        const auto middleY = static_cast<int>(at.y) + 48;
+        const auto expectShown = [&](const char* state, sf::Color colour) {
+            SCOPED_TRACE(state);
+            Canvas canvas(1920, 1080, kBackdrop);
+            entry.button->draw(canvas.target());
+            ExpectPixels(canvas, {{"top-left corner, where a border would be", left, top, colour},
+                                  {"one pixel inside the edge", left + 1, top + 1, colour},
+                                  {"bottom-right corner", left + 193, top + 95, colour},
+                                  {"middle", left + 97, top + 48, colour},
+                                  {"just outside", left - 1, top, kBackdrop}});
+        };
+        expectShown("idle", entry.normal);
+        entry.button->handleEvent(MouseMove(middleX, middleY));
+        expectShown("hovered", entry.hover);
+        entry.button->handleEvent(MouseButton(sf::Event::MouseButtonPressed, middleX, middleY));
+        ASSERT_TRUE(entry.button->isDown());
+        expectShown("held down", entry.hover);
+        entry.button->handleEvent(MouseMove(10, 10));
+        expectShown("left", entry.normal);
+    }
+}
+
+TEST_F(MainMenuTest, PlayStartsPlayFromInsideItsOwnPressBeforeTheNextFrame) {
+    const std::weak_ptr<ImageButton> play = Buttons().at(0);
+
+    Click(960, 498);
+
+    EXPECT_EQ(states->GetCurrentStateName(), "PlayState");
+    for (const auto& [name, widget] : GuiManager::Instance()->gui->getWidgets()) {
+        EXPECT_EQ(std::dynamic_pointer_cast<ImageButton>(widget), nullptr) << "a menu button stayed in play";
+    }
+    EXPECT_TRUE(play.expired()) << "the GUI let the button go once its handler had returned";
+    EXPECT_EQ(ActiveObjects(), (std::vector<std::string>{"Jukebox", "Player"}));
+    EXPECT_TRUE(loop->game.window.isOpen());
+}
+
+TEST_F(MainMenuTest, QuitClosesTheWindowAndLeavesTheStateAsItIs) {
+    Click(960, 898);
+
+    EXPECT_FALSE(loop->game.window.isOpen());
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+}
+
+TEST_F(MainMenuTest, ClicksBesideTheButtonsDoNothing) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{862, 498}, {1057, 498}, {960, 449}, {960, 650}}) {
+        Click(x, y);
+        EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState") << x << ", " << y;
+        EXPECT_TRUE(loop->game.window.isOpen()) << x << ", " << y;
+    }
+}
+
+TEST_F(MainMenuTest, ComingBackToTheMenuLeavesThreeNewButtonsNotSix) {
+    const std::weak_ptr<ImageButton> firstPlay = Buttons().at(0);
+    states->SwitchState("PlayState");
+    states->SwitchState("MainMenuState");
+
+    const auto buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_TRUE(firstPlay.expired());
+    EXPECT_EQ(ActiveObjects(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+    Click(960, 498);
+    EXPECT_EQ(states->GetCurrentStateName(), "PlayState");
+}

@@ -1,0 +1,121 @@
+#include "support/PlayedGame.h"
+
+#include <filesystem>
+
+#include "support/TextLines.h"
+#include "support/WaitUntil.h"
+
+namespace {
+const char* const kStandardError = "stderr.txt";
+// Screen pixels pass through the X server's 24-bit colour unchanged; a little
+// room covers blending at anti-aliased edges.
+const int kColourTolerance = 6;
+}  // namespace
+
+PlayedGame::PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare) {
+    const auto binary = tree.CopyShippedBinary();
+    tree.CopyShippedAssets();
+    tree.WriteFile("config/settings.txt", settings);
+    if (prepare) {
+        prepare(tree);
+    }
+    game = std::make_unique<ChildProcess>(
+        std::vector<std::string>{binary.string()},
+        ChildProcess::Options{{session.environment(), "ALSOFT_DRIVERS=null"}, "/dev/null",
+                              (tree.root() / kStandardError).string()});
+}
+
+bool PlayedGame::WaitForWindow() const {
+    return session.WaitForWindow("Tandrel", kTimeout);
+}
+
+std::vector<std::string> PlayedGame::LogLines() const {
+    return LinesOf(tree.ReadLog());
+}
+
+bool PlayedGame::LogShows(const std::string& end, std::chrono::milliseconds timeout) const {
+    return WaitUntil([&] { return HasLineEndingWith(LogLines(), end); }, timeout);
+}
+
+long PlayedGame::LogCount(const std::string& end) const {
+    long count = 0;
+    for (const auto& line : LogLines()) {
+        count += EndsWith(line, end) ? 1 : 0;
+    }
+    return count;
+}
+
+std::string PlayedGame::Errors() const {
+    return ReadWholeFile(tree.root() / kStandardError);
+}
+
+bool PlayedGame::HoldUntil(const std::string& key, const std::function<bool()>& done) const {
+    if (session.Run("xdotool keydown " + key) != 0) {
+        return false;
+    }
+    const bool held = WaitUntil(done, kTimeout);
+    session.Run("xdotool keyup " + key);
+    return held;
+}
+
+bool PlayedGame::HoldUntilSeen(const std::string& key, int playerNumber, const std::string& keyName) const {
+    const std::string line = "[INFO][PlayerController]Player " + std::to_string(playerNumber) + " held key " + keyName;
+    const long before = LogCount(line);
+    return HoldUntil(key, [&] { return LogCount(line) > before; });
+}
+
+bool PlayedGame::PointAt(int x, int y) const {
+    const sf::Vector2i origin = WindowOrigin(session);
+    return session.Run("xdotool mousemove " + std::to_string(origin.x + x) + " " + std::to_string(origin.y + y)) == 0;
+}
+
+bool PlayedGame::Click(int x, int y) const {
+    return PointAt(x, y) && session.Run("xdotool click 1") == 0;
+}
+
+bool PlayedGame::WaitForPicture(const std::function<bool(const WindowPicture&)>& shows,
+                                std::unique_ptr<WindowPicture>& picture, std::chrono::milliseconds timeout) const {
+    return ::WaitForPicture(session, shows, picture, timeout);
+}
+
+std::optional<int> PlayedGame::WaitForExit() {
+    return game->WaitForExit(kTimeout);
+}
+
+sf::Image ShippedImage(const std::string& relativePath) {
+    sf::Image image;
+    image.loadFromFile((std::filesystem::path(TANDREL_SOURCE_DIR) / "assets" / relativePath).string());
+    return image;
+}
+
+double ShareShown(const WindowPicture& picture, const sf::Image& image, sf::Vector2i at, int step) {
+    const int width = static_cast<int>(image.getSize().x);
+    const int height = static_cast<int>(image.getSize().y);
+    long compared = 0;
+    long shown = 0;
+    const auto compare = [&](int x, int y) {
+        const sf::Color expected = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+        if (expected.a != 255) {
+            return;
+        }
+        ++compared;
+        shown += Near(picture.At(at + sf::Vector2i(x, y)), expected, kColourTolerance) ? 1 : 0;
+    };
+    for (int y = 0; y < height; y += step) {
+        for (int x = 0; x < width; x += step) {
+            compare(x, y);
+        }
+    }
+    // The edges, where a border would be drawn.
+    for (int inset = 0; inset < 3; ++inset) {
+        for (int x = 0; x < width; ++x) {
+            compare(x, inset);
+            compare(x, height - 1 - inset);
+        }
+        for (int y = 0; y < height; ++y) {
+            compare(inset, y);
+            compare(width - 1 - inset, y);
+        }
+    }
+    return compared == 0 ? 0.0 : static_cast<double>(shown) / static_cast<double>(compared);
+}

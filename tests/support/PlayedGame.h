@@ -1,0 +1,59 @@
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/TempGameTree.h"
+#include "support/WindowPicture.h"
+#include "support/XSession.h"
+
+// The real game played as a player would: started from a throw-away copy of
+// bin, config and assets with its own settings file, on a private X server
+// with a window manager and silent audio, driven with xdotool. Every wait is
+// for a condition, with a time-out generous enough for a slow machine.
+class PlayedGame {
+public:
+    static constexpr std::chrono::seconds kTimeout{90};
+
+    // `prepare` may change the tree (remove an asset, break the map) before the start.
+    explicit PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare = {});
+
+    bool WaitForWindow() const;
+    // Waits for a log line ending with `end`.
+    bool LogShows(const std::string& end, std::chrono::milliseconds timeout = kTimeout) const;
+    // How many log lines end with `end`.
+    long LogCount(const std::string& end) const;
+    std::vector<std::string> LogLines() const;
+    std::string Log() const { return tree.ReadLog(); }
+    std::string Errors() const;
+
+    // Holds an xdotool key name down until `done` holds (or the time-out), then lets it go; whether it held.
+    bool HoldUntil(const std::string& key, const std::function<bool()>& done) const;
+    // Holds a key until a frame has seen it held ("Player N held key Name" in the log).
+    bool HoldUntilSeen(const std::string& key, int playerNumber, const std::string& keyName) const;
+    bool PointAt(int x, int y) const;
+    bool Click(int x, int y) const;
+    // Keeps taking screenshots until one shows what `shows` asks for.
+    bool WaitForPicture(const std::function<bool(const WindowPicture&)>& shows,
+                        std::unique_ptr<WindowPicture>& picture,
+                        std::chrono::milliseconds timeout = kTimeout) const;
+    std::optional<int> WaitForExit();
+
+    XSession session{true};
+    TempGameTree tree;
+    std::unique_ptr<ChildProcess> game;
+};
+
+// A picture shipped under assets/, e.g. "Screens/Mainscreen.png".
+sf::Image ShippedImage(const std::string& relativePath);
+
+// What share of the opaque pixels of `image`, sampled every `step` pixels and
+// along its four edges, the window shows (within a small tolerance) with the
+// image's top-left corner at `at`.
+double ShareShown(const WindowPicture& picture, const sf::Image& image, sf::Vector2i at, int step = 5);
