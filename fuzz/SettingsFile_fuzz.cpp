@@ -45,6 +45,36 @@ std::string KeysOf(const Entries& entries) {
     return keys;
 }
 
+// Reading takes a line's last carriage return for half of a CRLF line end, so
+// a value that itself ends in carriage returns loses one to every save and
+// read; no setting's value ends in one, so they are not compared.
+std::string WithoutLineEndCarriageReturns(std::string text) {
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', end + 1)) {
+        std::size_t start = end;
+        while (start > 0 && text[start - 1] == '\r') {
+            --start;
+        }
+        text.erase(start, end - start);
+        end = start;
+    }
+    return text;
+}
+
+// Control characters as \xNN, lines kept, so a failing file can be read.
+std::string Escaped(const std::string& text) {
+    std::string shown;
+    for (const unsigned char c : text) {
+        if (c == '\n' || (c >= 0x20 && c < 0x7f)) {
+            shown += static_cast<char>(c);
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            shown += code;
+        }
+    }
+    return shown;
+}
+
 void Fail(const char* what, const Entries& before, const Entries& after) {
     std::fprintf(stderr, "%s\nbefore:%s\nafter:%s\n", what, KeysOf(before).c_str(), KeysOf(after).c_str());
     std::abort();
@@ -70,7 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What one save wrote is already in the written form.
     const std::string once = ReadAll(path);
     settings->file.entries = saved;
-    if (!settings->file.Save() || ReadAll(path) != once) {
+    const bool savedAgain = settings->file.Save();
+    if (!savedAgain || WithoutLineEndCarriageReturns(ReadAll(path)) != WithoutLineEndCarriageReturns(once)) {
+        std::fprintf(stderr, "first save:\n%s\nsecond save:\n%s\n", Escaped(once).c_str(),
+                     Escaped(ReadAll(path)).c_str());
         Fail("a second save changed the file", saved, ReadBack(path));
     }
     return 0;

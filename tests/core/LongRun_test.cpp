@@ -228,8 +228,8 @@ TEST(LongRun, AGameLongPlayedKeepsItsMemoryItsObjectsAndItsBulletPoolAndShutsDow
     run.Play(GameSeconds() - kWarmUpSeconds, figures);
     const std::size_t heapAtEnd = HeapInUse();
     const std::size_t residentAtEnd = ResidentBytes();
-    std::cout << "Played " << GameSeconds() << " s of game time: " << figures.playsStarted << " rounds started, at most "
-              << figures.mostBulletsInFlight << " bullets in flight; heap " << heapAtStart << " -> " << heapAtEnd
+    std::cout << "Played " << GameSeconds() << " s of game time: " << figures.playsStarted
+              << " rounds started, at most " << figures.mostBulletsInFlight << " bullets in flight; heap " << heapAtStart << " -> " << heapAtEnd
               << " bytes, resident " << residentAtStart << " -> " << residentAtEnd << " bytes" << std::endl;
 
     // The run must have played: rounds begun and left again, bullets fired.
