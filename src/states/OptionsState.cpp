@@ -8,6 +8,7 @@
 #include "core/Game.h"
 #include "core/GuiManager.h"
 #include "core/SettingsManager.h"
+#include "gui/Backdrop.h"
 #include "gui/BindingGrid.h"
 #include "gui/TextButton.h"
 #include "objects/GameObject.h"
@@ -39,6 +40,9 @@ const sf::Vector2f kStepperSize(60.f, 60.f);
 const float kStepperGap = 10.f;
 const sf::Vector2f kToggleSize(kRowLabelSize.x + 2 * (kStepperSize.x + kStepperGap), kRowLabelSize.y);
 const sf::Vector2f kBackPosition(863.f, 950.f);
+// Over the menu picture, whose title and controls would read through the grid
+// and the rows; the picture stays faintly in view.
+const sf::Color kVeil(8, 10, 18, 225);
 
 std::string OnOff(bool on) {
     return on ? "on" : "off";
@@ -133,6 +137,7 @@ bool OptionsState::Init() {
     }
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();
+    gui->add(std::make_shared<Backdrop>(kVeil));
     gui->add(std::make_shared<TextButton>(kTitlePosition, kTitleSize, "Options"));
     gui->add(std::make_shared<BindingGrid>(kGridPosition, GoBack), "keys");
     AddPlayerCount();
