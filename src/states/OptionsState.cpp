@@ -1,6 +1,7 @@
 #include "states/OptionsState.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,7 +50,15 @@ std::string OnOff(bool on) {
 }
 
 std::string PlayersText() {
-    return "Players: " + std::to_string(SettingsManager::Instance()->players) + " (from the next round)";
+    const unsigned int wanted = SettingsManager::Instance()->players;
+    const std::string shown = "Players: " + std::to_string(wanted);
+    // The level holds only the players it was built with at start-up: a round
+    // can leave some of them out, but more take part only after a restart.
+    const std::size_t built = GameObjectManager::Instance()->players.size();
+    if (wanted > built) {
+        return shown + " (" + std::to_string(built) + " until a restart)";
+    }
+    return shown + " (from the next round)";
 }
 
 std::string VolumeText() {

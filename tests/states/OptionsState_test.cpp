@@ -48,6 +48,10 @@ protected:
         }
         BindShippedKeys();
         settings->players = 2;
+        // The level as start-up built it for two players.
+        for (int i = 0; i < 2; ++i) {
+            GameObjectManager::Instance()->Add(std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player));
+        }
         loop.OpenWindow();
         PrepareMainMenu();
         menuPicture->active = true;
@@ -131,15 +135,19 @@ TEST_F(OptionsStateTest, TheMenuPictureBehindIsVeiledSoItsTitleAndControlsDoNotR
 
 TEST_F(OptionsStateTest, ThePlayerCountStepsFromOneToFourAndIsKeptForTheSave) {
     Click("players up");
+    EXPECT_EQ(settings->players, 3u);
+    EXPECT_EQ(Widget<TextButton>("players")->getText(), "Players: 3 (2 until a restart)")
+        << "the level holds two players until the game starts again";
     Click("players up");
     Click("players up");
     EXPECT_EQ(settings->players, 4u);
-    EXPECT_EQ(Widget<TextButton>("players")->getText(), "Players: 4 (from the next round)");
+    EXPECT_EQ(Widget<TextButton>("players")->getText(), "Players: 4 (2 until a restart)");
 
     for (int i = 0; i < 5; ++i) {
         Click("players down");
     }
     EXPECT_EQ(settings->players, 1u);
+    EXPECT_EQ(Widget<TextButton>("players")->getText(), "Players: 1 (from the next round)");
     EXPECT_EQ(states->playState->playerLimit, 1u) << "for the next round";
     EXPECT_EQ(settings->file.entries.at("players"), "1");
     EXPECT_TRUE(settings->file.modified);
