@@ -61,20 +61,20 @@ bool CreditsTextShown(const WindowPicture& picture) {
     return picture.AnyIn({360, 60}, {1200, 80}, [](sf::Color c) { return Near(c, kCreditsHeading, 40); });
 }
 
-// The menu's picture and its three buttons: nothing at the options button's
-// place, nothing of the credits screen left.
+// The menu's picture and its four buttons, nothing of the credits screen left.
 bool MenuWithItsButtons(const WindowPicture& picture) {
     return ShareShown(picture, Shipped("Screens/Mainscreen.png"), {0, 0}, 24) > kShown &&
            Shown(picture, "PlayButton.png", kPlayButton) > kShown &&
            Shown(picture, "QuitButton.png", kQuitButton) > kShown &&
            Shown(picture, "CreditsButton.png", kCreditsButton) > kShown &&
-           Shown(picture, "OptionsButton.png", kOptionsPlace) < kGone && !CreditsTextShown(picture);
+           Shown(picture, "OptionsButton.png", kOptionsPlace) > kShown && !CreditsTextShown(picture);
 }
 
 bool CreditsShown(const WindowPicture& picture) {
     return Shown(picture, "BackButton.png", kQuitButton) > kShown &&
            Shown(picture, "PlayButton.png", kPlayButton) < kGone &&
-           Shown(picture, "CreditsButton.png", kCreditsButton) < kGone && CreditsTextShown(picture);
+           Shown(picture, "CreditsButton.png", kCreditsButton) < kGone &&
+           Shown(picture, "OptionsButton.png", kOptionsPlace) < kGone && CreditsTextShown(picture);
 }
 
 // The screen's pointer is painted into the screen, and comes and goes as the
