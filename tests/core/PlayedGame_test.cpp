@@ -95,18 +95,24 @@ sf::Color BodyColour(int index) {
     return PlayerPicture(index).getPixel(kPlayerSize / 4, kPlayerSize / 2);
 }
 
-// The middle of the box around the pixels of a player's colour inside the search box; nothing if
-// none show. The box, not the mean: the avatar is shaded and carries a white mark that turns with it.
-std::optional<sf::Vector2f> PlayerCentre(const WindowPicture& picture, int index, sf::Vector2i from, sf::Vector2i to) {
+// The box around the pixels of a player's colour inside the search box; nothing if none show.
+// The box, not the mean: the avatar is shaded and carries a white mark that turns with it.
+// The player's start ring, painted on the floor in its colour, falls in the box too while it
+// is in the search box, so a walk away from the start is read at the player's leading edge.
+struct PlayerBox {
+    sf::Vector2i low;
+    sf::Vector2i high;
+};
+
+std::optional<PlayerBox> FindPlayer(const WindowPicture& picture, int index, sf::Vector2i from, sf::Vector2i to) {
     const sf::Color body = BodyColour(index);
-    sf::Vector2i low = to;
-    sf::Vector2i high = from;
+    PlayerBox box{to, from};
     int count = 0;
     for (int y = from.y; y <= to.y; ++y) {
         for (int x = from.x; x <= to.x; ++x) {
             if (Near(picture.At({x, y}), body, 50)) {
-                low = {std::min(low.x, x), std::min(low.y, y)};
-                high = {std::max(high.x, x), std::max(high.y, y)};
+                box.low = {std::min(box.low.x, x), std::min(box.low.y, y)};
+                box.high = {std::max(box.high.x, x), std::max(box.high.y, y)};
                 ++count;
             }
         }
@@ -114,7 +120,7 @@ std::optional<sf::Vector2f> PlayerCentre(const WindowPicture& picture, int index
     if (count < kPlayerSize * 4) {
         return std::nullopt;
     }
-    return sf::Vector2f(static_cast<float>(low.x + high.x) / 2.f, static_cast<float>(low.y + high.y) / 2.f);
+    return box;
 }
 
 bool AnyOfColour(const WindowPicture& picture, sf::Vector2i topLeft, sf::Vector2i size, sf::Color colour) {
@@ -199,22 +205,37 @@ TEST(PlayedGame, ClickingPlayShowsTheArenaAndThePlayersAtTheirStartsWithOutlines
 
 namespace {
 
-// Waits until a player's centre, sought inside the box, stays put between two screenshots.
-std::optional<sf::Vector2f> WaitForRest(const PlayedGame& played, int index, sf::Vector2i from, sf::Vector2i to) {
-    std::optional<sf::Vector2f> previous;
-    std::optional<sf::Vector2f> now;
+// Waits until a player's bottom edge, sought inside the box, stays put between two screenshots.
+std::optional<float> WaitForRest(const PlayedGame& played, int index, sf::Vector2i from, sf::Vector2i to) {
+    std::optional<float> previous;
+    std::optional<float> now;
     const bool still = WaitUntil(
         [&] {
             previous = now;
-            now = PlayerCentre(WindowPicture(played.session), index, from, to);
-            return previous && now && std::abs(previous->x - now->x) < 0.5f && std::abs(previous->y - now->y) < 0.5f;
+            const auto box = FindPlayer(WindowPicture(played.session), index, from, to);
+            now = box ? std::optional<float>(static_cast<float>(box->high.y)) : std::nullopt;
+            return previous && now && std::abs(*previous - *now) < 0.5f;
         },
         PlayedGame::kTimeout);
     return still ? now : std::nullopt;
 }
 
+// A player still walking into a blocker is drawn up to one step's motion inside it: each step
+// pushes it out before the walk moves it on.
+const int kPushedIn = 6;
+
+// The wall under player 1's start, which ends every downward run that gets that far.
+const float kWallUnderPlayerOne = 1040.f;
+
+struct DownwardRunResult {
+    float distance = 0.f;
+    // How far the wall was when the run started.
+    float room = 0.f;
+};
+
 // Holds a movement key, taps another while it is down, lets both go; how far player 1 went down.
-float DownwardRun(const PlayedGame& played, const std::string& tappedKey, int tappedPlayer, const std::string& tappedName) {
+DownwardRunResult DownwardRun(const PlayedGame& played, const std::string& tappedKey, int tappedPlayer,
+                              const std::string& tappedName) {
     const sf::Vector2i from(600, 200);
     const sf::Vector2i to(840, 1040);
     const auto before = WaitForRest(played, 0, from, to);
@@ -227,7 +248,10 @@ float DownwardRun(const PlayedGame& played, const std::string& tappedKey, int ta
     played.session.Run("xdotool keyup s");
     const auto after = WaitForRest(played, 0, from, to);
     EXPECT_TRUE(after);
-    return before && after ? after->y - before->y : 0.f;
+    if (!before || !after) {
+        return {};
+    }
+    return {*after - *before, kWallUnderPlayerOne - *before};
 }
 
 }  // namespace
@@ -243,43 +267,51 @@ TEST(PlayedGame, PlayersMoveWithTheirOwnKeysStopAtBlockersAndADashGoesFurther) {
 
     // Player 1 walks left into the crate at x 280 to 360; player 2 down to the wall at y = 1040.
     const sf::Vector2i rowOfPlayerOne(200, 236);
-    const auto one = [&] { return PlayerCentre(WindowPicture(played.session), 0, rowOfPlayerOne, {800, 324}); };
-    const float startOne = static_cast<float>(kPlayerStarts[0].x + kPlayerSize / 2);
-    std::optional<sf::Vector2f> last;
+    const auto one = [&] { return FindPlayer(WindowPicture(played.session), 0, rowOfPlayerOne, {800, 324}); };
+    const int startOne = kPlayerStarts[0].x;
+    std::optional<PlayerBox> last;
     EXPECT_TRUE(played.HoldUntil("a", [&] {
         const auto previous = last;
         last = one();
-        return previous && last && last->x < startOne - 100.f && std::abs(previous->x - last->x) < 0.5f;
+        return previous && last && last->low.x < startOne - 100 && std::abs(previous->low.x - last->low.x) < 1;
     })) << "player 1 did not walk left to a stop";
     ASSERT_TRUE(last);
-    EXPECT_GE(last->x - kPlayerSize / 2, 360.f - 2.f) << "player 1 went into the crate";
+    EXPECT_GE(last->low.x, 360 - kPushedIn) << "player 1 went into the crate";
 
     const sf::Vector2i columnOfPlayerTwo(1100, 700);
-    const auto two = [&] { return PlayerCentre(WindowPicture(played.session), 1, columnOfPlayerTwo, {1300, 1079}); };
-    const float startTwo = static_cast<float>(kPlayerStarts[1].y + kPlayerSize / 2);
+    const auto two = [&] { return FindPlayer(WindowPicture(played.session), 1, columnOfPlayerTwo, {1300, 1079}); };
+    const int startTwo = kPlayerStarts[1].y + kPlayerSize;
     last.reset();
     EXPECT_TRUE(played.HoldUntil("Down", [&] {
         const auto previous = last;
         last = two();
-        return previous && last && last->y > startTwo + 100.f && std::abs(previous->y - last->y) < 0.5f;
+        return previous && last && last->high.y > startTwo + 100 && std::abs(previous->high.y - last->high.y) < 1;
     })) << "player 2 did not walk down to a stop";
     ASSERT_TRUE(last);
-    EXPECT_LE(last->y + kPlayerSize / 2, 1040.f + 2.f) << "player 2 went into the wall";
+    EXPECT_LE(last->high.y, 1040 + kPushedIn) << "player 2 went into the wall";
     WindowPicture(played.session).Save("tandrel-moves-after.png");
 
     // Space twice: back to the menu, and play again from the starts.
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
-    ASSERT_TRUE(played.WaitForPicture(MenuShown, picture));
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
-    ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); },
-                                      picture));
+    const auto playAgain = [&] {
+        EXPECT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+        EXPECT_TRUE(played.WaitForPicture(MenuShown, picture));
+        EXPECT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+        return played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); },
+                                     picture);
+    };
+    ASSERT_TRUE(playAgain());
 
-    // The same key presses, once with player 2's dash (player 2 stands still, so it does nothing)
-    // and once with player 1's own.
-    const float walked = DownwardRun(played, "Shift_R", 2, "RShift");
-    const float dashed = DownwardRun(played, "e", 1, "E");
-    EXPECT_GT(walked, 0.f);
-    EXPECT_GT(dashed, 2.f * walked + 20.f) << "walked " << walked << ", dashed " << dashed;
+    // The same key presses from the same start, once with player 2's dash (player 2 stands
+    // still, so it does nothing) and once with player 1's own. How long a walk lasts depends on
+    // how soon the machine sees the tapped key, so the dash either goes twice as far or, from a
+    // long walk's start, all the way to the wall.
+    const DownwardRunResult walked = DownwardRun(played, "Shift_R", 2, "RShift");
+    ASSERT_TRUE(playAgain());
+    const DownwardRunResult dashed = DownwardRun(played, "e", 1, "E");
+    EXPECT_GT(walked.distance, 0.f);
+    EXPECT_LT(walked.distance, walked.room - 20.f) << "the walk alone reached the wall";
+    EXPECT_GT(dashed.distance, std::min(2.f * walked.distance + 20.f, dashed.room - 2.f))
+        << "walked " << walked.distance << ", dashed " << dashed.distance << " of " << dashed.room;
 
     ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
     ExitedCleanly(played);
