@@ -10,6 +10,7 @@
 #include "core/SettingsManager.h"
 #include "gui/BindingGrid.h"
 #include "gui/TextButton.h"
+#include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -134,12 +135,27 @@ bool OptionsState::Init() {
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();
     gui->add(std::make_shared<TextButton>(kTitlePosition, kTitleSize, "Options"));
-    gui->add(std::make_shared<BindingGrid>(kGridPosition, GoBack), "keys");
+    grid = std::make_shared<BindingGrid>(kGridPosition, GoBack);
+    gui->add(grid, "keys");
+    // Keys already down when the screen opens are not new presses.
+    lastKeyboard = InputManager::Instance()->readKeyboard();
     AddPlayerCount();
     AddVolume();
     AddToggles();
     AddBack();
     return true;
+}
+
+void OptionsState::Update(float) {
+    const KeyboardState keyboard = InputManager::Instance()->readKeyboard();
+    for (int code = 0; code < sf::Keyboard::KeyCount; ++code) {
+        const auto key = static_cast<sf::Keyboard::Key>(code);
+        // The grid may leave the screen (Escape); the rest of the keys wait for another visit.
+        if (keyboard.IsDown(key) && !lastKeyboard.IsDown(key) && this == GameStateManager::Instance()->currentState.get()) {
+            grid->PressKey(key);
+        }
+    }
+    lastKeyboard = keyboard;
 }
 
 void OptionsState::AddPlayerCount() {

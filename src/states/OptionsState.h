@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
+
+#include "input/KeyboardState.h"
 #include "states/GameState.h"
+
+class BindingGrid;
 
 // The options screen, over the menu picture: the key grid, the number of
 // players, the music's volume, collider outlines, window scaling and a way
@@ -9,10 +14,15 @@
 class OptionsState : public GameState {
 public:
     bool Init() override;
+    // Hands every key that went down since the last frame to the key grid.
+    void Update(float deltaTime) override;
 
 private:
     void AddPlayerCount();
     void AddVolume();
     void AddToggles();
     void AddBack();
+
+    std::shared_ptr<BindingGrid> grid;
+    KeyboardState lastKeyboard;
 };

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -283,4 +284,167 @@ TEST(PlayedGame, PlayersMoveWithTheirOwnKeysStopAtBlockersAndADashGoesFurther) {
 
     ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
     ExitedCleanly(played);
+}
+
+namespace {
+
+const sf::Vector2i kOptionsButtonCentre(960, 698);
+const sf::Vector2i kBackButtonCentre(960, 998);
+// Player 1's "right" cell on the options screen: its frame's left edge, and its middle.
+const sf::Vector2i kRightCellFrame(1066, 240);
+const sf::Vector2i kRightCellCentre(1160, 240);
+const sf::Color kCellFrame(120, 130, 150);
+const sf::Color kWaitingCellFrame(255, 200, 40);
+
+// Holds `key` in play until player 1 has gone at least 100 pixels right of its start.
+bool PlayerOneWalksRightOn(PlayedGame& played, const std::string& key) {
+    const float start = static_cast<float>(kPlayerStarts[0].x + kPlayerSize / 2);
+    std::unique_ptr<WindowPicture> last;
+    const bool walked = played.HoldUntil(key, [&] {
+        last = std::make_unique<WindowPicture>(played.session);
+        // Looked for right of the start, where the ring marking it would pull the box back.
+        const auto centre = PlayerCentre(*last, 0, {kPlayerStarts[0].x + kPlayerSize + 8, 236}, {1400, 324});
+        return centre && centre->x > start + 100.f;
+    });
+    if (!walked && last) {
+        last->Save("tandrel-player-one-did-not-walk-right.png");
+    }
+    return walked;
+}
+
+void StartPlayWithSpace(PlayedGame& played, std::unique_ptr<WindowPicture>& picture) {
+    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 0); },
+                                      picture))
+        << "play did not begin";
+}
+
+}  // namespace
+
+TEST(PlayedGame, AKeyReboundOnTheOptionsScreenMovesThePlayerAtOnceAndAfterARestart) {
+    std::string saved;
+    {
+        PlayedGame played(Settings());
+        std::unique_ptr<WindowPicture> picture;
+        StartToMenu(played, picture);
+
+        ASSERT_TRUE(played.Click(kOptionsButtonCentre.x, kOptionsButtonCentre.y));
+        ASSERT_TRUE(played.WaitForPicture(
+            [](const WindowPicture& p) { return Near(p.At(kRightCellFrame), kCellFrame, 8); }, picture))
+            << "the options screen did not show its key grid";
+        ASSERT_TRUE(played.Click(kRightCellCentre.x, kRightCellCentre.y));
+        ASSERT_TRUE(played.WaitForPicture(
+            [](const WindowPicture& p) { return Near(p.At(kRightCellFrame), kWaitingCellFrame, 8); }, picture))
+            << "the cell does not wait for a key";
+        // Taken, the cell stops waiting (its frame is then the hovered one, under the mouse).
+        ASSERT_TRUE(played.HoldUntil("h", [&] {
+            return !Near(WindowPicture(played.session).At(kRightCellFrame), kWaitingCellFrame, 8);
+        })) << "H was not taken";
+        ASSERT_TRUE(played.Click(kBackButtonCentre.x, kBackButtonCentre.y));
+        ASSERT_TRUE(played.WaitForPicture(MenuShown, picture)) << "back did not bring the menu";
+
+        StartPlayWithSpace(played, picture);
+        EXPECT_TRUE(PlayerOneWalksRightOn(played, "h")) << "H does not move player 1";
+        ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+        ASSERT_TRUE(ExitedCleanly(played));
+        saved = ReadWholeFile(played.tree.root() / "config" / "settings.txt");
+    }
+    const auto lines = LinesOf(saved);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "player1.right = H"), 1) << saved;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "player1.right = D"), 0) << saved;
+    const auto shippedLines = LinesOf(Settings());
+    EXPECT_EQ(lines.size(), shippedLines.size()) << "no line lost or added";
+    for (std::size_t i = 0; i < std::min(lines.size(), shippedLines.size()); ++i) {
+        if (shippedLines[i] != "player1.right = D") {
+            EXPECT_EQ(lines[i], shippedLines[i]) << "line " << i + 1;
+        }
+    }
+
+    PlayedGame again(saved);
+    std::unique_ptr<WindowPicture> picture;
+    StartToMenu(again, picture);
+    StartPlayWithSpace(again, picture);
+    EXPECT_TRUE(PlayerOneWalksRightOn(again, "h")) << "H no longer moves player 1 after a restart";
+    ASSERT_TRUE(again.HoldUntil("Escape", [&] { return !again.game->Running(); }));
+    EXPECT_TRUE(ExitedCleanly(again));
+}
+
+namespace {
+
+// The size of the window titled "Tandrel", as the window manager left it.
+sf::Vector2i WindowSize(const XSession& session) {
+    std::istringstream geometry(
+        session.Output("xdotool search --onlyvisible --name '^Tandrel$' getwindowgeometry --shell"));
+    sf::Vector2i size;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("WIDTH=", 0) == 0) size.x = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0) size.y = std::stoi(line.substr(7));
+    }
+    return size;
+}
+
+// Where a point of the 1920 x 1080 field shows in a window of `window` pixels when
+// the field is fitted into it whole, centred, with its aspect kept.
+sf::Vector2i Fitted(sf::Vector2i window, sf::Vector2f world) {
+    const float scale = std::min(static_cast<float>(window.x) / 1920.f, static_cast<float>(window.y) / 1080.f);
+    const sf::Vector2f offset((static_cast<float>(window.x) - 1920.f * scale) / 2.f,
+                              (static_cast<float>(window.y) - 1080.f * scale) / 2.f);
+    return {static_cast<int>(offset.x + world.x * scale), static_cast<int>(offset.y + world.y * scale)};
+}
+
+bool IsBlack(sf::Color colour) {
+    return Near(colour, sf::Color::Black, 8);
+}
+
+struct ScaledWindow {
+    const char* what;
+    int width;
+    int height;
+};
+
+}  // namespace
+
+TEST(PlayedGame, AScaledWindowShowsTheWholeArenaAndThePlayButtonsPictureStartsPlay) {
+    const std::vector<ScaledWindow> windows = {{"half the field", 960, 540}, {"taller than the field", 1280, 1024}};
+    for (const auto& size : windows) {
+        SCOPED_TRACE(size.what);
+        PlayedGame played(ShippedSettingsWith({{"fullscreen", "FALSE"},
+                                               {"width", std::to_string(size.width)},
+                                               {"height", std::to_string(size.height)},
+                                               {"scale", "TRUE"}}));
+        ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
+        const sf::Vector2i window = WindowSize(played.session);
+        const auto at = [&](float x, float y) { return Fitted(window, {x, y}); };
+        const sf::Vector2i playerOne = at(kPlayerStarts[0].x + 16.f, kPlayerStarts[0].y + 32.f);
+        const sf::Vector2i playerTwo = at(kPlayerStarts[1].x + 16.f, kPlayerStarts[1].y + 32.f);
+        const auto playing = [&](const WindowPicture& p) {
+            return Near(p.At(playerOne), BodyColour(0), 50) && Near(p.At(playerTwo), BodyColour(1), 50);
+        };
+
+        // The menu may take a moment to come up: click the play button's picture until play shows.
+        const sf::Vector2i play = at(kPlayButtonCentre.x, kPlayButtonCentre.y);
+        std::unique_ptr<WindowPicture> picture;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                played.Click(play.x, play.y);
+                return played.WaitForPicture(playing, picture, std::chrono::seconds(2));
+            },
+            PlayedGame::kTimeout))
+            << "play did not start with both players where the fitted field puts them";
+        picture->Save(std::string("tandrel-scaled-") + std::to_string(size.width) + ".png");
+
+        for (const sf::Vector2f corner : {sf::Vector2f(4.f, 4.f), sf::Vector2f(1915.f, 4.f), sf::Vector2f(4.f, 1075.f),
+                                          sf::Vector2f(1915.f, 1075.f)}) {
+            EXPECT_FALSE(IsBlack(picture->At(at(corner.x, corner.y)))) << "the map's corner " << corner.x << ", "
+                                                                       << corner.y << " is not on screen";
+        }
+        const sf::Vector2i top = at(960.f, 0.f);
+        const sf::Vector2i bottom = at(960.f, 1080.f);
+        if (top.y > 4) {
+            EXPECT_TRUE(IsBlack(picture->At({top.x, top.y - 4}))) << "a bar above the field";
+            EXPECT_TRUE(IsBlack(picture->At({bottom.x, bottom.y + 3}))) << "a bar below the field";
+        }
+        ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+        EXPECT_TRUE(ExitedCleanly(played));
+    }
 }

@@ -88,6 +88,7 @@ protected:
     static std::shared_ptr<Gui>& gui() { return GuiManager::Instance()->gui; }
 
     const XSession& display = UsePrivateDisplay();
+    ScriptedKeyboard keyboard;
     FrameLoopGame loop;
     SettingsManager* settings = SettingsManager::Instance();
     GameStateManager* states = GameStateManager::Instance();
@@ -173,11 +174,29 @@ TEST_F(OptionsStateTest, BackAndEscapeBothReturnToTheMenu) {
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
 
     states->SwitchState("OptionsState");
-    sf::Event escape{};
-    escape.type = sf::Event::KeyPressed;
-    escape.key.code = sf::Keyboard::Escape;
-    gui()->handleEvent(escape);
+    keyboard.Hold(sf::Keyboard::Escape);
+    states->currentState->Update(1.f / 60.f);
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+}
+
+TEST_F(OptionsStateTest, AKeyPressedWhileACellWaitsIsBoundOnceAndAHeldKeyNotAgain) {
+    const auto grid = Widget<BindingGrid>("keys");
+    const sf::Vector2f cell = grid->CellCentre(0, 3);
+    gui()->handleEvent(MouseButton(sf::Event::MouseButtonPressed, cell));
+    gui()->handleEvent(MouseButton(sf::Event::MouseButtonReleased, cell));
+
+    keyboard.Hold(sf::Keyboard::H);
+    states->currentState->Update(1.f / 60.f);
+    EXPECT_EQ(grid->CellText(0, 3), "H");
+
+    // Still held, with the next cell waiting: not a new press.
+    const sf::Vector2f next = grid->CellCentre(0, 4);
+    gui()->handleEvent(MouseButton(sf::Event::MouseButtonPressed, next));
+    gui()->handleEvent(MouseButton(sf::Event::MouseButtonReleased, next));
+    states->currentState->Update(1.f / 60.f);
+    EXPECT_EQ(grid->CellText(0, 4), "Q");
+    EXPECT_EQ(grid->Message(), "Press the new key for player 1 deflect (Escape cancels)");
+    EXPECT_EQ(states->GetCurrentStateName(), "OptionsState");
 }
 
 }  // namespace
