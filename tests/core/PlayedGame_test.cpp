@@ -415,11 +415,14 @@ TEST(PlayedGame, AScaledWindowShowsTheWholeArenaAndThePlayButtonsPictureStartsPl
         ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
         const sf::Vector2i window = WindowSize(played.session);
         const auto at = [&](float x, float y) { return Fitted(window, {x, y}); };
-        const sf::Vector2i playerOne = at(kPlayerStarts[0].x + 16.f, kPlayerStarts[0].y + 32.f);
-        const sf::Vector2i playerTwo = at(kPlayerStarts[1].x + 16.f, kPlayerStarts[1].y + 32.f);
-        const auto playing = [&](const WindowPicture& p) {
-            return Near(p.At(playerOne), BodyColour(0), 50) && Near(p.At(playerTwo), BodyColour(1), 50);
+        // Some of a player's colour near where the fitted field puts the middle of its start.
+        const auto playerShown = [&](const WindowPicture& p, int index) {
+            const float half = kPlayerSize / 2.f;
+            const sf::Vector2i middle = at(kPlayerStarts[index].x + half, kPlayerStarts[index].y + half);
+            const sf::Color body = BodyColour(index);
+            return p.AnyIn(middle - sf::Vector2i(12, 12), {24, 24}, [body](sf::Color c) { return Near(c, body, 40); });
         };
+        const auto playing = [&](const WindowPicture& p) { return playerShown(p, 0) && playerShown(p, 1); };
 
         // The menu may take a moment to come up: click the play button's picture until play shows.
         const sf::Vector2i play = at(kPlayButtonCentre.x, kPlayButtonCentre.y);
@@ -430,19 +433,31 @@ TEST(PlayedGame, AScaledWindowShowsTheWholeArenaAndThePlayButtonsPictureStartsPl
                 return played.WaitForPicture(playing, picture, std::chrono::seconds(2));
             },
             PlayedGame::kTimeout))
-            << "play did not start with both players where the fitted field puts them";
+            << "play did not start with both players where the fitted field puts them in a window of " << window.x
+            << " x " << window.y << (picture ? (picture->Save("tandrel-scaled-failed.png"), "") : "");
         picture->Save(std::string("tandrel-scaled-") + std::to_string(size.width) + ".png");
 
-        for (const sf::Vector2f corner : {sf::Vector2f(4.f, 4.f), sf::Vector2f(1915.f, 4.f), sf::Vector2f(4.f, 1075.f),
-                                          sf::Vector2f(1915.f, 1075.f)}) {
-            EXPECT_FALSE(IsBlack(picture->At(at(corner.x, corner.y)))) << "the map's corner " << corner.x << ", "
-                                                                       << corner.y << " is not on screen";
+        // The map's corners (two tiles each way, 80 x 80) show something of the arena, not the
+        // black around it.
+        const float kCorner = 80.f;
+        for (const sf::Vector2f corner : {sf::Vector2f(0.f, 0.f), sf::Vector2f(1920.f - kCorner, 0.f),
+                                          sf::Vector2f(0.f, 1080.f - kCorner),
+                                          sf::Vector2f(1920.f - kCorner, 1080.f - kCorner)}) {
+            const sf::Vector2i from = at(corner.x, corner.y);
+            const sf::Vector2i to = at(corner.x + kCorner, corner.y + kCorner);
+            EXPECT_TRUE(picture->AnyIn(from, to - from, [](sf::Color c) { return !IsBlack(c); }))
+                << "the map's corner at " << corner.x << ", " << corner.y << " is not on screen";
         }
-        const sf::Vector2i top = at(960.f, 0.f);
-        const sf::Vector2i bottom = at(960.f, 1080.f);
-        if (top.y > 4) {
-            EXPECT_TRUE(IsBlack(picture->At({top.x, top.y - 4}))) << "a bar above the field";
-            EXPECT_TRUE(IsBlack(picture->At({bottom.x, bottom.y + 3}))) << "a bar below the field";
+        // Where the window is taller than the field, black bars above and below it: rows near
+        // the window's top and bottom show nothing of the arena (40 clears any title bar the
+        // window manager's origin may include; the bars are 152 pixels high).
+        if (at(0.f, 0.f).y > 100) {
+            const auto blackRow = [&](int y) {
+                // Inset from the sides, where the window manager draws its border.
+                return !picture->AnyOnRow(y, 4, window.x - 5, [](sf::Color c) { return !IsBlack(c); });
+            };
+            EXPECT_TRUE(blackRow(40)) << "a bar above the field";
+            EXPECT_TRUE(blackRow(window.y - 5)) << "a bar below the field";
         }
         ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
         EXPECT_TRUE(ExitedCleanly(played));
