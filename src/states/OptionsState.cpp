@@ -129,8 +129,10 @@ void AddToggle(float top, const std::string& name, std::function<std::string()> 
 }  // namespace
 
 bool OptionsState::Init() {
+    // The music plays on; the menu picture goes, as its painted key chart would
+    // contradict the keys changed here.
     for (const auto& object : GameObjectManager::Instance()->gameObjects) {
-        object->active = (object->tags & ObjectTag::Menu) != 0;
+        object->active = object->GetComponent<AudioComponent>() != nullptr;
     }
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();

@@ -7,7 +7,7 @@
 
 class BindingGrid;
 
-// The options screen, over the menu picture: the key grid, the number of
+// The options screen, with the music playing on: the key grid, the number of
 // players, the music's volume, collider outlines, window scaling and a way
 // back to the menu. Every change takes effect at once and is kept in the
 // settings for the save at shutdown.

@@ -48,6 +48,8 @@ protected:
         menuPicture->active = true;
         GameObjectManager::Instance()->Add(menuPicture);
         GameObjectManager::Instance()->Add(levelLayer);
+        jukebox->AddComponent(std::make_shared<AudioComponent>(jukebox));
+        GameObjectManager::Instance()->Add(jukebox);
         states->currentState = states->mainMenuState;
         states->SwitchState("OptionsState");
         ASSERT_EQ(states->GetCurrentStateName(), "OptionsState");
@@ -94,10 +96,12 @@ protected:
     GameStateManager* states = GameStateManager::Instance();
     std::shared_ptr<GameObject> menuPicture = std::make_shared<GameObject>("Mainmenu", ObjectTag::Menu);
     std::shared_ptr<GameObject> levelLayer = std::make_shared<GameObject>("Layer", ObjectTag::Level);
+    std::shared_ptr<GameObject> jukebox = std::make_shared<GameObject>("Jukebox", ObjectTag::Menu | ObjectTag::Level);
 };
 
-TEST_F(OptionsStateTest, ShowsTheMenuPictureBehindTheKeyGridAndTheSettings) {
-    EXPECT_TRUE(menuPicture->active);
+TEST_F(OptionsStateTest, ShowsTheKeyGridAndTheSettingsWithOnlyTheMusicObjectActive) {
+    EXPECT_TRUE(jukebox->active);
+    EXPECT_FALSE(menuPicture->active) << "its painted key chart would contradict the grid";
     EXPECT_FALSE(levelLayer->active);
     EXPECT_NE(Widget<BindingGrid>("keys"), nullptr);
     EXPECT_EQ(Widget<TextButton>("players")->getText(), "Players: 2 (from the next round)");
@@ -121,10 +125,7 @@ TEST_F(OptionsStateTest, ThePlayerCountStepsFromOneToFourAndIsKeptForTheSave) {
 }
 
 TEST_F(OptionsStateTest, TheVolumeStepsByTenWithinZeroToHundredOnTheMusicAtOnce) {
-    auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectTag::Menu | ObjectTag::Level);
-    auto music = std::make_shared<AudioComponent>(jukebox);
-    jukebox->AddComponent(music);
-    GameObjectManager::Instance()->Add(jukebox);
+    const auto music = jukebox->GetComponent<AudioComponent>();
     settings->volume = 75;
     states->SwitchState("MainMenuState");
     states->SwitchState("OptionsState");
