@@ -24,7 +24,8 @@ public:
 
     bool Init(Game* owningGame);
     bool LoadAssets();
-    // Builds the level from a Tiled map; false, with one error in the log,
+    // Reads a Tiled map and the tileset files it names, and has the
+    // LevelBuilder build the level from it; false, with one error in the log,
     // when the map cannot be used.
     bool LoadMap(const std::string& path);
     // A new shared reference to the registered GUI texture; throws

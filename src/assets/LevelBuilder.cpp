@@ -92,14 +92,17 @@ bool ParseColour(std::string text, sf::Color& colour) {
 }
 
 // The tile shown turned the way Tiled turns it: the axes swapped first for a
-// diagonal flip, then mirrored. The sprite turns about the centre of its cell.
+// diagonal flip, then mirrored. Like Tiled, the turned tile keeps its
+// bottom-left corner on the cell's, so a tile that is not square and swaps its
+// axes stands taller or wider than its cell.
 void Turn(sf::Sprite& sprite, std::uint8_t flips, sf::Vector2f cell, sf::Vector2f tileSize) {
     const float mirrorX = flips & TileFlip::Horizontal ? -1.f : 1.f;
     const float mirrorY = flips & TileFlip::Vertical ? -1.f : 1.f;
-    const sf::Vector2f half = tileSize * 0.5f;
-    sprite.setOrigin(half);
-    sprite.setPosition(cell + half);
-    if (flips & TileFlip::Diagonal) {
+    const bool swapped = flips & TileFlip::Diagonal;
+    const sf::Vector2f shown = swapped ? sf::Vector2f(tileSize.y, tileSize.x) : tileSize;
+    sprite.setOrigin(tileSize * 0.5f);
+    sprite.setPosition(cell.x + shown.x * 0.5f, cell.y + tileSize.y - shown.y * 0.5f);
+    if (swapped) {
         // Swapping the axes and then mirroring is a quarter turn after the mirror the other way round.
         sprite.setRotation(kQuarterTurn);
         sprite.setScale(mirrorY, -mirrorX);

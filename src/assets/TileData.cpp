@@ -4,8 +4,9 @@
 #include <zstd.h>
 #include <zstd_errors.h>
 
+#include <algorithm>
 #include <climits>
-#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -14,9 +15,21 @@ const int kNotBase64 = -1;
 // zlib's window size with 16 added: the stream carries a gzip header and trailer.
 const int kGzipWindowBits = 15 + 16;
 
+// Each byte's value as a base64 symbol, looked up rather than searched for:
+// a layer's text is hundreds of kilobytes.
+struct Base64Table {
+    Base64Table() {
+        std::fill(std::begin(values), std::end(values), kNotBase64);
+        for (int value = 0; kBase64Alphabet[value] != '\0'; ++value) {
+            values[static_cast<unsigned char>(kBase64Alphabet[value])] = value;
+        }
+    }
+    int values[UCHAR_MAX + 1];
+};
+
 int Base64Value(char c) {
-    const char* at = c == '\0' ? nullptr : std::strchr(kBase64Alphabet, c);
-    return at ? static_cast<int>(at - kBase64Alphabet) : kNotBase64;
+    static const Base64Table table;
+    return table.values[static_cast<unsigned char>(c)];
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

@@ -27,6 +27,8 @@ const int kMaxNesting = 64;
 // 8-pixel tiles. Every cell becomes a sprite, so this bounds the level's memory.
 const long long kMaxMapCells = 1 << 19;
 const long long kMaxMapObjects = 1 << 16;
+// Each tileset loads an image of its own, even when several name the same file.
+const std::size_t kMaxTilesets = 256;
 const unsigned int kFlipShift = 29;
 const std::uint32_t kTileIdMask = (1u << kFlipShift) - 1u;
 const std::size_t kBytesPerCell = 4;
@@ -251,9 +253,9 @@ void ReadBinaryTiles(const Node& data, TileLayer& layer) {
 
 void ReadTiles(const Node& data, TileLayer& layer) {
     const char* encoding = OptionalAttribute(data, "encoding");
-    if (!encoding) {
-        data.first_node("tile") ? ReadXmlTiles(data, layer) : ReadCsvTiles(data, layer);
-    } else if (std::strcmp(encoding, "csv") == 0) {
+    if (!encoding && data.first_node("tile")) {
+        ReadXmlTiles(data, layer);
+    } else if (!encoding || std::strcmp(encoding, "csv") == 0) {
         ReadCsvTiles(data, layer);
     } else if (std::strcmp(encoding, "base64") == 0) {
         ReadBinaryTiles(data, layer);
@@ -350,6 +352,9 @@ std::unique_ptr<TileMap> ReadMap(const Node& node) {
     map->tileWidth = RequireInt(node, "tilewidth");
     map->tileHeight = RequireInt(node, "tileheight");
     for (const Node* child = node.first_node("tileset"); child; child = child->next_sibling("tileset")) {
+        if (map->tilesets.size() == kMaxTilesets) {
+            throw MapFormatError("the map holds more than " + std::to_string(kMaxTilesets) + " tilesets");
+        }
         map->tilesets.push_back(ReadTileset(*child));
     }
     long long cells = 0;

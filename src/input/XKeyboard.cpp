@@ -46,20 +46,17 @@ struct DisplayCloser {
 class Connection {
 public:
     Connection() : display(XOpenDisplay(nullptr)) {
-        if (!display) {
-            return;
-        }
-        const std::vector<KeySym> symbols = KeySymsInKeyOrder();
-        for (std::size_t key = 0; key < symbols.size() && key < codes.size(); ++key) {
-            codes[key] = XKeysymToKeycode(display.get(), symbols[key]);
+        if (display) {
+            LookUpCodes();
         }
     }
 
-    KeyboardState Read() const {
+    KeyboardState Read() {
         KeyboardState state;
         if (!display) {
             return state;
         }
+        FollowMappingChanges();
         char keys[32] = {};
         XQueryKeymap(display.get(), keys);
         for (std::size_t key = 0; key < codes.size(); ++key) {
@@ -73,6 +70,31 @@ public:
     }
 
 private:
+    void LookUpCodes() {
+        const std::vector<KeySym> symbols = KeySymsInKeyOrder();
+        for (std::size_t key = 0; key < symbols.size() && key < codes.size(); ++key) {
+            codes[key] = XKeysymToKeycode(display.get(), symbols[key]);
+        }
+    }
+
+    // The server tells every client when the keyboard's layout changes, asked
+    // or not; each such notice is taken off the queue, so it does not grow for
+    // the whole run, and the key codes are looked up again.
+    void FollowMappingChanges() {
+        bool changed = false;
+        while (XPending(display.get()) > 0) {
+            XEvent event;
+            XNextEvent(display.get(), &event);
+            if (event.type == MappingNotify) {
+                XRefreshKeyboardMapping(&event.xmapping);
+                changed = true;
+            }
+        }
+        if (changed) {
+            LookUpCodes();
+        }
+    }
+
     std::unique_ptr<Display, DisplayCloser> display;
     std::array<KeyCode, sf::Keyboard::KeyCount> codes{};
 };
@@ -80,6 +102,6 @@ private:
 }  // namespace
 
 KeyboardState XKeyboard::Read() {
-    static const Connection connection;
+    static Connection connection;
     return connection.Read();
 }

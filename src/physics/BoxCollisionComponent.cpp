@@ -8,7 +8,7 @@ const float kOutlineThickness = 1.f;
 
 BoxCollisionComponent::BoxCollisionComponent(bool disabled, sf::Vector2f size, std::shared_ptr<GameObject> owner,
                                              std::shared_ptr<RigidBodyComponent> body)
-    : CollisionComponent(disabled, std::move(owner), std::move(body)) {
+    : CollisionComponent(disabled, std::move(owner), std::move(body), nullptr, &rect) {
     const sf::Vector2f position = this->owner->getPosition();
     rect = {position.x - size.x * 0.5f, position.y - size.y * 0.5f, size.x, size.y};
     shape.setSize({0.f, 0.f});

@@ -14,7 +14,6 @@ public:
 
     void SetPosition(const sf::Vector2f& position) override;
     void Move(const sf::Vector2f& displacement) override;
-    const sf::FloatRect* AsBox() const override { return &rect; }
     std::shared_ptr<sf::FloatRect> GetRect() const;
     sf::RectangleShape GetShape() const;
 

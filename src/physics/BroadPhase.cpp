@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "objects/GameObject.h"
@@ -19,6 +20,7 @@ const int kKindTags[] = {ObjectTag::Player, ObjectTag::Bullet, ObjectTag::Blocke
 const float kMargin = 1.f;
 const float kRelativeMargin = 1e-5f;
 const float kInfinity = std::numeric_limits<float>::infinity();
+const std::size_t kLookAhead = 12;
 
 std::uint8_t KindOf(int tags) {
     std::uint8_t kind = 0;
@@ -64,28 +66,52 @@ struct Bounds {
     bool Empty() const { return !(left <= right); }
 };
 
+void AddCircle(Bounds& bounds, const Circle& circle) {
+    // The shape tests take the centre at position + (radius, radius).
+    const float cx = circle.position.x + circle.radius;
+    const float cy = circle.position.y + circle.radius;
+    const float reach = std::fabs(circle.radius);
+    bounds.Add(cx - reach, cy - reach, cx + reach, cy + reach);
+}
+
+void AddBox(Bounds& bounds, const sf::FloatRect& box) {
+    const float x1 = box.left + box.width;
+    const float y1 = box.top + box.height;
+    bounds.Add(std::min(box.left, x1), std::min(box.top, y1), std::max(box.left, x1), std::max(box.top, y1));
+}
+
 Bounds BoundsOf(const RigidBodyComponent& body) {
     Bounds bounds;
     for (const auto& collider : body.colliders) {
         if (const Circle* circle = collider->AsCircle()) {
-            // The shape tests take the centre at position + (radius, radius).
-            const float cx = circle->position.x + circle->radius;
-            const float cy = circle->position.y + circle->radius;
-            const float reach = std::fabs(circle->radius);
-            bounds.Add(cx - reach, cy - reach, cx + reach, cy + reach);
+            AddCircle(bounds, *circle);
         } else if (const sf::FloatRect* box = collider->AsBox()) {
-            const float x1 = box->left + box->width;
-            const float y1 = box->top + box->height;
-            bounds.Add(std::min(box->left, x1), std::min(box->top, y1), std::max(box->left, x1),
-                       std::max(box->top, y1));
+            AddBox(bounds, *box);
         }
     }
     return bounds;
 }
 
+bool SameBits(float a, float b) {
+    std::uint32_t x;
+    std::uint32_t y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// Integrating such a body leaves every bit of it as it is (its speed is +0,
+// and its acceleration already what no force gives).
+bool AtRest(const RigidBodyComponent& body) {
+    const float still = 0.f * body.inverseMass;
+    return body.forces.empty() && body.pendingForces.empty() && std::isfinite(body.inverseMass) &&
+           SameBits(body.velocity.x, 0.f) && SameBits(body.velocity.y, 0.f) && SameBits(body.acceleration.x, still) &&
+           SameBits(body.acceleration.y, still);
+}
+
 bool Overlap(float left, float top, float right, float bottom, float otherLeft, float otherTop, float otherRight,
              float otherBottom) {
-    return left <= otherRight && otherLeft <= right && top <= otherBottom && otherTop <= bottom;
+    return (left <= otherRight) & (otherLeft <= right) & (top <= otherBottom) & (otherTop <= bottom);
 }
 
 }  // namespace
@@ -98,49 +124,90 @@ BroadPhase::BroadPhase() {
     }
 }
 
-const std::vector<BroadPhase::Pair>& BroadPhase::FindPairs(
-    const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies) {
+void BroadPhase::Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies) {
+    known.resize(bodies.size());
     entries.clear();
     players.clear();
+    moving.clear();
+    resting.clear();
     pairs.clear();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (Gather(*bodies[i], static_cast<std::uint32_t>(i)) && entries.back().player) {
-            players.push_back(entries.size() - 1);
+        // The owners lie all over memory: asking for them early turns a wait
+        // per body into one stream of reads.
+        if (i + kLookAhead < bodies.size()) {
+            const Known& ahead = known[i + kLookAhead];
+            __builtin_prefetch(ahead.owner);
+            __builtin_prefetch(ahead.circle ? static_cast<const void*>(ahead.circle) : ahead.box);
+        }
+        Known& body = known[i];
+        if (body.body != bodies[i].get()) {
+            body = Known{bodies[i].get(), bodies[i]->owner.get()};
+        }
+        // An idle body costs this one read of its owner.
+        if (body.owner->active) {
+            (AtRest(*body.body) ? resting : moving).push_back(static_cast<std::uint32_t>(i));
+            Gather(Remember(body), static_cast<std::uint32_t>(i));
         }
     }
-    for (const std::size_t player : players) {
-        PairWithPlayer(entries[player]);
-    }
+    PairWithPlayers();
     std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
         return a.first != b.first ? a.first < b.first : a.second < b.second;
     });
-    return pairs;
 }
 
-bool BroadPhase::Gather(const RigidBodyComponent& body, std::uint32_t index) {
-    if (!body.owner->active) {
-        return false;
+const BroadPhase::Known& BroadPhase::Remember(Known& known) {
+    const auto& colliders = known.body->colliders;
+    if (known.colliders != colliders.data() || known.colliderCount != colliders.size()) {
+        known.colliders = colliders.data();
+        known.colliderCount = colliders.size();
+        const bool one = colliders.size() == 1;
+        known.circle = one ? colliders.front()->AsCircle() : nullptr;
+        known.box = one ? colliders.front()->AsBox() : nullptr;
     }
-    const Bounds bounds = BoundsOf(body);
+    return known;
+}
+
+void BroadPhase::Gather(const Known& body, std::uint32_t index) {
+    Bounds bounds;
+    if (body.circle) {
+        AddCircle(bounds, *body.circle);
+    } else if (body.box) {
+        AddBox(bounds, *body.box);
+    } else {
+        bounds = BoundsOf(*body.body);
+    }
     if (bounds.Empty()) {
-        return false;
+        return;
     }
     const int tags = body.owner->tags;
-    entries.push_back({bounds.left, bounds.top, bounds.right, bounds.bottom, index, KindOf(tags),
-                       (tags & ObjectTag::Player) != 0});
-    return true;
+    const Entry entry{bounds.left, bounds.top, bounds.right, bounds.bottom, index, KindOf(tags),
+                      (tags & ObjectTag::Player) != 0};
+    entries.push_back(entry);
+    if (entry.player) {
+        players.push_back(entry);
+    }
 }
 
-void BroadPhase::PairWithPlayer(const Entry& player) {
-    const auto& testedWithPlayer = tested[player.kind];
+void BroadPhase::PairWithPlayers() {
     for (const Entry& other : entries) {
-        // Two players are paired once, by the earlier one.
-        if (other.index == player.index || (other.player && other.index < player.index) ||
-            !testedWithPlayer[other.kind]) {
+        // Most bodies are far from every player: the bounds go first, for
+        // all players at once.
+        bool nearAPlayer = false;
+        for (const Entry& player : players) {
+            nearAPlayer |= Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top,
+                                   other.right, other.bottom);
+        }
+        if (!nearAPlayer) {
             continue;
         }
-        if (Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top, other.right,
-                    other.bottom)) {
+        for (const Entry& player : players) {
+            // Two players are paired once, by the earlier one.
+            if (other.index == player.index || (other.player && other.index < player.index) ||
+                !tested[player.kind][other.kind] ||
+                !Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top, other.right,
+                         other.bottom)) {
+                continue;
+            }
             pairs.push_back({std::min(player.index, other.index), std::max(player.index, other.index)});
         }
     }

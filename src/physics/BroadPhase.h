@@ -1,17 +1,23 @@
 #pragma once
 
+#include <SFML/Graphics/Rect.hpp>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "physics/Circle.h"
+
+class GameObject;
 class RigidBodyComponent;
 
 // Finds the body pairs of one physics step that could touch: both owners
 // active, a shape test chosen for their kinds, and their shapes' bounds
 // overlapping. Every such pair holds a player, so only the players are paired
 // with the other bodies; inactive bodies and pairs that are never tested cost
-// nothing. Keeps no reference to a body between calls.
+// next to nothing. Between steps it remembers where each listed body keeps
+// its owner and shape (bodies keep both for life, and colliders are only
+// ever added), never whether it is active or where it is.
 class BroadPhase {
 public:
     struct Pair {
@@ -20,9 +26,18 @@ public:
     };
 
     BroadPhase();
-    // The pairs as indices into `bodies`, first < second, in the order the
-    // pair loop over the list meets them. Valid until the next call.
-    const std::vector<Pair>& FindPairs(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies);
+    // Looks at the bodies as they are now. The results stay valid until the
+    // next call.
+    void Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies);
+    // Indices into the body list, first < second, in the order the pair loop
+    // over the list meets them.
+    const std::vector<Pair>& Pairs() const { return pairs; }
+    // The bodies that were active, in list order, split by whether they were
+    // at rest: no force on them and no speed, so that integrating them would
+    // change nothing. Nothing in a step makes a body active, so no other body
+    // needs integrating after it.
+    const std::vector<std::uint32_t>& MovingBodies() const { return moving; }
+    const std::vector<std::uint32_t>& RestingBodies() const { return resting; }
 
 private:
     // One active body with shapes: their bounds, a little widened, and its kind.
@@ -35,14 +50,28 @@ private:
         std::uint8_t kind;
         bool player;
     };
+    // Where a body keeps its owner and, when it has one collider, its shape.
+    struct Known {
+        const RigidBodyComponent* body = nullptr;
+        const GameObject* owner = nullptr;
+        const void* colliders = nullptr;
+        std::size_t colliderCount = 0;
+        const Circle* circle = nullptr;
+        const sf::FloatRect* box = nullptr;
+    };
     static constexpr int kKinds = 8;
 
-    bool Gather(const RigidBodyComponent& body, std::uint32_t index);
-    void PairWithPlayer(const Entry& player);
+    // Brings what is remembered of a body's colliders up to date.
+    static const Known& Remember(Known& known);
+    void Gather(const Known& known, std::uint32_t index);
+    void PairWithPlayers();
 
     // Whether two kinds (the owners' kind bits, packed) are ever tested.
     std::array<std::array<bool, kKinds>, kKinds> tested{};
+    std::vector<Known> known;
     std::vector<Entry> entries;
-    std::vector<std::size_t> players;
+    std::vector<Entry> players;
+    std::vector<std::uint32_t> moving;
+    std::vector<std::uint32_t> resting;
     std::vector<Pair> pairs;
 };

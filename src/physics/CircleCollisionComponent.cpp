@@ -1,25 +1,45 @@
 #include "physics/CircleCollisionComponent.h"
 
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+
 #include "objects/GameObject.h"
 
 namespace {
 const float kOutlineThickness = 1.f;
 const std::size_t kInitialPointCount = 30;
 const std::size_t kOutlinePointCount = 40;
+
+// Each setter of a circle shape recomputes all its points and its outline, and
+// the bullet pool builds thousands of circles of one radius: the outline of
+// each radius (by its exact bits) is built once, setter by setter, and copied.
+const sf::CircleShape& OutlineOfRadius(float radius) {
+    static std::unordered_map<std::uint32_t, sf::CircleShape> outlines;
+    std::uint32_t bits;
+    std::memcpy(&bits, &radius, sizeof bits);
+    auto found = outlines.find(bits);
+    if (found == outlines.end()) {
+        sf::CircleShape outline(0.f, kInitialPointCount);
+        outline.setRadius(radius);
+        outline.setPointCount(kOutlinePointCount);
+        outline.setFillColor(sf::Color::Transparent);
+        outline.setOutlineThickness(kOutlineThickness);
+        found = outlines.emplace(bits, outline).first;
+    }
+    return found->second;
+}
+
 }  // namespace
 
 CircleCollisionComponent::CircleCollisionComponent(bool disabled, std::shared_ptr<GameObject> owner,
                                                    std::shared_ptr<RigidBodyComponent> body, float radius)
-    : CollisionComponent(disabled, std::move(owner), std::move(body)),
-      shape(0.f, kInitialPointCount) {
+    : CollisionComponent(disabled, std::move(owner), std::move(body), &circle, nullptr),
+      shape(OutlineOfRadius(radius)) {
     circle.position = this->owner->getPosition();
     circle.radius = radius;
     shape.setPosition(circle.position);
     shape.setOrigin(this->owner->getOrigin());
-    shape.setRadius(radius);
-    shape.setPointCount(kOutlinePointCount);
-    shape.setFillColor(sf::Color::Transparent);
-    shape.setOutlineThickness(kOutlineThickness);
     shape.setOutlineColor(OutlineColor());
 }
 

@@ -14,7 +14,6 @@ public:
 
     void SetPosition(const sf::Vector2f& position) override;
     void Move(const sf::Vector2f& displacement) override;
-    const Circle* AsCircle() const override { return &circle; }
     std::shared_ptr<Circle> GetCircle() const;
     sf::CircleShape GetShape() const;
 

@@ -9,8 +9,9 @@ const int kRedOutlineTag = 0x8;
 }
 
 CollisionComponent::CollisionComponent(bool disabled, std::shared_ptr<GameObject> owner,
-                                       std::shared_ptr<RigidBodyComponent> body)
-    : Component(std::move(owner)), body(body), disabled(disabled) {}
+                                       std::shared_ptr<RigidBodyComponent> body, const Circle* circleShape,
+                                       const sf::FloatRect* boxShape)
+    : Component(std::move(owner)), body(body), disabled(disabled), circleShape(circleShape), boxShape(boxShape) {}
 
 sf::Color CollisionComponent::OutlineColor() const {
     if (owner->tags & ObjectTag::Player) {

@@ -14,7 +14,8 @@ struct Circle;
 // it and moves it. Shapes never rotate.
 class CollisionComponent : public Component {
 public:
-    CollisionComponent(bool disabled, std::shared_ptr<GameObject> owner, std::shared_ptr<RigidBodyComponent> body);
+    CollisionComponent(const CollisionComponent&) = delete;
+    CollisionComponent& operator=(const CollisionComponent&) = delete;
 
     // Places the shape at position + offset.
     virtual void SetPosition(const sf::Vector2f& position) = 0;
@@ -22,8 +23,8 @@ public:
     virtual void Move(const sf::Vector2f& displacement) = 0;
     // The collider's own shape, or null when it is of the other kind: what an
     // owner's tags imply about its colliders is never taken on trust.
-    virtual const Circle* AsCircle() const { return nullptr; }
-    virtual const sf::FloatRect* AsBox() const { return nullptr; }
+    const Circle* AsCircle() const { return circleShape; }
+    const sf::FloatRect* AsBox() const { return boxShape; }
 
     // Not owning: the body owns its colliders, not the other way round.
     std::weak_ptr<RigidBodyComponent> body;
@@ -32,6 +33,14 @@ public:
     const bool disabled;
 
 protected:
+    // Each kind passes its own shape, which it holds for its whole life.
+    CollisionComponent(bool disabled, std::shared_ptr<GameObject> owner, std::shared_ptr<RigidBodyComponent> body,
+                       const Circle* circleShape, const sf::FloatRect* boxShape);
+
     // Outline colour for the debug view, by the owner's kind.
     sf::Color OutlineColor() const;
+
+private:
+    const Circle* const circleShape;
+    const sf::FloatRect* const boxShape;
 };

@@ -27,6 +27,7 @@ const float kCorrectionShare = 0.2f;
 // the side it came from (on the box's outline the push would have no side).
 const float kStopShort = 1.f;
 const float kNever = std::numeric_limits<float>::infinity();
+const std::size_t kLookAhead = 8;
 
 float SettleAtRest(float speed) {
     return std::fabs(speed) < kRestSpeed ? 0.f : speed;
@@ -106,9 +107,30 @@ int PhysicsManager::Advance(float frameTime) {
 
 void PhysicsManager::Step(float dt) {
     collisions.clear();
+    broadPhase.Find(bodies);
     Detect();
     Resolve();
-    Integrate(dt);
+    IntegrateListed(dt, BodiesToIntegrate(dt));
+}
+
+// The bodies that moved, and the resting ones a contact may have set moving,
+// in list order. A step of no finite length integrates every active body.
+const std::vector<std::uint32_t>& PhysicsManager::BodiesToIntegrate(float dt) {
+    integrated = broadPhase.MovingBodies();
+    const auto moved = static_cast<std::ptrdiff_t>(integrated.size());
+    const auto& resting = broadPhase.RestingBodies();
+    if (!std::isfinite(dt)) {
+        integrated.insert(integrated.end(), resting.begin(), resting.end());
+    } else {
+        for (const std::uint32_t index : resting) {
+            if (std::binary_search(touched.begin(), touched.end(), index)) {
+                integrated.push_back(index);
+            }
+        }
+    }
+    // Both parts are in list order already.
+    std::inplace_merge(integrated.begin(), integrated.begin() + moved, integrated.end());
+    return integrated;
 }
 
 // Exactly what the pair loop over the whole list does, pair for pair: the
@@ -117,7 +139,8 @@ void PhysicsManager::Step(float dt) {
 // skipped as a second body but not as a first. Pairs the broad phase leaves
 // out would neither report nor change anything.
 void PhysicsManager::Detect() {
-    const auto& pairs = broadPhase.FindPairs(bodies);
+    const auto& pairs = broadPhase.Pairs();
+    touched.clear();
     std::size_t currentFirst = bodies.size();
     bool firstActive = false;
     for (const BroadPhase::Pair& pair : pairs) {
@@ -126,9 +149,15 @@ void PhysicsManager::Detect() {
             firstActive = bodies[pair.first]->owner->active;
         }
         if (firstActive && bodies[pair.second]->owner->active) {
+            const std::size_t contacts = collisions.size();
             DetectPair(bodies[pair.first], bodies[pair.second]);
+            if (collisions.size() != contacts) {
+                touched.push_back(pair.first);
+                touched.push_back(pair.second);
+            }
         }
     }
+    std::sort(touched.begin(), touched.end());
 }
 
 void PhysicsManager::DetectPair(const std::shared_ptr<RigidBodyComponent>& a,
@@ -185,28 +214,57 @@ void PhysicsManager::Resolve() {
 
 void PhysicsManager::Integrate(float dt) {
     blockerBoxesGathered = false;
+    activeAtStart = nullptr;
     for (const auto& body : bodies) {
-        if (!body->owner->active) {
-            continue;
-        }
-        sf::Vector2f sum;
-        for (const sf::Vector2f& force : body->forces) {
-            sum += force;
-        }
-        for (const sf::Vector2f& force : body->pendingForces) {
-            sum += force;
-        }
-        body->pendingForces.clear();
-        body->acceleration = sum * body->inverseMass;
-        body->velocity += body->acceleration * dt;
-        body->velocity *= kDamping;
-        body->velocity = {SettleAtRest(body->velocity.x), SettleAtRest(body->velocity.y)};
-        sf::Vector2f displacement = body->velocity * dt;
-        if ((body->owner->tags & ObjectTag::Player) && displacement != sf::Vector2f()) {
-            displacement = ConfinePlayer(*body, displacement);
-        }
-        Displace(*body, displacement);
+        IntegrateBody(*body, dt);
     }
+}
+
+void PhysicsManager::IntegrateListed(float dt, const std::vector<std::uint32_t>& listed) {
+    blockerBoxesGathered = false;
+    activeAtStart = &broadPhase;
+    // Each body's owner and colliders lie elsewhere in memory: they are asked
+    // for a few bodies ahead, while the bodies before them are integrated.
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i + 2 * kLookAhead < listed.size()) {
+            __builtin_prefetch(bodies[listed[i + 2 * kLookAhead]].get());
+        }
+        if (i + kLookAhead < listed.size()) {
+            const RigidBodyComponent& ahead = *bodies[listed[i + kLookAhead]];
+            __builtin_prefetch(ahead.owner.get());
+            if (!ahead.colliders.empty()) {
+                __builtin_prefetch(ahead.colliders.front().get());
+            }
+        }
+        IntegrateBody(*bodies[listed[i]], dt);
+    }
+}
+
+void PhysicsManager::IntegrateBody(RigidBodyComponent& body, float dt) {
+    if (!body.owner->active) {
+        return;
+    }
+    sf::Vector2f sum;
+    for (const sf::Vector2f& force : body.forces) {
+        sum += force;
+    }
+    for (const sf::Vector2f& force : body.pendingForces) {
+        sum += force;
+    }
+    body.pendingForces.clear();
+    body.acceleration = sum * body.inverseMass;
+    body.velocity += body.acceleration * dt;
+    body.velocity *= kDamping;
+    body.velocity = {SettleAtRest(body.velocity.x), SettleAtRest(body.velocity.y)};
+    sf::Vector2f displacement = body.velocity * dt;
+    // A body at rest, such as every blocker, is not moved at all.
+    if (displacement == sf::Vector2f()) {
+        return;
+    }
+    if (body.owner->tags & ObjectTag::Player) {
+        displacement = ConfinePlayer(body, displacement);
+    }
+    Displace(body, displacement);
 }
 
 // Cuts a player's move short where one of its circles would leave the play
@@ -231,21 +289,35 @@ sf::Vector2f PhysicsManager::ConfinePlayer(RigidBodyComponent& player, sf::Vecto
 
 void PhysicsManager::GatherBlockerBoxes() {
     blockerBoxes.clear();
-    for (const auto& body : bodies) {
-        if (!body->owner->active || !(body->owner->tags & ObjectTag::Blocker)) {
-            continue;
-        }
-        for (const auto& collider : body->colliders) {
-            const sf::FloatRect* box = collider->AsBox();
-            if (box && !collider->disabled) {
-                const float right = box->left + box->width;
-                const float bottom = box->top + box->height;
-                blockerBoxes.push_back({std::min(box->left, right), std::min(box->top, bottom),
-                                        std::max(box->left, right), std::max(box->top, bottom)});
+    if (activeAtStart) {
+        for (const auto* listed : {&activeAtStart->MovingBodies(), &activeAtStart->RestingBodies()}) {
+            for (const std::uint32_t index : *listed) {
+                GatherBlockerBox(*bodies[index]);
             }
+        }
+    } else {
+        for (const auto& body : bodies) {
+            GatherBlockerBox(*body);
         }
     }
     blockerBoxesGathered = true;
+}
+
+// The order the boxes are gathered in does not matter: the first one entered
+// along a move is the one that counts.
+void PhysicsManager::GatherBlockerBox(const RigidBodyComponent& body) {
+    if (!body.owner->active || !(body.owner->tags & ObjectTag::Blocker)) {
+        return;
+    }
+    for (const auto& collider : body.colliders) {
+        const sf::FloatRect* box = collider->AsBox();
+        if (box && !collider->disabled) {
+            const float right = box->left + box->width;
+            const float bottom = box->top + box->height;
+            blockerBoxes.push_back({std::min(box->left, right), std::min(box->top, bottom), std::max(box->left, right),
+                                    std::max(box->top, bottom)});
+        }
+    }
 }
 
 // The move of a circle's centre, cut where it would first enter a blocker's

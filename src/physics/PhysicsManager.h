@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/System/Vector2.hpp>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,13 +48,24 @@ private:
     };
 
     void Detect();
+    const std::vector<std::uint32_t>& BodiesToIntegrate(float dt);
+    // Integrates the listed bodies only, in list order.
+    void IntegrateListed(float dt, const std::vector<std::uint32_t>& listed);
+    void IntegrateBody(RigidBodyComponent& body, float dt);
     sf::Vector2f ConfinePlayer(RigidBodyComponent& player, sf::Vector2f displacement);
     void GatherBlockerBoxes();
+    void GatherBlockerBox(const RigidBodyComponent& body);
     sf::Vector2f StopBeforeBlockers(sf::Vector2f centre, sf::Vector2f displacement);
 
     BroadPhase broadPhase;
+    // Bodies of this step's contacts, and the bodies this step integrates.
+    std::vector<std::uint32_t> touched;
+    std::vector<std::uint32_t> integrated;
     // The active blockers' boxes as this step's integration found them,
     // gathered once a player first moves.
     std::vector<Box> blockerBoxes;
     bool blockerBoxesGathered = false;
+    // When set, the bodies active as the step began, the only ones whose
+    // boxes can count.
+    const BroadPhase* activeAtStart = nullptr;
 };

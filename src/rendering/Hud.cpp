@@ -10,7 +10,6 @@ namespace {
 const sf::Color kBadgeFill(16, 16, 24, 200);
 const sf::Color kOutText(150, 150, 150);
 const float kOutline = 2.f;
-const unsigned int kTextSize = 20;
 const float kTextInset = 10.f;
 const float kTextTop = 5.f;
 
@@ -30,21 +29,41 @@ sf::FloatRect Hud::BadgeArea(std::size_t index, std::size_t count) {
 
 void Hud::handleEvent(const sf::Event&) {}
 
+sf::RectangleShape Hud::Badge(const RoundRecord::Entry& entry, const sf::FloatRect& area) {
+    const sf::Color colour = PlayerColour(entry.playerId);
+    sf::RectangleShape badge({area.width - 2 * kOutline, area.height - 2 * kOutline});
+    badge.setPosition(area.left + kOutline, area.top + kOutline);
+    badge.setFillColor(entry.out ? Dimmed(kBadgeFill) : kBadgeFill);
+    badge.setOutlineThickness(kOutline);
+    badge.setOutlineColor(entry.out ? Dimmed(colour) : colour);
+    return badge;
+}
+
+std::string Hud::BadgeText(const RoundRecord::Entry& entry) {
+    return "P" + std::to_string(entry.playerId + 1) + (entry.out ? "  out  " : "  in  ") +
+           FormatSeconds(entry.seconds);
+}
+
+sf::Color Hud::TextColour(const RoundRecord::Entry& entry) {
+    return entry.out ? kOutText : PlayerColour(entry.playerId);
+}
+
+sf::Vector2f Hud::TextPosition(const sf::FloatRect& area) {
+    return {area.left + kTextInset, area.top + kTextTop};
+}
+
 void Hud::draw(sf::RenderTarget& target) const {
     const std::size_t count = round.entries.size();
+    badges.Begin(target);
+    for (std::size_t i = 0; i < count; ++i) {
+        const sf::RectangleShape badge = Badge(round.entries[i], BadgeArea(i, count));
+        badges.AddFill(badge);
+        badges.AddOutline(badge, ShapeBatch::OutlineOf(badge));
+    }
+    badges.Draw(target);
     for (std::size_t i = 0; i < count; ++i) {
         const RoundRecord::Entry& entry = round.entries[i];
-        const sf::Color colour = PlayerColour(entry.playerId);
-        const sf::FloatRect area = BadgeArea(i, count);
-        sf::RectangleShape badge({area.width - 2 * kOutline, area.height - 2 * kOutline});
-        badge.setPosition(area.left + kOutline, area.top + kOutline);
-        badge.setFillColor(entry.out ? Dimmed(kBadgeFill) : kBadgeFill);
-        badge.setOutlineThickness(kOutline);
-        badge.setOutlineColor(entry.out ? Dimmed(colour) : colour);
-        target.draw(badge);
-        const std::string text = "P" + std::to_string(entry.playerId + 1) + (entry.out ? "  out  " : "  in  ") +
-                                 FormatSeconds(entry.seconds);
-        DrawTextLine(target, font.get(), text, kTextSize, entry.out ? kOutText : colour,
-                     {area.left + kTextInset, area.top + kTextTop});
+        DrawTextLine(target, font.get(), BadgeText(entry), kTextSize, TextColour(entry),
+                     TextPosition(BadgeArea(i, count)));
     }
 }

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <memory>
+#include <string>
+
+#include "gameplay/RoundRecord.h"
 
 #include "gui/Widget.h"
-
-class RoundRecord;
+#include "rendering/ShapeBatch.h"
 
 // The badges along the top edge in play: one per player, in the player's
 // colour, with its number, whether it is still in, and its seconds this round.
 // It reads the round it is given, which must outlive it, and shares the font.
+// The badges go out as one draw for their insides and one for their edges,
+// then each badge's text: the badges never overlap, so that is the picture of
+// drawing badge by badge.
 class Hud : public Widget {
 public:
     static constexpr float kBadgeWidth = 200.f;
@@ -24,6 +30,12 @@ public:
 
     // Where the badge of the index-th player of `count` sits.
     static sf::FloatRect BadgeArea(std::size_t index, std::size_t count);
+    // The badge of one player in the given area, and the text on it.
+    static sf::RectangleShape Badge(const RoundRecord::Entry& entry, const sf::FloatRect& area);
+    static std::string BadgeText(const RoundRecord::Entry& entry);
+    static sf::Color TextColour(const RoundRecord::Entry& entry);
+    static sf::Vector2f TextPosition(const sf::FloatRect& area);
+    static constexpr unsigned int kTextSize = 20;
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
@@ -31,4 +43,6 @@ public:
 private:
     const RoundRecord& round;
     std::shared_ptr<sf::Font> font;
+    // Drawing keeps no state, but the vertex stores are kept between frames.
+    mutable ShapeBatch badges;
 };

@@ -6,8 +6,6 @@
 #include "rendering/TextDrawing.h"
 
 namespace {
-// Above the play button (its top edge is at y 450), centred on the buttons.
-const sf::FloatRect kPanel(660.f, 60.f, 600.f, 330.f);
 const sf::Color kPanelFill(10, 10, 20, 190);
 const sf::Color kTieColour(255, 255, 255);
 const unsigned int kHeadlineSize = 48;
@@ -34,16 +32,18 @@ std::string RoundResults::Headline(const RoundRecord& round) {
 void RoundResults::handleEvent(const sf::Event&) {}
 
 void RoundResults::draw(sf::RenderTarget& target) const {
-    sf::RectangleShape panel({kPanel.width, kPanel.height});
-    panel.setPosition(kPanel.left, kPanel.top);
+    const float firstLine = kPadding + kHeadlineSize * 1.6f;
+    const float height = firstLine + static_cast<float>(round.entries.size()) * kLineSpacing + kPadding * 0.5f;
+    sf::RectangleShape panel({kPanelWidth, height});
+    panel.setPosition(kPanelLeft, kPanelTop);
     panel.setFillColor(kPanelFill);
     target.draw(panel);
-    const float centreX = kPanel.left + kPanel.width * 0.5f;
+    const float centreX = kPanelLeft + kPanelWidth * 0.5f;
     const auto winners = round.Winners();
     const sf::Color headlineColour = winners.size() == 1 ? PlayerColour(winners.front().playerId) : kTieColour;
-    DrawTextLine(target, font.get(), Headline(round), kHeadlineSize, headlineColour,
-                 {centreX, kPanel.top + kPadding}, TextAlign::Centre);
-    float y = kPanel.top + kPadding + kHeadlineSize * 1.6f;
+    DrawTextLine(target, font.get(), Headline(round), kHeadlineSize, headlineColour, {centreX, kPanelTop + kPadding},
+                 TextAlign::Centre);
+    float y = kPanelTop + firstLine;
     for (const RoundRecord::Entry& entry : round.entries) {
         DrawTextLine(target, font.get(),
                      "Player " + std::to_string(entry.playerId + 1) + ":  " + FormatSeconds(entry.seconds), kLineSize,

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -211,6 +216,56 @@ TEST_F(LoadMapTest, AMissingMapFileGivesOneErrorLineAndBuildsNothing) {
     EXPECT_TRUE(assets->sprites.empty());
 }
 
+TEST_F(LoadMapTest, AMapPathNamingADirectoryGivesOneErrorLineAndBuildsNothing) {
+    std::filesystem::create_directories(tree.root() / "assets" / "Maps" / "folder.tmx");
+
+    bool loaded = true;
+    EXPECT_NO_THROW(loaded = LoadMap("folder.tmx"));
+
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(MapLog(), std::vector<std::string>{kError + "Couldn't load map at: ../assets/Maps/"});
+    EXPECT_TRUE(GameObjectManager::Instance()->gameObjects.empty());
+}
+
+TEST_F(LoadMapTest, ATilesetInAFileOfItsOwnIsLoggedAndRegisteredLikeOneInTheMap) {
+    WriteImage("assets/Tilesets/images/rocks.png", 32, 16);
+    tree.WriteFile("assets/Tilesets/rocks.tsx",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" name=\"rocks\" "
+                   "tilewidth=\"16\" tileheight=\"16\" tilecount=\"2\" columns=\"2\">\n <image "
+                   "source=\"images/rocks.png\" width=\"32\" height=\"16\"/>\n</tileset>\n");
+    WriteMap(Map(" <tileset firstgid=\"1\" source=\"../Tilesets/rocks.tsx\"/>\n" + Layer("Background", "2,1")));
+
+    ASSERT_TRUE(LoadMap());
+
+    const std::vector<std::string> expected = {
+        kInfo + "Loading tilemap with size: 4, 2 and tile size: 16, 16",
+        kInfo + "Loading tileset: rocks, filename: ../Tilesets/images/rocks.png, tile size: 16, 16",
+        kInfo + "Loading layer: Background with width: 2 and height: 1",
+    };
+    EXPECT_EQ(MapLog(), expected);
+    ASSERT_EQ(assets->textures.count("rocks"), 1u);
+    EXPECT_EQ(assets->textures.at("rocks")->getSize(), sf::Vector2u(32, 16));
+    const auto layers = ComponentsOf<LayerComponent>(GameObjectManager::Instance()->gameObjects);
+    ASSERT_EQ(layers.size(), 1u);
+    ASSERT_EQ(layers.front()->tileSprites.size(), 2u);
+    EXPECT_EQ(layers.front()->tileSprites[0]->getTextureRect(), sf::IntRect(16, 0, 16, 16));
+    EXPECT_EQ(layers.front()->tileSprites[0]->getTexture(), assets->textures.at("rocks").get());
+}
+
+TEST_F(LoadMapTest, ATilesetFileNamingAnImageOutsideTheAssetsIsRefused) {
+    WriteImage("outside.png", 32, 32);
+    tree.WriteFile("assets/Tilesets/rocks.tsx", "<tileset name=\"rocks\" tilewidth=\"16\" tileheight=\"16\"><image "
+                                                "source=\"../../outside.png\"/></tileset>");
+    WriteMap(Map(" <tileset firstgid=\"1\" source=\"../Tilesets/rocks.tsx\"/>\n" + Layer("Background", "1,1")));
+
+    EXPECT_FALSE(LoadMap());
+
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{kError +
+                                                     "Tileset \"rocks\" names an image outside the assets directory: "
+                                                     "../../outside.png"});
+    EXPECT_EQ(assets->textures.count("rocks"), 0u);
+}
+
 TEST_F(LoadMapTest, APlayerIsBuiltFromItsObjectAndTheSizeOfItsTexture) {
     WriteImage("assets/Players/wide.png", 64, 48);
     WriteMap(Map(Group(Player("0", "Players/wide.png", "x=\"300\" y=\"200\""))));
@@ -376,6 +431,72 @@ TEST_F(LoadMapTest, FilesNamedInsideTheAssetsDirectoryMayClimbWithinIt) {
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
     EXPECT_EQ(assets->textures.count("props"), 1u);
     EXPECT_EQ(GameObjectManager::Instance()->players.size(), 1u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TANDREL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TANDREL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// The address space this process already uses, in bytes.
+rlim_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+void LimitAddressSpace(rlim_t bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+using LoadMapDeathTest = LoadMapTest;
+
+// A map within every bound still takes some 150 MB of tile sprites; with less
+// memory than that, the build stops with one error instead of ending the game.
+TEST_F(LoadMapDeathTest, RunningOutOfMemoryWhileBuildingIsOneErrorLine) {
+#ifdef TANDREL_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer reserves address space of its own, so it cannot be limited";
+#endif
+    // The child runs the test afresh, with a display and OpenGL of its own; a
+    // forked copy cannot make OpenGL contexts on its parent's connection.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int kWidth = 1024;
+    const int kHeight = 512;
+    std::string cells;
+    for (int cell = 0; cell < kWidth * kHeight; ++cell) {
+        cells += "1,";
+    }
+    WriteMap(Map(GroundTileset() + Layer("Background", cells,
+                                         "width=\"" + std::to_string(kWidth) + "\" height=\"" +
+                                             std::to_string(kHeight) + "\"")));
+    const rlim_t kHeadroom = rlim_t(48) << 20;
+    const std::string expected = kError + "Couldn't load map ../assets/Maps/test.tmx: there is not enough memory for it";
+
+    EXPECT_EXIT(
+        {
+            // OpenGL's driver is loaded on first use, which must not be the one that runs short.
+            sf::Texture openGl;
+            openGl.create(1, 1);
+            LimitAddressSpace(AddressSpaceInUse() + kHeadroom);
+            bool loaded = true;
+            // An escaping exception must still end the child through exit, which stops its display.
+            try {
+                loaded = LoadMap();
+            } catch (...) {
+                std::exit(2);
+            }
+            LimitAddressSpace(RLIM_INFINITY);
+            const bool oneError = ErrorLines() == std::vector<std::string>{expected};
+            std::exit(!loaded && oneError ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 struct PlayerCountCase {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/Canvas.h"
 #include "support/ProcessDisplay.h"
 
 // Textures need an OpenGL context: each test uses a private display.
@@ -17,6 +20,8 @@ struct TilesetImage {
     int declaredTileSize;
     unsigned int imageWidth;
     unsigned int imageHeight;
+    int margin = 0;
+    int spacing = 0;
 };
 
 struct ExpectedSprite {
@@ -49,6 +54,8 @@ struct Level {
             tileset.tileWidth = image.declaredTileSize;
             tileset.tileHeight = image.declaredTileSize;
             tileset.imageSource = image.name + ".png";
+            tileset.margin = image.margin;
+            tileset.spacing = image.spacing;
             map.tilesets.push_back(tileset);
             auto texture = std::make_shared<sf::Texture>();
             EXPECT_TRUE(texture->create(image.imageWidth, image.imageHeight));
@@ -94,6 +101,12 @@ TEST(LevelBuilder, CutsEachNonEmptyCellFromItsTilesetAndPlacesItOnTheGrid) {
          {30},
          {{"a", {16, 112, 16, 16}, {0.f, 0.f}}}},
         {"a layer of empty cells", 16, 16, {{1, "ground", 16, 32, 32}}, 2, {0, 0, 0, 0}, {}},
+        {"margin and spacing lie around and between the tiles", 32, 32, {{1, "desert", 32, 265, 199, 1, 1}}, 3,
+         {1, 2, 8 + 9},
+         {{"desert", {1, 1, 32, 32}, {0.f, 0.f}}, {"desert", {34, 1, 32, 32}, {32.f, 0.f}},
+          {"desert", {1 + 33 * 0, 1 + 33 * 2, 32, 32}, {64.f, 0.f}}}},
+        {"the last tile of a spaced tileset", 32, 32, {{1, "desert", 32, 265, 199, 1, 1}}, 1, {48},
+         {{"desert", {1 + 33 * 7, 1 + 33 * 5, 32, 32}, {0.f, 0.f}}}},
     };
     for (const CutCase& cut : cases) {
         SCOPED_TRACE(cut.behaviour);
@@ -119,9 +132,18 @@ struct OrphanCase {
     std::string error;
 };
 
-TEST(LevelBuilder, RefusesATileThatBelongsToNoTileset) {
+TEST(LevelBuilder, RefusesATileThatBelongsToNoTilesetOrLiesPastItsEnd) {
     UsePrivateDisplay();
     const std::vector<OrphanCase> cases = {
+        {"past the last tile of its tileset", {{1, "ground", 16, 32, 32}}, 5,
+         "Layer \"Ground\" cell (1, 0) uses tile 5, past the last of tileset \"ground\" (4 tiles)"},
+        {"the largest tile number", {{1, "ground", 16, 32, 32}}, 536870911,
+         "Layer \"Ground\" cell (1, 0) uses tile 536870911, past the last of tileset \"ground\" (4 tiles)"},
+        {"past the last whole tile of a spaced tileset (nine tiles without the spacing)",
+         {{1, "spaced", 16, 50, 50, 1, 1}}, 5,
+         "Layer \"Ground\" cell (1, 0) uses tile 5, past the last of tileset \"spaced\" (4 tiles)"},
+        {"an image with no whole tile after its margin", {{1, "ground", 16, 16, 16, 1, 0}}, 1,
+         "Layer \"Ground\" cell (1, 0) uses tile 1, past the last of tileset \"ground\" (0 tiles)"},
         {"below the first tileset", {{10, "ground", 16, 32, 32}}, 3,
          "Layer \"Ground\" uses tile 3, which belongs to no tileset"},
         {"a negative tile", {{1, "ground", 16, 32, 32}}, -1,
@@ -135,6 +157,116 @@ TEST(LevelBuilder, RefusesATileThatBelongsToNoTileset) {
         EXPECT_FALSE(level.Build(error));
         EXPECT_EQ(error, orphan.error);
     }
+}
+
+// An 8 x 8 tile whose quarters have four colours, so that every one of the
+// eight ways to turn it looks different.
+const unsigned int kQuarter = 4;
+const unsigned int kTile = 2 * kQuarter;
+const sf::Color kQuarterColours[2][2] = {{sf::Color::Red, sf::Color::Green}, {sf::Color::Blue, sf::Color::White}};
+
+std::shared_ptr<sf::Texture> QuarteredTile() {
+    sf::Image image;
+    image.create(kTile, kTile);
+    for (unsigned int y = 0; y < kTile; ++y) {
+        for (unsigned int x = 0; x < kTile; ++x) {
+            image.setPixel(x, y, kQuarterColours[y / kQuarter][x / kQuarter]);
+        }
+    }
+    auto texture = std::make_shared<sf::Texture>();
+    EXPECT_TRUE(texture->loadFromImage(image));
+    return texture;
+}
+
+// The quarter of the tile that Tiled shows at quarter (x, y) of a cell with
+// these flips: it swaps the axes for a diagonal flip first, then mirrors.
+sf::Color ShownQuarter(std::uint8_t flips, unsigned int x, unsigned int y) {
+    if (flips & TileFlip::Horizontal) {
+        x = 1 - x;
+    }
+    if (flips & TileFlip::Vertical) {
+        y = 1 - y;
+    }
+    if (flips & TileFlip::Diagonal) {
+        std::swap(x, y);
+    }
+    return kQuarterColours[y][x];
+}
+
+TEST(LevelBuilder, AFlippedTileIsDrawnTurnedAsTiledTurnsIt) {
+    UsePrivateDisplay();
+    const int kCombinations = 8;
+    TileMap map;
+    map.tileWidth = kTile;
+    map.tileHeight = kTile;
+    Tileset tileset;
+    tileset.firstGid = 1;
+    tileset.name = "quarters";
+    map.tilesets.push_back(tileset);
+    TextureRegistry textures{{"quarters", QuarteredTile()}};
+    TileLayer layer;
+    layer.name = "Ground";
+    layer.width = kCombinations;
+    layer.height = 1;
+    layer.tiles.assign(kCombinations, 1);
+    for (int flips = 0; flips < kCombinations; ++flips) {
+        layer.flips.push_back(static_cast<std::uint8_t>(flips));
+    }
+    std::vector<std::shared_ptr<sf::Sprite>> sprites;
+    std::string error;
+    ASSERT_TRUE(BuildTileSprites(layer, map, textures, sprites, error)) << error;
+
+    Canvas canvas(kTile * kCombinations, kTile, sf::Color::Black);
+    for (const auto& sprite : sprites) {
+        canvas.target().draw(*sprite);
+    }
+    const std::string names[] = {"none", "D", "V", "V+D", "H", "H+D", "H+V", "H+V+D"};
+    std::vector<PixelProbe> probes;
+    for (int flips = 0; flips < kCombinations; ++flips) {
+        for (unsigned int y = 0; y < 2; ++y) {
+            for (unsigned int x = 0; x < 2; ++x) {
+                // Every pixel of the quarter, not just its middle: a turn off by one shows at the edges.
+                for (unsigned int py = 0; py < kQuarter; ++py) {
+                    for (unsigned int px = 0; px < kQuarter; ++px) {
+                        probes.push_back({names[flips].c_str(), kTile * static_cast<unsigned int>(flips) +
+                                                                    x * kQuarter + px,
+                                          y * kQuarter + py, ShownQuarter(static_cast<std::uint8_t>(flips), x, y)});
+                    }
+                }
+            }
+        }
+    }
+    ExpectPixels(canvas, probes);
+}
+
+TEST(LevelBuilder, ALayerIsDrawnAsStronglyAsItsOpacity) {
+    UsePrivateDisplay();
+    TileMap map;
+    map.tileWidth = 4;
+    map.tileHeight = 4;
+    Tileset tileset;
+    tileset.firstGid = 1;
+    tileset.name = "red";
+    map.tilesets.push_back(tileset);
+    const auto red = SolidTexture(4, 4, sf::Color::Red);
+    TextureRegistry textures{{"red", red}};
+    TileLayer layer;
+    layer.name = "Ground";
+    layer.width = 1;
+    layer.height = 1;
+    layer.opacity = 0.5f;
+    layer.tiles = {1};
+    std::vector<std::shared_ptr<sf::Sprite>> sprites;
+    std::string error;
+    ASSERT_TRUE(BuildTileSprites(layer, map, textures, sprites, error)) << error;
+    ASSERT_EQ(sprites.size(), 1u);
+
+    Canvas canvas(4, 4, sf::Color::Black);
+    canvas.target().draw(*sprites.front());
+    const sf::Color drawn = canvas.PixelAt(1, 1);
+    EXPECT_NEAR(drawn.r, 128, 1);
+    EXPECT_EQ(drawn.g, 0);
+    EXPECT_EQ(drawn.b, 0);
 }
 
 }  // namespace

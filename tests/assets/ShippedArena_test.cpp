@@ -7,7 +7,6 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/System/Vector3.hpp>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -30,10 +29,10 @@
 #include "rendering/LayerComponent.h"
 #include "rendering/RenderManager.h"
 #include "rendering/SpriteComponent.h"
-#include "support/ChildProcess.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
+#include "support/TiledReference.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +46,6 @@ const float kPlayAreaWidth = 1920.f;
 const float kPlayAreaHeight = 1080.f;
 // Tiled and SFML may round a blended pixel differently.
 const int kChannelTolerance = 2;
-const auto kRasterizerTimeout = std::chrono::seconds(120);
 
 // The shipped settings, with every player taking part.
 std::string SettingsWithAllPlayers() {
@@ -115,28 +113,6 @@ float DistanceToRay(sf::Vector2f point, sf::Vector2f origin, sf::Vector2f direct
     const sf::Vector2f toPoint = point - origin;
     const float along = std::max(0.f, toPoint.x * unit.x + toPoint.y * unit.y);
     return Length(toPoint - unit * along);
-}
-
-std::optional<fs::path> FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream directories(path ? path : "");
-    for (std::string directory; std::getline(directories, directory, ':');) {
-        const fs::path candidate = fs::path(directory) / name;
-        if (!directory.empty() && fs::exists(candidate)) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string Describe(sf::Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
-}
-
-bool Close(sf::Color a, sf::Color b) {
-    const auto near = [](sf::Uint8 x, sf::Uint8 y) { return std::abs(int(x) - int(y)) <= kChannelTolerance; };
-    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
 }
 
 class ShippedArena : public ::testing::Test {
@@ -325,33 +301,16 @@ TEST_F(ShippedArena, TileLayersLookAsTiledRendersThem) {
     if (!rasterizer) {
         GTEST_SKIP() << "tmxrasterizer (from Tiled) is not installed, so there is no reference picture";
     }
-    const std::string reference = (tree.root() / "reference.png").string();
-    ChildProcess::Options options;
-    options.environment = {"QT_QPA_PLATFORM=offscreen"};
-    options.stderrPath = (tree.root() / "rasterizer.log").string();
-    ChildProcess run({rasterizer->string(), "--no-smoothing", "--show-layer", "Background", "--show-layer",
-                      "Foreground", mapFile, reference},
-                     options);
-    ASSERT_EQ(run.WaitForExit(kRasterizerTimeout), 0) << ReadWholeFile(tree.root() / "rasterizer.log");
     sf::Image expected;
-    ASSERT_TRUE(expected.loadFromFile(reference));
+    std::string why;
+    ASSERT_TRUE(RasterizeWithTiled(*rasterizer, mapFile, {"Background", "Foreground"}, tree.root(), expected, why)) << why;
 
     int layersDrawn = 0;
     const sf::Image drawn = DrawTileLayers(layersDrawn);
     EXPECT_EQ(layersDrawn, 2);
     ASSERT_EQ(drawn.getSize(), expected.getSize());
-    int differing = 0;
     std::string first;
-    for (unsigned y = 0; y < drawn.getSize().y; ++y) {
-        for (unsigned x = 0; x < drawn.getSize().x; ++x) {
-            const sf::Color game = drawn.getPixel(x, y);
-            const sf::Color tiled = expected.getPixel(x, y);
-            if (!Close(game, tiled) && differing++ == 0) {
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): game " + Describe(game) +
-                        ", Tiled " + Describe(tiled);
-            }
-        }
-    }
+    const int differing = DifferingPixels(drawn, expected, kChannelTolerance, first);
     EXPECT_EQ(differing, 0) << "first difference at " << first;
 }
 

@@ -411,6 +411,14 @@ std::string Nested(const std::string& element, int depth) {
     return text;
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 std::string SizedLayer(const std::string& name, int width, int height) {
     return " <layer name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" +
            std::to_string(height) + "\"><data/></layer>\n";
@@ -437,6 +445,8 @@ TEST(TileMapReader, RefusesMapsBeyondWhatAnArenaCanUse) {
         {"an empty 4096 x 4096 layer", MapOf(SizedLayer("Huge", 4096, 4096)),
          "layer \"Huge\" is too large: 4096 x 4096 cells take the map past 524288 cells in all its layers"},
         {"more objects than a level can hold", Objects(65537), "the map holds more than 65536 objects"},
+        {"more tilesets than a level can load", MapOf(Repeated(" <tileset firstgid=\"1\" source=\"a.tsx\"/>\n", 257)),
+         "the map holds more than 256 tilesets"},
         {"an isometric map", TiledMapWith("orthogonal", "isometric"),
          "the map's orientation is \"isometric\"; only orthogonal maps can be drawn"},
         {"a staggered map", TiledMapWith("orthogonal", "staggered"),
@@ -464,6 +474,7 @@ TEST(TileMapReader, ReadsWhatTiledAddsForDrawingItsMapsFaithfully) {
     const std::vector<ReadCase> cases = {
         {"a map as deep as the nesting limit", MapOf(Nested("group", 63)), kMapHeader},
         {"a layer at the cell limit", MapOf(SizedLayer("A", 1024, 512)), ""},
+        {"tilesets up to the limit", MapOf(Repeated(" <tileset firstgid=\"1\" source=\"a.tsx\"/>\n", 256)), ""},
         {"margin, spacing and the transparent colour of a tileset",
          MapOf(" <tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" margin=\"2\" spacing=\"1\">"
                "<image source=\"t.png\" trans=\"ff00ff\"/></tileset>\n"),

@@ -369,6 +369,87 @@ TEST(PlayedGame, AKeyReboundOnTheOptionsScreenMovesThePlayerAtOnceAndAfterAResta
     EXPECT_TRUE(ExitedCleanly(again));
 }
 
+TEST(PlayedGame, WhenTheSpawnersHaveHitEveryPlayerTheMenuComesBackAndTheNextPlayStartsAfresh) {
+    PlayedGame played(Settings());
+    std::unique_ptr<WindowPicture> picture;
+    StartToMenu(played, picture);
+    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); },
+                                      picture));
+
+    // Standing still in the open, both players are in the fire soon enough.
+    const auto hits = [&] {
+        return played.LogCount("[INFO][RigidBodyComponent]Collision between Player and Bullet") +
+               played.LogCount("[INFO][RigidBodyComponent]Collision between Bullet and Player");
+    };
+    EXPECT_TRUE(WaitUntil([&] { return hits() >= 2; }, kRoundTimeout)) << played.Log();
+    EXPECT_TRUE(played.WaitForPicture(MenuShown, picture)) << "the menu did not come back";
+    picture->Save("tandrel-round-over.png");
+
+    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    EXPECT_TRUE(played.WaitForPicture(
+        [](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); }, picture))
+        << "the players did not come back at their starts";
+
+    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+    ExitedCleanly(played);
+}
+
+TEST(PlayedGame, SpaceSwitchesBetweenMenuAndPlayAndEveryWayOutEndsTheGameCleanly) {
+    const struct {
+        const char* what;
+        bool inPlay;
+        std::function<bool(PlayedGame&)> quit;
+    } cases[] = {
+        {"Escape in the menu", false, [](PlayedGame& g) { return g.HoldUntil("Escape", [&] { return !g.game->Running(); }); }},
+        {"Escape in play", true, [](PlayedGame& g) { return g.HoldUntil("Escape", [&] { return !g.game->Running(); }); }},
+        {"the quit button", false, [](PlayedGame& g) { return g.Click(kQuitButtonCentre.x, kQuitButtonCentre.y); }},
+        // The way the window's close button does it; the window manager may list the window a moment late.
+        {"the window's close button", true,
+         [](PlayedGame& g) { return WaitUntil([&] { return g.session.Run("wmctrl -c Tandrel") == 0; }, PlayedGame::kTimeout); }},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        PlayedGame played(Settings());
+        std::unique_ptr<WindowPicture> picture;
+        StartToMenu(played, picture);
+        if (entry.inPlay) {
+            for (const auto& shows : std::vector<std::function<bool(const WindowPicture&)>>{PlayShown, MenuShown, PlayShown}) {
+                ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+                ASSERT_TRUE(played.WaitForPicture(shows, picture));
+            }
+        }
+
+        ASSERT_TRUE(entry.quit(played));
+        ExitedCleanly(played);
+    }
+}
+
+TEST(PlayedGame, OnlyThePlayersTheSettingAdmitsTakePart) {
+    for (int players : {1, 4}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        PlayedGame played(Settings({{"players", std::to_string(players)}}));
+        std::unique_ptr<WindowPicture> picture;
+        StartToMenu(played, picture);
+        ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+
+        const bool shown = played.WaitForPicture(
+            [players](const WindowPicture& p) {
+                if (!PlayShown(p)) return false;
+                for (int index = 0; index < 4; ++index) {
+                    if (PlayerAtStart(p, index) != (index < players)) return false;
+                }
+                return true;
+            },
+            picture);
+        picture->Save("tandrel-" + std::to_string(players) + "-players.png");
+        EXPECT_TRUE(shown);
+
+        ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+        ExitedCleanly(played);
+    }
+}
+
 namespace {
 
 // The size of the window titled "Tandrel", as the window manager left it.
@@ -461,5 +542,97 @@ TEST(PlayedGame, AScaledWindowShowsTheWholeArenaAndThePlayButtonsPictureStartsPl
         }
         ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
         EXPECT_TRUE(ExitedCleanly(played));
+    }
+}
+
+namespace {
+
+const char* const kCouldNotStart = "Tandrel could not start: ";
+// A refused start is quick; this only leaves room for a slow machine.
+const std::chrono::seconds kRefusalTimeout(30);
+
+struct BadInput {
+    const char* what;
+    std::optional<Changes> settings;  // nothing: no settings file at all
+    std::function<void(const TempGameTree&)> prepare;
+    // The log line that says what went wrong (its start, after the time stamp).
+    std::string logged;
+    // Whether the game refuses to start; it then says why on standard error.
+    bool refused = true;
+    // Lines standard error holds before the refusal.
+    std::vector<std::string> errors;
+};
+
+std::vector<BadInput> BadInputs() {
+    const auto remove = [](const std::string& file) {
+        return [file](const TempGameTree& tree) { fs::remove(tree.root() / "assets" / file); };
+    };
+    return {
+        {"no settings file", std::nullopt, {}, "[ERROR][SettingsManager]Couldn't load settings file!",
+         true, {"Error: Unable to open settings file \"../config/settings.txt\" for reading!"}},
+        {"a binding naming no key", Changes{{"player2.dash", "RightShift"}}, {},
+         "[ERROR][SettingsManager]Key binding player2.dash names no key: \"RightShift\"", true, {}},
+        {"a zero width", Changes{{"width", "0"}}, {},
+         "[ERROR][SettingsManager]The setting width = \"0\" is refused: the window's width must be a whole number "
+         "of pixels from 1 to 16384", true, {}},
+        {"the map missing", Changes{}, remove("Maps/topdowntest01.tmx"),
+         "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/", true, {}},
+        {"a malformed map", Changes{},
+         [](const TempGameTree& tree) { tree.WriteFile("assets/Maps/topdowntest01.tmx", "<map width=\"4\"><layer"); },
+         "[ERROR][AssetManager]Couldn't read map ../assets/Maps/topdowntest01.tmx: ", true, {}},
+        {"the tileset picture missing", Changes{}, remove("Tiles/arena.png"),
+         "[ERROR][AssetManager]Couldn't load texture at: ../assets/Maps/../Tiles/arena.png", true, {}},
+        {"a fixed picture missing", Changes{}, remove("Screens/Gameover.png"),
+         "[WARNING][AssetManager]Couldn't load ../assets/Screens/Gameover.png; going on without it", false, {}},
+    };
+}
+
+bool HasLineStartingWith(const std::vector<std::string>& lines, const std::string& start) {
+    // Every line begins with its [HH:MM:SS] stamp.
+    const std::size_t stamp = std::string("[00:00:00]").size();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.size() >= stamp && line.compare(stamp, start.size(), start) == 0;
+    });
+}
+
+}  // namespace
+
+TEST(PlayedGame, BadInputEndsTheGameAtOnceWithItsReasonOrIsRiddenOutWithAWarning) {
+    for (const auto& input : BadInputs()) {
+        SCOPED_TRACE(input.what);
+        const std::string settings = input.settings ? Settings(*input.settings) : "";
+        PlayedGame played(settings, [&](const TempGameTree& tree) {
+            if (!input.settings) fs::remove(tree.root() / "config" / "settings.txt");
+            if (input.prepare) input.prepare(tree);
+        });
+        const fs::path settingsFile = played.tree.root() / "config" / "settings.txt";
+
+        if (!input.refused) {
+            std::unique_ptr<WindowPicture> picture;
+            StartToMenu(played, picture);
+            ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+            ExitedCleanly(played);
+        } else {
+            const auto status = played.game->WaitForExit(kRefusalTimeout);
+            ASSERT_TRUE(status.has_value()) << "still running";
+            EXPECT_NE(*status, 0);
+            const auto errors = LinesOf(played.Errors());
+            for (const auto& line : input.errors) {
+                EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end()) << line << "\n" << played.Errors();
+            }
+            ASSERT_FALSE(errors.empty());
+            // The reason is the logged error's message, and the log is named by its absolute path.
+            const std::string message = input.logged.substr(input.logged.find(']', input.logged.find(']') + 1) + 1);
+            EXPECT_EQ(errors.back().rfind(kCouldNotStart + message, 0), 0u) << errors.back();
+            const std::string logPath = (played.tree.root() / "logs" / "Release.log").string();
+            EXPECT_NE(errors.back().find("(the log is " + logPath + ")"), std::string::npos) << errors.back();
+            const auto log = played.LogLines();
+            ASSERT_FALSE(log.empty());
+            EXPECT_TRUE(HasLineStartingWith({log.back()}, input.logged)) << played.Log();
+            EXPECT_FALSE(HasLineEndingWith(log, kShutdown));
+        }
+        EXPECT_TRUE(HasLineStartingWith(played.LogLines(), input.logged)) << played.Log();
+        EXPECT_EQ(input.settings ? ReadWholeFile(settingsFile) : std::string(), settings);
+        EXPECT_EQ(fs::exists(settingsFile), input.settings.has_value());
     }
 }

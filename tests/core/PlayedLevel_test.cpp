@@ -21,6 +21,7 @@
 #include "support/CapturedLog.h"
 #include "support/ChildProcess.h"
 #include "support/FrameLoopGame.h"
+#include "support/PlayedGame.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
@@ -140,6 +141,8 @@ TEST(PlayedLevel, TheShippedGamePlaysWithTheKeyboardAndQuitsOnEscape) {
     // Player 1's avatar is 64 pixels wide with its top-left corner at (688, 248); this is red body.
     const sf::Vector2i playerOneBody(688 + 16, 248 + 32);
     const int beyondTheStart = 688 + 64 + 8;
+    const sf::Color menuAtPlayerOne =
+        ShippedImage("Screens/Mainscreen.png").getPixel(playerOneBody.x, playerOneBody.y);
     std::unique_ptr<WindowPicture> picture;
 
     // Each key stays down until a frame has seen it held and the screen shows what it did:
@@ -147,7 +150,9 @@ TEST(PlayedLevel, TheShippedGamePlaysWithTheKeyboardAndQuitsOnEscape) {
     ASSERT_EQ(session.Run("xdotool keydown space"), 0);
     const bool spaceSeen = logShows("[INFO][PlayerController]Player 1 held key Space");
     const bool playShown =
-        WaitForPicture(session, [&](const WindowPicture& p) { return IsRed(p.At(playerOneBody)); }, picture, kLogTimeout);
+        WaitForPicture(session, [&](const WindowPicture& p) {
+            return IsRed(p.At(playerOneBody)) && !Near(p.At(playerOneBody), menuAtPlayerOne, 12);
+        }, picture, kLogTimeout);
     ASSERT_EQ(session.Run("xdotool keyup space"), 0);
     ASSERT_TRUE(spaceSeen) << tree.ReadLog();
     ASSERT_TRUE(playShown) << "play did not begin: player 1 is not at its start";
@@ -195,15 +200,21 @@ TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
     const int beyondTheStart = 688 + 64 + 8;
     std::unique_ptr<WindowPicture> picture;
 
-    // The main menu shows no level object.
+    // The main menu shows its picture (the window sees its top-left quarter) and no level object.
+    sf::Image menuQuarter;
+    menuQuarter.create(static_cast<unsigned>(windowWidth), 540);
+    menuQuarter.copy(ShippedImage("Screens/Mainscreen.png"), 0, 0, sf::IntRect(0, 0, windowWidth, 540));
     ASSERT_TRUE(WaitForPicture(
-        session, [&](const WindowPicture& p) { return p.At(playerOneBody) == sf::Color::Black; }, picture,
-        kLogTimeout));
-    EXPECT_EQ(picture->At(floorToTheRight), sf::Color::Black);
+        session, [&](const WindowPicture& p) { return ShareShown(p, menuQuarter, {0, 0}, 12) > 0.9; }, picture,
+        kLogTimeout))
+        << "the menu picture did not show";
+    const sf::Color menuAtPlayerOne = menuQuarter.getPixel(playerOneBody.x, playerOneBody.y);
 
     ASSERT_EQ(session.Run("xdotool keydown space"), 0);
     const bool arenaShown =
-        WaitForPicture(session, [&](const WindowPicture& p) { return IsRed(p.At(playerOneBody)); }, picture, kLogTimeout);
+        WaitForPicture(session, [&](const WindowPicture& p) {
+            return IsRed(p.At(playerOneBody)) && !Near(p.At(playerOneBody), menuAtPlayerOne, 12);
+        }, picture, kLogTimeout);
     session.Run("xdotool keyup space");
     picture->Save("tandrel-arena-in-play.png");
     ASSERT_TRUE(arenaShown) << "player 1 is not drawn at its start";

@@ -372,3 +372,67 @@ TEST_F(PlayerControllerTest, OnTheOptionsScreenEscapeIsLeftToTheScreenAndDoesNot
 
     EXPECT_TRUE(loop.game.window.isOpen());
 }
+
+TEST_F(PlayerControllerTest, PausesAndResumesPlayWithItsPauseKeyOnlyForTheFirstPlayerAndOnlyInPlay) {
+    const struct {
+        const char* what;
+        Key pauseKey;
+        Key otherKey;
+    } cases[] = {{"P unless the settings name another", Key::P, Key::F2},
+                 {"the key the pause setting names", Key::F2, Key::P}};
+    for (const auto& pause : cases) {
+        SCOPED_TRACE(pause.what);
+        SettingsManager::Instance()->pauseKey = pause.pauseKey;
+        input->registeredKeys.clear();
+        const TestPlayer first = AddPlayer(0);
+        const TestPlayer second = AddPlayer(1);
+        const bool* paused = &states->playState->paused;
+        states->SwitchState("MainMenuState");
+
+        keyboard.Tap(pause.pauseKey);
+        EXPECT_FALSE(*paused) << "nothing to pause in the menu";
+        EnterPlay();
+        keyboard.Tap(pause.otherKey);
+        EXPECT_FALSE(*paused);
+        keyboard.Tap(pause.pauseKey);
+        EXPECT_TRUE(*paused);
+        second.controller->OnKeyPressed(pause.pauseKey);
+        EXPECT_TRUE(*paused) << "the second player's handler ignores the pause key";
+        keyboard.Tap(pause.pauseKey);
+        EXPECT_FALSE(*paused);
+        EXPECT_EQ(first.controller->keys.at("pause"), pause.pauseKey);
+    }
+}
+
+TEST_F(PlayerControllerTest, WhilePausedMovementAndDashKeysDoNothingButSpaceAndEscapeKeepTheirMeaning) {
+    UsePrivateDisplay();
+    FrameLoopGame loop;
+    loop.OpenWindow();
+    const TestPlayer player = AddPlayer(0);
+    EnterPlay();
+    keyboard.Hold(Key::W);
+    Frame();
+    Frame();
+    ASSERT_NE(player.controller->direction, sf::Vector2f(0.f, 0.f));
+    const sf::Vector2f moving = player.controller->direction;
+
+    keyboard.Tap(Key::P);
+    ASSERT_TRUE(states->playState->paused);
+    keyboard.Hold(Key::D);
+    Frame();
+    Frame();
+    keyboard.Release(Key::W);
+    Frame();
+    keyboard.Tap(Key::E);
+
+    EXPECT_EQ(player.controller->direction, moving) << "held and released keys are ignored";
+    EXPECT_TRUE(player.body->pendingForces.empty()) << "no dash";
+
+    keyboard.Tap(Key::Space);
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    EnterPlay();
+    EXPECT_FALSE(states->playState->paused) << "a new round starts unpaused";
+    keyboard.Tap(Key::P);
+    keyboard.Tap(Key::Escape);
+    EXPECT_FALSE(loop.game.window.isOpen());
+}

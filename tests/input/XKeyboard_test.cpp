@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 
 #include "core/KeyNames.h"
 #include "support/FakeKeys.h"
 #include "support/ProcessDisplay.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ using Key = sf::Keyboard::Key;
 // Xvfb's keyboard lacks a few of SFML's keys (the F-keys past F12 among
 // them), but nearly all are there.
 const std::size_t kMostKeysOnTheServer = sf::Keyboard::KeyCount - 6;
+const std::chrono::seconds kServerTimeout(60);
 // X key codes are below 256.
 const int kCodeBits = 8;
 
@@ -53,4 +56,21 @@ TEST(XKeyboard, ReadsEveryKeyOfTheServerTheWayTheKeyByKeyQueryDoes) {
 
     EXPECT_GE(seenDown.size(), kMostKeysOnTheServer);
     EXPECT_FALSE(XKeyboard::Read().IsDown(Key::A)) << "every key was let go";
+}
+
+TEST(XKeyboard, AKeyTheLayoutGainsWhileTheGameRunsIsReadWhereTheLayoutPutsIt) {
+    const XSession& session = UsePrivateDisplay();
+    const FakeKeys keys(session.display());
+    ASSERT_TRUE(keys.Open());
+    ASSERT_FALSE(keys.HasSymbol("F13")) << "the server's keyboard already has F13";
+    EXPECT_FALSE(XKeyboard::Read().IsDown(Key::F13));
+
+    const int code = keys.MapSpareCode("F13");
+    ASSERT_NE(code, 0);
+    keys.Set(code, true);
+    const bool seen = WaitUntil([] { return XKeyboard::Read().IsDown(Key::F13); }, kServerTimeout);
+    keys.Set(code, false);
+
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(XKeyboard::Read().IsDown(Key::F13));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -160,5 +161,49 @@ const std::vector<OrderCase> kOrderCases = {
 
 INSTANTIATE_TEST_SUITE_P(Orders, BodyOrderTest, ::testing::ValuesIn(kOrderCases),
                          [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+
+struct OddShapeCase {
+    std::string name;
+    sf::FloatRect box;
+};
+
+void PrintTo(const OddShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OddShapeTest : public ::testing::TestWithParam<OddShapeCase> {};
+
+// Boxes whose bounds do not read the plain way still meet a player where the
+// shape test says they do.
+TEST_P(OddShapeTest, ABoxOfAnyShapeMeetsAPlayerAsInThePairLoop) {
+    TempGameTree tree;
+    ASSERT_TRUE(Debug::Init());
+    PhysicsScene scene;
+    // The player's centre is at (332, 332), its radius 32.
+    scene.AddPlayer({300.f, 300.f});
+    const Blocker blocker = scene.AddBlocker({0.f, 0.f}, {1.f, 1.f});
+    blocker.collider->rect = GetParam().box;
+    std::size_t logRead = 0;
+    const auto readReports = [&] {
+        const std::string log = tree.ReadLog();
+        const std::string added = log.substr(logRead);
+        logRead = log.size();
+        return CollisionReports(added);
+    };
+
+    EXPECT_TRUE(StepsAgree(1.f / 60.f, readReports));
+    EXPECT_EQ(scene.physics.collisions.size(), 1u) << "the shape test finds the contact";
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, OddShapeTest,
+    ::testing::Values(OddShapeCase{"NegativeSize", {350.f, 340.f, -50.f, -64.f}},
+                      OddShapeCase{"NotANumberWide", {350.f, 300.f, kNaN, 64.f}},
+                      OddShapeCase{"NotANumberHigh", {350.f, 340.f, 40.f, kNaN}},
+                      OddShapeCase{"EndlesslyWide", {0.f, 350.f, std::numeric_limits<float>::infinity(), 10.f}},
+                      OddShapeCase{"HugelyWide", {-1e30f, 350.f, 3e30f, 10.f}}),
+    [](const ::testing::TestParamInfo<OddShapeCase>& info) { return info.param.name; });
 
 }  // namespace

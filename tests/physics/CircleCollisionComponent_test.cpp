@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/ObjectTag.h"
 #include "physics/ShapeTests.h"
 #include "support/PhysicsScene.h"
 
@@ -75,6 +76,53 @@ TEST(CircleColliderTest, APlayerAndABulletMeetWhereTheirOutlinesAreDrawn) {
         EXPECT_NEAR(bulletCentre.x, c.bulletPosition.x + PhysicsScene::kBulletRadius, kTolerance);
         EXPECT_NEAR(bulletCentre.y, c.bulletPosition.y + PhysicsScene::kBulletRadius, kTolerance);
         EXPECT_EQ(TestCircleCircle(*player.collider->GetCircle(), *bullet.collider->GetCircle()).hit, c.hit);
+    }
+}
+
+// The outline as each setter leaves it, built the long way.
+sf::CircleShape OutlineBuiltSetterBySetter(const GameObject& owner, float radius, sf::Color colour) {
+    sf::CircleShape outline(0.f, 30);
+    outline.setPosition(owner.getPosition());
+    outline.setOrigin(owner.getOrigin());
+    outline.setRadius(radius);
+    outline.setPointCount(40);
+    outline.setFillColor(sf::Color::Transparent);
+    outline.setOutlineThickness(1.f);
+    outline.setOutlineColor(colour);
+    return outline;
+}
+
+TEST(CircleColliderTest, OutlinesOfEveryRadiusAreThoseTheSettersBuild) {
+    struct Built {
+        int tags;
+        float radius;
+        sf::Color colour;
+    };
+    // A radius seen again after another keeps its own outline.
+    const std::vector<Built> built = {{ObjectTag::Bullet, 8.f, sf::Color::Yellow},
+                                      {ObjectTag::Player, 32.f, sf::Color::Green},
+                                      {ObjectTag::Player, 8.f, sf::Color::Green},
+                                      {ObjectTag::Bullet, 32.f, sf::Color::Yellow}};
+    for (const Built& b : built) {
+        SCOPED_TRACE("radius " + std::to_string(b.radius));
+        const auto owner = std::make_shared<GameObject>("Owner", b.tags, sf::Vector2f(40.f, 30.f));
+        owner->setOrigin(3.f, 4.f);
+        const auto body = std::make_shared<RigidBodyComponent>(owner, 0.f, 1.f);
+        const CircleCollisionComponent collider(false, owner, body, b.radius);
+        const sf::CircleShape expected = OutlineBuiltSetterBySetter(*owner, b.radius, b.colour);
+        const sf::CircleShape& actual = collider.shape;
+        EXPECT_EQ(actual.getRadius(), expected.getRadius());
+        ASSERT_EQ(actual.getPointCount(), expected.getPointCount());
+        for (std::size_t i = 0; i < expected.getPointCount(); ++i) {
+            EXPECT_EQ(actual.getPoint(i), expected.getPoint(i)) << "point " << i;
+        }
+        EXPECT_EQ(actual.getLocalBounds(), expected.getLocalBounds());
+        EXPECT_EQ(actual.getGlobalBounds(), expected.getGlobalBounds());
+        EXPECT_EQ(actual.getOutlineThickness(), expected.getOutlineThickness());
+        EXPECT_EQ(actual.getOutlineColor(), expected.getOutlineColor());
+        EXPECT_EQ(actual.getFillColor(), expected.getFillColor());
+        EXPECT_EQ(actual.getPosition(), expected.getPosition());
+        EXPECT_EQ(actual.getOrigin(), expected.getOrigin());
     }
 }
 

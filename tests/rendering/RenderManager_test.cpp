@@ -165,6 +165,9 @@ TEST_P(RenderManagerArena, BatchedDrawingShowsTheSamePictureAsOneDrawPerSpriteIn
     EXPECT_EQ(difference.pixels, 0) << "first at " << difference.first;
     EXPECT_GT(draws, 0u);
     EXPECT_LE(draws, kMostDrawsPerFrame);
+    const std::size_t frameDrawsBefore = GlDrawCalls();
+    arena.game.Draw();
+    EXPECT_LE(GlDrawCalls() - frameDrawsBefore, kMostDrawsPerFrame) << "the whole frame, GUI and all";
     // The players' outlines are there exactly when outlines are drawn.
     EXPECT_EQ(CountColour(expected, sf::Color::Green) > 0, GetParam().outlines);
 }

@@ -20,6 +20,7 @@
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
 #include "support/FrameLoopGame.h"
+#include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 
@@ -45,6 +46,7 @@ protected:
         BindShippedKeys();
         settings->players = 2;
         loop.OpenWindow();
+        PrepareMainMenu();
         menuPicture->active = true;
         GameObjectManager::Instance()->Add(menuPicture);
         GameObjectManager::Instance()->Add(levelLayer);

@@ -29,3 +29,23 @@ void FakeKeys::Set(int code, bool down) const {
     XTestFakeKeyEvent(connection, static_cast<unsigned int>(code), down ? True : False, CurrentTime);
     XSync(connection, False);
 }
+
+bool FakeKeys::HasSymbol(const std::string& name) const {
+    return XKeysymToKeycode(connection, XStringToKeysym(name.c_str())) != 0;
+}
+
+int FakeKeys::MapSpareCode(const std::string& name) const {
+    KeySym symbol = XStringToKeysym(name.c_str());
+    for (int code = LowestCode(); code <= HighestCode(); ++code) {
+        int symbolsPerCode = 0;
+        KeySym* symbols = XGetKeyboardMapping(connection, static_cast<KeyCode>(code), 1, &symbolsPerCode);
+        const bool spare = symbols && symbols[0] == NoSymbol;
+        XFree(symbols);
+        if (spare) {
+            XChangeKeyboardMapping(connection, code, 1, &symbol, 1);
+            XSync(connection, False);
+            return code;
+        }
+    }
+    return 0;
+}

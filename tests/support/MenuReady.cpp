@@ -2,11 +2,15 @@
 
 #include <SFML/Graphics/Texture.hpp>
 #include <memory>
+#include <string>
 
 #include "assets/AssetManager.h"
 #include "core/GuiManager.h"
+#include "support/ProcessDisplay.h"
 
 void PrepareMainMenu() {
+    // Even an empty texture connects to the display.
+    UsePrivateDisplay();
     auto& textures = AssetManager::Instance()->guiTextures;
     for (const char* name : {"playTexture", "playTextureHover", "quitTexture", "quitTextureHover", "creditsTexture",
                              "creditsTextureHover", "optionsTexture", "optionsTextureHover", "backTexture", "backTextureHover"}) {

@@ -7,13 +7,18 @@
 
 #include "support/WaitUntil.h"
 
+// xwininfo rather than xdotool: xdotool places a window that the window
+// manager has framed off by the frame's size.
 sf::Vector2i WindowOrigin(const XSession& session) {
-    std::istringstream geometry(
-        session.Output("xdotool search --onlyvisible --name '^Tandrel$' getwindowgeometry --shell"));
+    std::istringstream info(session.Output("xwininfo -name Tandrel"));
     sf::Vector2i origin;
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.rfind("X=", 0) == 0) origin.x = std::stoi(line.substr(2));
-        if (line.rfind("Y=", 0) == 0) origin.y = std::stoi(line.substr(2));
+    const std::string left = "Absolute upper-left X:";
+    const std::string top = "Absolute upper-left Y:";
+    for (std::string line; std::getline(info, line);) {
+        const auto start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        if (line.compare(start, left.size(), left) == 0) origin.x = std::stoi(line.substr(start + left.size()));
+        if (line.compare(start, top.size(), top) == 0) origin.y = std::stoi(line.substr(start + top.size()));
     }
     return origin;
 }

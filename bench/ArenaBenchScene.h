@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class ArenaPlay;
+class RigidBodyComponent;
+
+// The scenes the physics benchmarks share, all in one process: the shipped
+// arena with its four players in play, loaded once.
+ArenaPlay& LoadedArena();
+
+// Puts exactly `count` bullets of the pool in flight, spread over the play
+// area away from the players, and every player back at its start in play.
+void SetActiveBullets(int count);
+
+// A 1920 x 1080 map covered by 20,000 small blockers with the arena's four
+// players among them: built as the factory builds blockers, but registered
+// nowhere, so that it only counts where a benchmark swaps it in.
+const std::vector<std::shared_ptr<RigidBodyComponent>>& ManyBlockersBodies();

@@ -1,0 +1,38 @@
+#include "SharedArena.h"
+
+#include <ctime>
+
+namespace {
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double TimeOf(const std::function<void()>& work) {
+    const double start = ThreadSeconds();
+    work();
+    return ThreadSeconds() - start;
+}
+
+}  // namespace
+
+ArenaInPlay& SharedArena() {
+    static ArenaInPlay arena;
+    return arena;
+}
+
+void CompareSideBySide(benchmark::State& state, const std::function<void()>& shipped,
+                       const std::function<void()>& reference) {
+    double shippedSeconds = 0.0;
+    double referenceSeconds = 0.0;
+    for (auto _ : state) {
+        shippedSeconds += TimeOf(shipped);
+        referenceSeconds += TimeOf(reference);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["shipped_us"] = shippedSeconds / runs * 1e6;
+    state.counters["reference_us"] = referenceSeconds / runs * 1e6;
+    state.counters["times_faster"] = shippedSeconds > 0.0 ? referenceSeconds / shippedSeconds : 0.0;
+}

@@ -1,0 +1,119 @@
+// Start-up: AssetManager::Init with everything it loads and builds (the
+// bullet pool and the shipped arena), and the part the pool spends on each
+// bullet's collider, built the shipped way beside the way it was first built
+// (every setter rebuilding the circle's geometry).
+// Start-up fills the process-wide managers, so run each of the first two on
+// its own:
+//   tandrel_bench --benchmark_filter=AssetManagerInit
+//   tandrel_bench --benchmark_filter=StartUpToFirstFrame
+
+#include <benchmark/benchmark.h>
+
+#include <SFML/Graphics/CircleShape.hpp>
+#include <chrono>
+#include <memory>
+
+#include "assets/AssetManager.h"
+#include "core/Game.h"
+#include "core/Debug.h"
+#include "core/SettingsManager.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
+#include "physics/CircleCollisionComponent.h"
+#include "physics/RigidBodyComponent.h"
+#include "support/ArenaPlay.h"
+#include "support/FrameLoopGame.h"
+#include "support/ProcessDisplay.h"
+#include "support/TempGameTree.h"
+
+namespace {
+
+const float kBulletRadius = 8.f;
+const int kPoolSize = 2000;
+
+void BM_AssetManagerInit(benchmark::State& state) {
+    if (!GameObjectManager::Instance()->gameObjects.empty()) {
+        state.SkipWithError("the managers are already filled: run this benchmark on its own");
+        return;
+    }
+    UsePrivateDisplay();
+    TempGameTree tree;
+    WriteArenaSettings(tree);
+    tree.LinkShippedAssets();
+    if (!Debug::Init() || !SettingsManager::Instance()->Load()) {
+        state.SkipWithError("no log or settings");
+        return;
+    }
+    FrameLoopGame loop;
+    AssetManager* assets = AssetManager::Instance();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool loaded = assets->Init(&loop.game);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!loaded) {
+            state.SkipWithError("the arena does not load");
+        }
+    }
+}
+BENCHMARK(BM_AssetManagerInit)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Game::Init with the shipped settings and arena, then the first frame's
+// update and drawing: what the player waits for after starting the game.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    if (!GameObjectManager::Instance()->gameObjects.empty()) {
+        state.SkipWithError("the managers are already filled: run this benchmark on its own");
+        return;
+    }
+    UsePrivateDisplay();
+    TempGameTree tree;
+    WriteArenaSettings(tree);
+    tree.LinkShippedAssets();
+    Game game;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool started = game.Init();
+        if (started) {
+            game.Update(0.f);
+            game.Draw();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!started) {
+            state.SkipWithError("the game does not start");
+        }
+    }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The pool's colliders as the game builds them.
+void BM_BulletColliders(benchmark::State& state) {
+    const auto owner = std::make_shared<GameObject>("Bullet", ObjectTag::Level | ObjectTag::Bullet, sf::Vector2f(-200.f, -200.f));
+    const auto body = std::make_shared<RigidBodyComponent>(owner, 0.f, 1.f);
+    for (auto _ : state) {
+        for (int i = 0; i < kPoolSize; ++i) {
+            benchmark::DoNotOptimize(std::make_shared<CircleCollisionComponent>(false, owner, body, kBulletRadius));
+        }
+    }
+}
+BENCHMARK(BM_BulletColliders)->Unit(benchmark::kMillisecond);
+
+// The same outlines built setter by setter, each one rebuilding the geometry.
+void BM_BulletCollidersSetterBySetter(benchmark::State& state) {
+    const sf::Vector2f position(-200.f, -200.f);
+    for (auto _ : state) {
+        for (int i = 0; i < kPoolSize; ++i) {
+            auto shape = std::make_shared<sf::CircleShape>(0.f, 30);
+            shape->setPosition(position);
+            shape->setOrigin(0.f, 0.f);
+            shape->setRadius(kBulletRadius);
+            shape->setPointCount(40);
+            shape->setFillColor(sf::Color::Transparent);
+            shape->setOutlineThickness(1.f);
+            shape->setOutlineColor(sf::Color::Yellow);
+            benchmark::DoNotOptimize(shape);
+        }
+    }
+}
+BENCHMARK(BM_BulletCollidersSetterBySetter)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "rendering/SpriteBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "objects/GameObject.h"
+#include "objects/ObjectTag.h"
+#include "rendering/RenderManager.h"
+#include "rendering/SpriteComponent.h"
+#include "support/Canvas.h"
+#include "support/GlDrawCount.h"
+#include "support/ProcessDisplay.h"
+
+namespace {
+
+const unsigned int kCanvasSize = 96;
+const unsigned int kTextureSize = 16;
+
+// Every texel its own colour, so a sprite showing the wrong part of its
+// texture, or showing it turned, gives a different picture.
+std::shared_ptr<sf::Texture> PatternTexture() {
+    sf::Image image;
+    image.create(kTextureSize, kTextureSize);
+    for (unsigned int y = 0; y < kTextureSize; ++y) {
+        for (unsigned int x = 0; x < kTextureSize; ++x) {
+            image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x * 16), static_cast<sf::Uint8>(y * 16), 200));
+        }
+    }
+    auto texture = std::make_shared<sf::Texture>();
+    if (!texture->loadFromImage(image)) {
+        throw std::runtime_error("cannot create a texture");
+    }
+    return texture;
+}
+
+struct SpriteCase {
+    const char* name;
+    std::function<void(sf::Sprite&)> arrange;
+};
+
+const std::vector<SpriteCase> kSpriteCases = {
+    {"AtWholePixels", [](sf::Sprite& s) { s.setPosition(10.f, 20.f); }},
+    {"BetweenPixels", [](sf::Sprite& s) { s.setPosition(10.37f, 20.81f); }},
+    {"TurnedAboutItsCentre",
+     [](sf::Sprite& s) {
+         s.setOrigin(8.f, 8.f);
+         s.setPosition(40.3f, 40.6f);
+         s.setRotation(33.f);
+     }},
+    {"ScaledAndMirroredByItsTextureRectangle",
+     [](sf::Sprite& s) {
+         s.setTextureRect({12, 2, -10, 12});
+         s.setPosition(5.5f, 5.5f);
+         s.setScale(2.5f, 1.75f);
+     }},
+    {"TintedAndSeeThrough",
+     [](sf::Sprite& s) {
+         s.setColor(sf::Color(255, 128, 64, 100));
+         s.setPosition(30.f, 12.2f);
+     }},
+};
+
+void PrintTo(const SpriteCase& sprite, std::ostream* out) {
+    *out << sprite.name;
+}
+
+class SpriteBatchPicture : public testing::TestWithParam<SpriteCase> {};
+
+// Fills its rectangle; drawn by the target itself, not through a batch.
+class RectangleComponent : public RenderComponent {
+public:
+    RectangleComponent(int layer, std::shared_ptr<GameObject> owner, sf::FloatRect area, sf::Color colour)
+        : RenderComponent(layer, std::move(owner)), shape({area.width, area.height}) {
+        shape.setPosition(area.left, area.top);
+        shape.setFillColor(colour);
+    }
+
+    void Draw(sf::RenderTarget& target) override { target.draw(shape); }
+
+    sf::RectangleShape shape;
+};
+
+std::shared_ptr<SpriteComponent> SpriteOn(int layer, const sf::Texture& texture, sf::Vector2f topLeft) {
+    const auto owner = std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player, topLeft);
+    owner->active = true;
+    auto component = std::make_shared<SpriteComponent>(layer, owner);
+    component->SetSprite(std::make_shared<sf::Sprite>(texture));
+    component->Update(0.f);
+    return component;
+}
+
+}  // namespace
+
+TEST_P(SpriteBatchPicture, ABatchedSpriteCoversExactlyThePixelsItCoversDrawnAlone) {
+    UsePrivateDisplay();
+    const auto texture = PatternTexture();
+    sf::Sprite sprite(*texture);
+    GetParam().arrange(sprite);
+
+    Canvas alone(kCanvasSize, kCanvasSize, sf::Color::Black);
+    alone.target().draw(sprite);
+    Canvas batched(kCanvasSize, kCanvasSize, sf::Color::Black);
+    SpriteBatch batch;
+    batch.Begin(batched.target());
+    batch.Add(sprite);
+    batch.Flush();
+
+    const sf::Image expected = alone.Snapshot();
+    const sf::Image seen = batched.Snapshot();
+    int differing = 0;
+    int covered = 0;
+    for (unsigned int y = 0; y < kCanvasSize; ++y) {
+        for (unsigned int x = 0; x < kCanvasSize; ++x) {
+            differing += seen.getPixel(x, y) != expected.getPixel(x, y) ? 1 : 0;
+            covered += expected.getPixel(x, y) != sf::Color::Black ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(covered, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpriteBatch, SpriteBatchPicture, testing::ValuesIn(kSpriteCases),
+                         [](const testing::TestParamInfo<SpriteCase>& info) { return info.param.name; });
+
+TEST(SpriteBatch, ARunOfOneTextureIsOneDrawAndLaterSpritesStillCoverEarlierOnes) {
+    UsePrivateDisplay();
+    const auto red = SolidTexture(20, 20, sf::Color::Red);
+    const auto green = SolidTexture(20, 20, sf::Color::Green);
+    Canvas canvas(kCanvasSize, kCanvasSize, sf::Color::Black);
+    SpriteBatch batch;
+
+    const std::size_t drawsBefore = GlDrawCalls();
+    batch.Begin(canvas.target());
+    batch.Add(*SpriteAt(*red, {0.f, 0.f}));
+    batch.Add(*SpriteAt(*red, {40.f, 0.f}));
+    batch.Add(*SpriteAt(*green, {10.f, 10.f}));
+    batch.Add(*SpriteAt(*red, {20.f, 20.f}));
+    batch.Flush();
+    batch.Flush();
+
+    EXPECT_EQ(GlDrawCalls() - drawsBefore, 3u);
+    ExpectPixels(canvas, {
+        {"first red sprite", 5, 5, sf::Color::Red},
+        {"second red sprite, in the same draw", 45, 5, sf::Color::Red},
+        {"green over the first red", 15, 15, sf::Color::Green},
+        {"the last red over the green", 25, 25, sf::Color::Red},
+        {"nothing drawn", 80, 80, sf::Color::Black},
+    });
+}
+
+TEST(SpriteBatch, AComponentThatDrawsItselfKeepsItsPlaceBetweenSpritesOfOneTexture) {
+    UsePrivateDisplay();
+    const auto red = SolidTexture(20, 20, sf::Color::Red);
+    const auto owner = std::make_shared<GameObject>("Background", ObjectTag::Level | ObjectTag::Background);
+    owner->active = true;
+    RenderManager* manager = RenderManager::Instance();
+    manager->Add(SpriteOn(1, *red, {0.f, 0.f}));
+    manager->Add(std::make_shared<RectangleComponent>(2, owner, sf::FloatRect(10.f, 10.f, 20.f, 20.f),
+                                                      sf::Color::Blue));
+    manager->Add(SpriteOn(3, *red, {20.f, 20.f}));
+
+    Canvas canvas(kCanvasSize, kCanvasSize, sf::Color::Black);
+    manager->Draw(canvas.target());
+
+    ExpectPixels(canvas, {
+        {"layer 1 alone", 5, 5, sf::Color::Red},
+        {"layer 2 over layer 1", 15, 15, sf::Color::Blue},
+        {"layer 3 over layer 2", 25, 25, sf::Color::Red},
+    });
+}
