@@ -31,7 +31,6 @@ const char* const kBoldFont = "DejaVuSans-Bold.ttf";
 const char* const kPlainFont = "DejaVuSans.ttf";
 
 constexpr int kScreenWidth = kColumns * kTile;
-constexpr int kScreenHeight = kRows * kTile;
 constexpr int kButtonWidth = 194;
 constexpr int kButtonHeight = 96;
 // The menu's buttons stand in this column (left edge 863) at these heights;
