@@ -77,6 +77,16 @@ void SettingsManager::SetScale(bool on) {
     file.Set("scale", on ? "TRUE" : "FALSE");
 }
 
+void SettingsManager::SetVolume(unsigned int level) {
+    volume = level;
+    file.Set("volume", std::to_string(level));
+}
+
+void SettingsManager::SetOutlines(bool on) {
+    outlines = on;
+    file.Set("outlines", on ? "TRUE" : "FALSE");
+}
+
 void SettingsManager::ReadUnsigned(const std::string& key, unsigned int& member) const {
     const auto entry = file.entries.find(key);
     if (entry != file.entries.end()) {

@@ -27,6 +27,9 @@ public:
     // 1 to 4; the level's players are built from it, so it counts from the next start.
     void SetPlayers(unsigned int count);
     void SetScale(bool on);
+    // 0 to 100.
+    void SetVolume(unsigned int level);
+    void SetOutlines(bool on);
 
     std::string path = "../config/settings.txt";
     SettingsFile file;

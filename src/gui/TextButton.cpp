@@ -4,7 +4,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include "gui/GuiFont.h"
+#include "assets/AssetManager.h"
 
 namespace {
 const unsigned int kTextSize = 28;
@@ -17,7 +17,7 @@ const sf::Color kTextColour(235, 235, 235);
 }  // namespace
 
 TextButton::TextButton(sf::Vector2f position, sf::Vector2f size, std::string text)
-    : position(position), size(size), text(std::move(text)), font(GuiFont::Get()) {}
+    : position(position), size(size), text(std::move(text)), font(AssetManager::Instance()->font) {}
 
 void TextButton::setText(std::string newText) { text = std::move(newText); }
 const std::string& TextButton::getText() const { return text; }

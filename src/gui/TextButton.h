@@ -10,7 +10,8 @@
 #include "gui/Widget.h"
 
 // A framed box with a line of text; pressed like an image button. Without a
-// handler it is a plain label. It shares the font with the GuiFont.
+// handler it is a plain label. It shares the AssetManager's font, and shows
+// no text when there is none.
 class TextButton : public Widget {
 public:
     TextButton(sf::Vector2f position, sf::Vector2f size, std::string text);

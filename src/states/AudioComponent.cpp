@@ -15,6 +15,9 @@ void AudioComponent::AddTrack(std::shared_ptr<sf::Music> track) {
 
 void AudioComponent::SetVolume(float newVolume) {
     volume = std::clamp(newVolume, kMinVolume, kMaxVolume);
+    if (!playlist.empty()) {
+        playlist[currentTrack]->setVolume(volume);
+    }
 }
 
 void AudioComponent::Update(float) {

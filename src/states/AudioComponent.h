@@ -18,7 +18,7 @@ public:
     explicit AudioComponent(std::shared_ptr<GameObject> owner);
 
     void AddTrack(std::shared_ptr<sf::Music> track);
-    // Clamped to 0..100; applies from the next track started.
+    // Clamped to 0..100; applies to the track playing now and every later one.
     void SetVolume(float newVolume);
     void Update(float deltaTime) override;
 

@@ -22,6 +22,7 @@ namespace {
 const float kButtonLeft = 863.f;
 const float kPlayTop = 450.f;
 const float kQuitTop = 850.f;
+const float kOptionsTop = 650.f;
 // The credits button keeps to the bottom-right corner, clear of the middle column.
 const sf::Vector2f kCreditsPosition(1686.f, 944.f);
 
@@ -38,6 +39,10 @@ void StartPlay() {
 
 void Quit() {
     GameStateManager::Instance()->game->window.close();
+}
+
+void OpenOptions() {
+    GameStateManager::Instance()->SwitchState("OptionsState");
 }
 
 void OpenCredits() {
@@ -72,5 +77,6 @@ bool MainMenuState::Init() {
     gui->add(play, "");
     gui->add(quit, "");
     gui->add(MakeMenuButton("creditsTexture", kCreditsPosition, OpenCredits), "");
+    gui->add(MakeButton("optionsTexture", kOptionsTop, OpenOptions), "");
     return true;
 }

@@ -1,46 +1,128 @@
 #include "states/OptionsState.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "core/Game.h"
 #include "core/GuiManager.h"
 #include "core/SettingsManager.h"
 #include "gui/BindingGrid.h"
 #include "gui/TextButton.h"
+#include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "rendering/RenderManager.h"
+#include "states/AudioComponent.h"
 #include "states/GameStateManager.h"
+#include "states/MenuButton.h"
 #include "states/PlayState.h"
 
 namespace {
 
 const char* const kMainMenuState = "MainMenuState";
-const unsigned int kMinPlayers = 1;
-const unsigned int kMaxPlayers = 4;
+const int kMinPlayers = 1;
+const int kMaxPlayers = 4;
+const int kVolumeStep = 10;
 // Laid out on the 1920 x 1080 field, like the menu.
 const sf::Vector2f kTitlePosition(710.f, 40.f);
 const sf::Vector2f kTitleSize(500.f, 70.f);
 const sf::Vector2f kGridPosition(265.f, 140.f);
 const float kRowLeft = 560.f;
-const float kPlayersRow = 640.f;
-const float kScalingRow = 720.f;
+const float kPlayersRow = 620.f;
+const float kVolumeRow = 700.f;
+const float kOutlinesRow = 780.f;
+const float kScalingRow = 860.f;
 const sf::Vector2f kRowLabelSize(600.f, 60.f);
 const sf::Vector2f kStepperSize(60.f, 60.f);
 const float kStepperGap = 10.f;
+const sf::Vector2f kToggleSize(kRowLabelSize.x + 2 * (kStepperSize.x + kStepperGap), kRowLabelSize.y);
 const sf::Vector2f kBackPosition(863.f, 950.f);
-const sf::Vector2f kBackSize(194.f, 96.f);
+
+std::string OnOff(bool on) {
+    return on ? "on" : "off";
+}
 
 std::string PlayersText() {
     return "Players: " + std::to_string(SettingsManager::Instance()->players) + " (from the next round)";
 }
 
+std::string VolumeText() {
+    return "Music volume: " + std::to_string(SettingsManager::Instance()->volume);
+}
+
+std::string OutlinesText() {
+    return "Collider outlines: " + OnOff(SettingsManager::Instance()->outlines);
+}
+
 std::string ScalingText() {
-    return std::string("Fit the arena to the window: ") + (SettingsManager::Instance()->scale ? "on" : "off");
+    return "Fit the arena to the window: " + OnOff(SettingsManager::Instance()->scale);
 }
 
 void GoBack() {
     GameStateManager::Instance()->SwitchState(kMainMenuState);
+}
+
+void SetPlayers(int wanted) {
+    SettingsManager* settings = SettingsManager::Instance();
+    settings->SetPlayers(static_cast<unsigned int>(std::clamp(wanted, kMinPlayers, kMaxPlayers)));
+    GameStateManager::Instance()->playState->playerLimit = settings->players;
+}
+
+void SetVolume(int wanted) {
+    SettingsManager* settings = SettingsManager::Instance();
+    const int level = std::clamp(wanted, static_cast<int>(AudioComponent::kMinVolume),
+                                 static_cast<int>(AudioComponent::kMaxVolume));
+    settings->SetVolume(static_cast<unsigned int>(level));
+    for (const auto& object : GameObjectManager::Instance()->gameObjects) {
+        if (const auto music = object->GetComponent<AudioComponent>()) {
+            music->SetVolume(static_cast<float>(level));
+        }
+    }
+}
+
+void ToggleOutlines() {
+    SettingsManager* settings = SettingsManager::Instance();
+    settings->SetOutlines(!settings->outlines);
+    RenderManager::Instance()->drawDebug = settings->outlines;
+}
+
+void ToggleScaling() {
+    SettingsManager* settings = SettingsManager::Instance();
+    settings->SetScale(!settings->scale);
+    Game* game = GameStateManager::Instance()->game;
+    game->FitViewToWindow(game->window.getSize());
+}
+
+// A row of a label and two buttons that step its value down and up.
+void AddStepper(float top, const std::string& name, std::function<std::string()> text,
+                std::function<int()> current, std::function<void(int)> set, int step) {
+    auto& gui = GuiManager::Instance()->gui;
+    auto label = std::make_shared<TextButton>(sf::Vector2f(kRowLeft, top), kRowLabelSize, text());
+    const auto change = [label, text, current, set](int by) {
+        set(current() + by);
+        label->setText(text());
+    };
+    const float stepperLeft = kRowLeft + kRowLabelSize.x + kStepperGap;
+    auto down = std::make_shared<TextButton>(sf::Vector2f(stepperLeft, top), kStepperSize, "-");
+    down->onPress([change, step] { change(-step); });
+    auto up = std::make_shared<TextButton>(sf::Vector2f(stepperLeft + kStepperSize.x + kStepperGap, top),
+                                           kStepperSize, "+");
+    up->onPress([change, step] { change(step); });
+    gui->add(label, name);
+    gui->add(down, name + " down");
+    gui->add(up, name + " up");
+}
+
+void AddToggle(float top, const std::string& name, std::function<std::string()> text, std::function<void()> flip) {
+    auto toggle = std::make_shared<TextButton>(sf::Vector2f(kRowLeft, top), kToggleSize, text());
+    TextButton* shown = toggle.get();
+    toggle->onPress([shown, text, flip] {
+        flip();
+        shown->setText(text());
+    });
+    GuiManager::Instance()->gui->add(toggle, name);
 }
 
 }  // namespace
@@ -54,51 +136,29 @@ bool OptionsState::Init() {
     gui->add(std::make_shared<TextButton>(kTitlePosition, kTitleSize, "Options"));
     gui->add(std::make_shared<BindingGrid>(kGridPosition, GoBack), "keys");
     AddPlayerCount();
-    AddScaling();
+    AddVolume();
+    AddToggles();
     AddBack();
     return true;
 }
 
 void OptionsState::AddPlayerCount() {
-    auto& gui = GuiManager::Instance()->gui;
-    auto label = std::make_shared<TextButton>(sf::Vector2f(kRowLeft, kPlayersRow), kRowLabelSize, PlayersText());
-    const auto step = [label](int change) {
-        SettingsManager* settings = SettingsManager::Instance();
-        const int wanted = static_cast<int>(settings->players) + change;
-        settings->SetPlayers(static_cast<unsigned int>(
-            std::clamp(wanted, static_cast<int>(kMinPlayers), static_cast<int>(kMaxPlayers))));
-        GameStateManager::Instance()->playState->playerLimit = settings->players;
-        label->setText(PlayersText());
-    };
-    const float stepperLeft = kRowLeft + kRowLabelSize.x + kStepperGap;
-    auto fewer = std::make_shared<TextButton>(sf::Vector2f(stepperLeft, kPlayersRow), kStepperSize, "-");
-    fewer->onPress([step] { step(-1); });
-    auto more = std::make_shared<TextButton>(sf::Vector2f(stepperLeft + kStepperSize.x + kStepperGap, kPlayersRow),
-                                             kStepperSize, "+");
-    more->onPress([step] { step(+1); });
-    gui->add(label, "players");
-    gui->add(fewer, "fewer players");
-    gui->add(more, "more players");
+    AddStepper(
+        kPlayersRow, "players", PlayersText, [] { return static_cast<int>(SettingsManager::Instance()->players); },
+        SetPlayers, 1);
 }
 
-void OptionsState::AddScaling() {
-    auto toggle = std::make_shared<TextButton>(sf::Vector2f(kRowLeft, kScalingRow),
-                                               sf::Vector2f(kRowLabelSize.x + 2 * (kStepperSize.x + kStepperGap),
-                                                            kRowLabelSize.y),
-                                               ScalingText());
-    TextButton* shown = toggle.get();
-    toggle->onPress([shown] {
-        SettingsManager* settings = SettingsManager::Instance();
-        settings->SetScale(!settings->scale);
-        Game* game = GameStateManager::Instance()->game;
-        game->FitViewToWindow(game->window.getSize());
-        shown->setText(ScalingText());
-    });
-    GuiManager::Instance()->gui->add(toggle, "scaling");
+void OptionsState::AddVolume() {
+    AddStepper(
+        kVolumeRow, "volume", VolumeText, [] { return static_cast<int>(SettingsManager::Instance()->volume); },
+        SetVolume, kVolumeStep);
+}
+
+void OptionsState::AddToggles() {
+    AddToggle(kOutlinesRow, "outlines", OutlinesText, ToggleOutlines);
+    AddToggle(kScalingRow, "scaling", ScalingText, ToggleScaling);
 }
 
 void OptionsState::AddBack() {
-    auto back = std::make_shared<TextButton>(kBackPosition, kBackSize, "Back");
-    back->onPress(GoBack);
-    GuiManager::Instance()->gui->add(back, "back");
+    GuiManager::Instance()->gui->add(MakeMenuButton("backTexture", kBackPosition, GoBack), "back");
 }

@@ -6,11 +6,6 @@
 #include "rendering/TextDrawing.h"
 
 namespace {
-// Above the play button (its top edge is at y 450), centred on the buttons,
-// and no larger than its lines, so most of the menu picture stays in view.
-const float kPanelLeft = 680.f;
-const float kPanelTop = 60.f;
-const float kPanelWidth = 560.f;
 const sf::Color kPanelFill(10, 10, 20, 190);
 const sf::Color kTieColour(255, 255, 255);
 const unsigned int kHeadlineSize = 48;

@@ -11,6 +11,12 @@
 // font is shared.
 class RoundResults : public Widget {
 public:
+    // Right of the buttons, clear of the menu picture's title, of the options
+    // and credits buttons' places, and no taller than its lines.
+    static constexpr float kPanelLeft = 1180.f;
+    static constexpr float kPanelTop = 470.f;
+    static constexpr float kPanelWidth = 560.f;
+
     RoundResults(RoundRecord round, std::shared_ptr<sf::Font> font);
 
     // "Player 2 wins", or the tied players: "Players 1 and 3 tie".

@@ -32,10 +32,16 @@ const long kFramesApart = 30;
 const std::chrono::seconds kApart(1);
 const sf::Color kPausedTitle(255, 255, 255);
 const sf::Color kCreditsHeading(255, 210, 90);
+const sf::Color kPlayerOne(222, 62, 62);
+// Where the round's result starts with its headline over the menu picture.
+const sf::Vector2i kResultsTopLeft(1180, 470);
+const sf::Vector2i kResultsSize(560, 80);
+// A player standing still in the open is hit well within this.
+const std::chrono::minutes kRoundTimeout(3);
 
 // The shipped settings in a window that fills the private screen.
-std::string Settings() {
-    return ShippedSettingsWith({{"fullscreen", "TRUE"}, {"width", "1920"}, {"height", "1080"}});
+std::string Settings(const std::string& players = "2") {
+    return ShippedSettingsWith({{"fullscreen", "TRUE"}, {"width", "1920"}, {"height", "1080"}, {"players", players}});
 }
 
 const sf::Image& Shipped(const std::string& file) {
@@ -55,20 +61,20 @@ bool CreditsTextShown(const WindowPicture& picture) {
     return picture.AnyIn({360, 60}, {1200, 80}, [](sf::Color c) { return Near(c, kCreditsHeading, 40); });
 }
 
-// The menu's picture and its three buttons: nothing at the options button's
-// place, nothing of the credits screen left.
+// The menu's picture and its four buttons, nothing of the credits screen left.
 bool MenuWithItsButtons(const WindowPicture& picture) {
     return ShareShown(picture, Shipped("Screens/Mainscreen.png"), {0, 0}, 24) > kShown &&
            Shown(picture, "PlayButton.png", kPlayButton) > kShown &&
            Shown(picture, "QuitButton.png", kQuitButton) > kShown &&
            Shown(picture, "CreditsButton.png", kCreditsButton) > kShown &&
-           Shown(picture, "OptionsButton.png", kOptionsPlace) < kGone && !CreditsTextShown(picture);
+           Shown(picture, "OptionsButton.png", kOptionsPlace) > kShown && !CreditsTextShown(picture);
 }
 
 bool CreditsShown(const WindowPicture& picture) {
     return Shown(picture, "BackButton.png", kQuitButton) > kShown &&
            Shown(picture, "PlayButton.png", kPlayButton) < kGone &&
-           Shown(picture, "CreditsButton.png", kCreditsButton) < kGone && CreditsTextShown(picture);
+           Shown(picture, "CreditsButton.png", kCreditsButton) < kGone &&
+           Shown(picture, "OptionsButton.png", kOptionsPlace) < kGone && CreditsTextShown(picture);
 }
 
 // The screen's pointer is painted into the screen, and comes and goes as the
@@ -177,6 +183,39 @@ TEST(PlayedRound, TheCreditsButtonOpensTheCreditsAndBackReturnsToTheMenuWithExac
     const bool menuBack = played.WaitForPicture(MenuWithItsButtons, picture);
     picture->Save("tandrel-credits-closed.png");
     EXPECT_TRUE(menuBack) << "the menu did not come back with play, quit and credits only";
+
+    QuitCleanly(played);
+}
+
+TEST(PlayedRound, WhenTheOnlyPlayerIsHitTheMenuNamesItTheWinnerInItsColour) {
+    PlayedGame played(Settings("1"));
+    std::unique_ptr<WindowPicture> picture;
+    ASSERT_NO_FATAL_FAILURE(StartToMenu(played, picture));
+    const auto winnerShown = [](const WindowPicture& p) {
+        return p.AnyIn(kResultsTopLeft, kResultsSize, [](sf::Color c) { return Near(c, kPlayerOne, 8); });
+    };
+    EXPECT_FALSE(winnerShown(*picture)) << "no result before a round";
+    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.WaitForPicture(
+        [](const WindowPicture& p) { return ShareShown(p, Shipped("Screens/Mainscreen.png"), {0, 0}, 24) < kGone; },
+        picture))
+        << "play did not start";
+
+    const bool over = WaitUntil(
+        [&] {
+            return played.LogCount("[INFO][RigidBodyComponent]Collision between Player and Bullet") +
+                       played.LogCount("[INFO][RigidBodyComponent]Collision between Bullet and Player") >
+                   0;
+        },
+        kRoundTimeout);
+    ASSERT_TRUE(over) << "no bullet hit the player";
+    const bool shown = played.WaitForPicture(
+        [&](const WindowPicture& p) {
+            return Shown(p, "PlayButton.png", kPlayButton) > kShown && winnerShown(p);
+        },
+        picture);
+    picture->Save("tandrel-round-result.png");
+    EXPECT_TRUE(shown) << "the menu did not come back naming player 1 in red";
 
     QuitCleanly(played);
 }

@@ -149,3 +149,18 @@ TEST_F(AudioComponentTest, WithPlayingOffNoTrackEverStartsAndEachUpdateStopsTheD
     }
     EXPECT_EQ(TotalPlays(), 0);
 }
+
+namespace {
+
+TEST_F(AudioComponentTest, ANewVolumeReachesTheTrackPlayingNowAndNoOther) {
+    audio->currentTrack = 2;
+    tracks[2]->status = sf::SoundSource::Playing;
+
+    audio->SetVolume(30.f);
+
+    EXPECT_FLOAT_EQ(tracks[2]->getVolume(), 30.f);
+    EXPECT_FLOAT_EQ(tracks[1]->getVolume(), 100.f) << "others get it when they start";
+    EXPECT_EQ(TotalPlays(), 0);
+}
+
+}  // namespace

@@ -57,7 +57,7 @@ std::vector<sf::Vector2f> ButtonPlaces() {
     return places;
 }
 
-const std::vector<sf::Vector2f> kMenuButtons = {{863.f, 450.f}, {863.f, 850.f}, {1686.f, 944.f}};
+const std::vector<sf::Vector2f> kMenuButtons = {{863.f, 450.f}, {863.f, 850.f}, {1686.f, 944.f}, {863.f, 650.f}};
 
 class CreditsTest : public ::testing::Test {
 protected:
@@ -112,17 +112,19 @@ TEST_F(CreditsTest, BackReturnsToAMenuWithExactlyItsButtons) {
     EXPECT_EQ(ButtonPlaces(), kMenuButtons);
 }
 
-TEST_F(CreditsTest, TheCreditsButtonLeavesRoomForAnOptionsButtonBetweenPlayAndQuit) {
-    const sf::FloatRect options(863.f, 650.f, 194.f, 96.f);
+TEST_F(CreditsTest, TheMenuButtonsNeitherOverlapNorLeaveTheScreen) {
     const sf::FloatRect screen(0.f, 0.f, 1920.f, 1080.f);
     const auto buttons = Buttons();
-    ASSERT_EQ(buttons.size(), 3u);
-    for (const auto& button : buttons) {
-        const sf::FloatRect area(button->getPosition(), button->getSize());
-        EXPECT_FALSE(area.intersects(options)) << area.left << ", " << area.top;
+    ASSERT_EQ(buttons.size(), kMenuButtons.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const sf::FloatRect area(buttons[i]->getPosition(), buttons[i]->getSize());
         EXPECT_TRUE(screen.contains(area.left, area.top) &&
                     screen.contains(area.left + area.width - 1.f, area.top + area.height - 1.f))
             << area.left << ", " << area.top;
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(area.intersects({buttons[j]->getPosition(), buttons[j]->getSize()}))
+                << area.left << ", " << area.top;
+        }
     }
 }
 

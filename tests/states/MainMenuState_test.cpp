@@ -26,6 +26,8 @@ const sf::Color kQuit(160, 40, 40);
 const sf::Color kQuitHover(250, 120, 120);
 const sf::Color kCredits(40, 40, 160);
 const sf::Color kCreditsHover(120, 120, 250);
+const sf::Color kOptions(160, 160, 40);
+const sf::Color kOptionsHover(250, 250, 120);
 const sf::Color kBackdrop(0, 0, 0);
 
 sf::Event MouseButton(sf::Event::EventType type, int x, int y) {
@@ -58,6 +60,10 @@ protected:
         textures["quitTextureHover"] = SolidTexture(194, 96, kQuitHover);
         textures["creditsTexture"] = SolidTexture(194, 96, kCredits);
         textures["creditsTextureHover"] = SolidTexture(194, 96, kCreditsHover);
+        textures["optionsTexture"] = SolidTexture(194, 96, kOptions);
+        textures["optionsTextureHover"] = SolidTexture(194, 96, kOptionsHover);
+        textures["backTexture"] = SolidTexture(194, 96, kBackdrop);
+        textures["backTextureHover"] = SolidTexture(194, 96, kBackdrop);
         for (const auto& [name, tags] : std::vector<std::pair<std::string, int>>{
                  {"Mainmenu", ObjectTag::Menu},
                  {"Jukebox", ObjectTag::Menu | ObjectTag::Level},
@@ -104,13 +110,14 @@ protected:
 
 }  // namespace
 
-TEST_F(MainMenuTest, OnlyTheMenuObjectsAreActiveAndThePlayQuitAndCreditsButtonsSitAtTheirPlaces) {
+TEST_F(MainMenuTest, OnlyTheMenuObjectsAreActiveAndThePlayQuitCreditsAndOptionsButtonsSitAtTheirPlaces) {
     EXPECT_EQ(ActiveObjects(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
     const auto buttons = Buttons();
-    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_EQ(buttons.size(), 4u);
     EXPECT_EQ(buttons[0]->getPosition(), sf::Vector2f(863.f, 450.f));
     EXPECT_EQ(buttons[1]->getPosition(), sf::Vector2f(863.f, 850.f));
     EXPECT_EQ(buttons[2]->getPosition(), sf::Vector2f(1686.f, 944.f));
+    EXPECT_EQ(buttons[3]->getPosition(), sf::Vector2f(863.f, 650.f));
     for (const auto& button : buttons) {
         EXPECT_EQ(button->getSize(), sf::Vector2f(194.f, 96.f));
     }
@@ -118,7 +125,7 @@ TEST_F(MainMenuTest, OnlyTheMenuObjectsAreActiveAndThePlayQuitAndCreditsButtonsS
 
 TEST_F(MainMenuTest, EachButtonShowsItsPictureAndItsHoverPictureWithNoBorderInAnyState) {
     const auto buttons = Buttons();
-    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_EQ(buttons.size(), 4u);
     const struct {
         const char* what;
         std::shared_ptr<ImageButton> button;
@@ -126,7 +133,8 @@ TEST_F(MainMenuTest, EachButtonShowsItsPictureAndItsHoverPictureWithNoBorderInAn
         sf::Color hover;
     } cases[] = {{"play", buttons[0], kPlay, kPlayHover},
                  {"quit", buttons[1], kQuit, kQuitHover},
-                 {"credits", buttons[2], kCredits, kCreditsHover}};
+                 {"credits", buttons[2], kCredits, kCreditsHover},
+                 {"options", buttons[3], kOptions, kOptionsHover}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
         const sf::Vector2f at = entry.button->getPosition();
@@ -176,21 +184,29 @@ TEST_F(MainMenuTest, QuitClosesTheWindowAndLeavesTheStateAsItIs) {
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
 }
 
+TEST_F(MainMenuTest, OptionsOpensTheOptionsScreen) {
+    Click(960, 698);
+
+    EXPECT_EQ(states->GetCurrentStateName(), "OptionsState");
+    EXPECT_TRUE(loop->game.window.isOpen());
+}
+
 TEST_F(MainMenuTest, ClicksBesideTheButtonsDoNothing) {
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{862, 498}, {1057, 498}, {960, 449}, {960, 650}}) {
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{862, 498}, {1057, 498}, {960, 449}, {960, 649}, {960, 746}}) {
         Click(x, y);
         EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState") << x << ", " << y;
         EXPECT_TRUE(loop->game.window.isOpen()) << x << ", " << y;
     }
 }
 
-TEST_F(MainMenuTest, ComingBackToTheMenuLeavesThreeNewButtonsNotSix) {
+TEST_F(MainMenuTest, ComingBackToTheMenuLeavesFourNewButtonsNotEight) {
     const std::weak_ptr<ImageButton> firstPlay = Buttons().at(0);
     states->SwitchState("PlayState");
     states->SwitchState("MainMenuState");
 
     const auto buttons = Buttons();
-    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_EQ(buttons.size(), 4u);
     EXPECT_TRUE(firstPlay.expired());
     EXPECT_EQ(ActiveObjects(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
     Click(960, 498);

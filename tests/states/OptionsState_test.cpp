@@ -9,11 +9,14 @@
 #include "core/GuiManager.h"
 #include "core/SettingsManager.h"
 #include "gui/BindingGrid.h"
+#include "gui/ImageButton.h"
 #include "gui/TextButton.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "rendering/Letterbox.h"
+#include "rendering/RenderManager.h"
+#include "states/AudioComponent.h"
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
 #include "support/FrameLoopGame.h"
@@ -63,11 +66,22 @@ protected:
         return nullptr;
     }
 
+    // Where a named button is: a text button or, for back, an image button.
+    sf::FloatRect BoundsOf(const std::string& name) const {
+        for (const auto& [widgetName, widget] : gui()->getWidgets()) {
+            if (widgetName != name) continue;
+            if (const auto text = std::dynamic_pointer_cast<TextButton>(widget)) return text->getBounds();
+            if (const auto image = std::dynamic_pointer_cast<ImageButton>(widget)) {
+                return {image->getPosition(), image->getSize()};
+            }
+        }
+        ADD_FAILURE() << "no button " << name;
+        return {};
+    }
+
     // A click in GUI coordinates, the window showing them one to one.
     void Click(const std::string& name) const {
-        const auto button = Widget<TextButton>(name);
-        ASSERT_NE(button, nullptr);
-        const sf::FloatRect bounds = button->getBounds();
+        const sf::FloatRect bounds = BoundsOf(name);
         const sf::Vector2f centre(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
         gui()->handleEvent(MouseButton(sf::Event::MouseButtonPressed, centre));
         gui()->handleEvent(MouseButton(sf::Event::MouseButtonReleased, centre));
@@ -92,19 +106,55 @@ TEST_F(OptionsStateTest, ShowsTheMenuPictureBehindTheKeyGridAndTheSettings) {
 }
 
 TEST_F(OptionsStateTest, ThePlayerCountStepsFromOneToFourAndIsKeptForTheSave) {
-    Click("more players");
-    Click("more players");
-    Click("more players");
+    Click("players up");
+    Click("players up");
+    Click("players up");
     EXPECT_EQ(settings->players, 4u);
     EXPECT_EQ(Widget<TextButton>("players")->getText(), "Players: 4 (from the next round)");
 
     for (int i = 0; i < 5; ++i) {
-        Click("fewer players");
+        Click("players down");
     }
     EXPECT_EQ(settings->players, 1u);
     EXPECT_EQ(states->playState->playerLimit, 1u) << "for the next round";
     EXPECT_EQ(settings->file.entries.at("players"), "1");
     EXPECT_TRUE(settings->file.modified);
+}
+
+TEST_F(OptionsStateTest, TheVolumeStepsByTenWithinZeroToHundredOnTheMusicAtOnce) {
+    auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectTag::Menu | ObjectTag::Level);
+    auto music = std::make_shared<AudioComponent>(jukebox);
+    jukebox->AddComponent(music);
+    GameObjectManager::Instance()->Add(jukebox);
+    settings->volume = 75;
+    states->SwitchState("MainMenuState");
+    states->SwitchState("OptionsState");
+
+    Click("volume up");
+    Click("volume up");
+    Click("volume up");
+    EXPECT_EQ(settings->volume, 100u);
+    EXPECT_FLOAT_EQ(music->volume, 100.f);
+    EXPECT_EQ(Widget<TextButton>("volume")->getText(), "Music volume: 100");
+
+    for (int i = 0; i < 11; ++i) {
+        Click("volume down");
+    }
+    EXPECT_EQ(settings->volume, 0u);
+    EXPECT_FLOAT_EQ(music->volume, 0.f);
+    EXPECT_EQ(settings->file.entries.at("volume"), "0");
+}
+
+TEST_F(OptionsStateTest, TurningOutlinesOffStopsThemBeingDrawn) {
+    settings->outlines = true;
+    RenderManager::Instance()->drawDebug = true;
+
+    Click("outlines");
+
+    EXPECT_FALSE(settings->outlines);
+    EXPECT_FALSE(RenderManager::Instance()->drawDebug);
+    EXPECT_EQ(settings->file.entries.at("outlines"), "FALSE");
+    EXPECT_EQ(Widget<TextButton>("outlines")->getText(), "Collider outlines: off");
 }
 
 TEST_F(OptionsStateTest, TurningScalingOnLetterboxesTheWindowAtOnce) {

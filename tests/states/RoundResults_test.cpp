@@ -98,15 +98,23 @@ TEST(RoundResults, TheWinnersNameIsDrawnInTheWinnersColourAndEveryPlayersLineInT
 
     const sf::Image picture = canvas.Snapshot();
     // Headline "Player 2 wins" in the panel's top band, then one line per player.
+    const auto left = static_cast<unsigned int>(RoundResults::kPanelLeft);
+    const auto top = static_cast<unsigned int>(RoundResults::kPanelTop);
+    const auto width = static_cast<unsigned int>(RoundResults::kPanelWidth);
+    const unsigned int headlineBand = top + 90;
     int winnerPixels = 0;
     std::vector<int> linePixels(3, 0);
-    for (unsigned int y = 60; y < 390; ++y) {
-        for (unsigned int x = 660; x < 1260; ++x) {
+    for (unsigned int y = top; y < top + 330; ++y) {
+        for (unsigned int x = left; x < left + width; ++x) {
             const sf::Color pixel = picture.getPixel(x, y);
             for (int player = 0; player < 3; ++player) {
-                if (pixel == PlayerColour(player)) {
-                    (y < 150 ? winnerPixels : linePixels[static_cast<std::size_t>(player)]) +=
-                        y < 150 && player != 1 ? 0 : 1;
+                if (pixel != PlayerColour(player)) {
+                    continue;
+                }
+                if (y >= headlineBand) {
+                    ++linePixels[static_cast<std::size_t>(player)];
+                } else if (player == 1) {
+                    ++winnerPixels;
                 }
             }
         }

@@ -13,7 +13,7 @@ void PrepareMainMenu() {
     UsePrivateDisplay();
     auto& textures = AssetManager::Instance()->guiTextures;
     for (const char* name : {"playTexture", "playTextureHover", "quitTexture", "quitTextureHover", "creditsTexture",
-                             "creditsTextureHover", "backTexture", "backTextureHover"}) {
+                             "creditsTextureHover", "optionsTexture", "optionsTextureHover", "backTexture", "backTextureHover"}) {
         if (!textures.count(name)) {
             textures[name] = std::make_shared<sf::Texture>();
         }
