@@ -7,7 +7,9 @@
 namespace {
 // Above the back button, whose top edge is at y 850.
 const sf::FloatRect kPanel(360.f, 60.f, 1200.f, 520.f);
-const sf::Color kPanelFill(10, 10, 20, 215);
+// Nearly opaque: the menu picture's title and tagline lie behind the text and
+// must not read through it.
+const sf::Color kPanelFill(10, 10, 20, 245);
 const sf::Color kHeadingColour(255, 210, 90);
 const sf::Color kTextColour(230, 230, 230);
 const unsigned int kHeadingSize = 30;
@@ -28,6 +30,7 @@ const std::vector<CreditsPanel::Line>& CreditsPanel::Lines() {
         {"OpenAL Soft, SFML's sound output: GNU LGPL 2", false},
         {"rapidxml, the map reader's XML parser: Boost Software Licence 1.0 or MIT licence", false},
         {"DejaVu fonts: Bitstream Vera licence, DejaVu changes in the public domain", false},
+        {"zlib, Zstandard and Xlib, for packed map layers and the keyboard: zlib, BSD and MIT licences", false},
         {"Tools", true},
         {"Tiled, the map editor; CMake and GCC, the build", false},
         {"GoogleTest, Google Benchmark, Xvfb and xdotool, the tests", false},

@@ -1,6 +1,7 @@
 #include "states/OptionsState.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/Game.h"
 #include "core/GuiManager.h"
 #include "core/SettingsManager.h"
+#include "gui/Backdrop.h"
 #include "gui/BindingGrid.h"
 #include "gui/TextButton.h"
 #include "input/InputManager.h"
@@ -40,13 +42,24 @@ const sf::Vector2f kStepperSize(60.f, 60.f);
 const float kStepperGap = 10.f;
 const sf::Vector2f kToggleSize(kRowLabelSize.x + 2 * (kStepperSize.x + kStepperGap), kRowLabelSize.y);
 const sf::Vector2f kBackPosition(863.f, 950.f);
+// Over the menu picture, whose title and controls would read through the grid
+// and the rows; the picture stays faintly in view.
+const sf::Color kVeil(8, 10, 18, 225);
 
 std::string OnOff(bool on) {
     return on ? "on" : "off";
 }
 
 std::string PlayersText() {
-    return "Players: " + std::to_string(SettingsManager::Instance()->players) + " (from the next round)";
+    const unsigned int wanted = SettingsManager::Instance()->players;
+    const std::string shown = "Players: " + std::to_string(wanted);
+    // The level holds only the players it was built with at start-up: a round
+    // can leave some of them out, but more take part only after a restart.
+    const std::size_t built = GameObjectManager::Instance()->players.size();
+    if (wanted > built) {
+        return shown + " (" + std::to_string(built) + " until a restart)";
+    }
+    return shown + " (from the next round)";
 }
 
 std::string VolumeText() {
@@ -136,6 +149,7 @@ bool OptionsState::Init() {
     }
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();
+    gui->add(std::make_shared<Backdrop>(kVeil));
     gui->add(std::make_shared<TextButton>(kTitlePosition, kTitleSize, "Options"));
     grid = std::make_shared<BindingGrid>(kGridPosition, GoBack);
     gui->add(grid, "keys");

@@ -1,6 +1,7 @@
 #include "states/PauseOverlay.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/View.hpp>
 
 #include "core/KeyNames.h"
 #include "core/SettingsManager.h"
@@ -24,12 +25,15 @@ void PauseOverlay::draw(sf::RenderTarget& target) const {
     if (!play.paused) {
         return;
     }
-    const sf::Vector2f size(target.getSize());
-    sf::RectangleShape dim(size);
+    // The area in view, not the target's pixels: a scaled window shows the
+    // whole field in fewer pixels than the field has.
+    const sf::View& view = target.getView();
+    sf::RectangleShape dim(view.getSize());
+    dim.setPosition(view.getCenter() - view.getSize() * 0.5f);
     dim.setFillColor(kDim);
     target.draw(dim);
-    const float centreX = size.x * 0.5f;
-    const float top = size.y * 0.5f - kTitleSize;
+    const float centreX = view.getCenter().x;
+    const float top = view.getCenter().y - kTitleSize;
     DrawTextLine(target, font.get(), "Paused", kTitleSize, kTitle, {centreX, top}, TextAlign::Centre);
     const std::string pauseKey = nameByKey.at(SettingsManager::Instance()->pauseKey);
     DrawTextLine(target, font.get(), pauseKey + ": resume     Space: menu     Escape: quit", kHintSize, kHint,

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Window/Event.hpp>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "assets/AssetManager.h"
 #include "core/GuiManager.h"
 #include "gui/ImageButton.h"
 #include "objects/GameObject.h"
@@ -14,6 +20,7 @@
 #include "objects/ObjectTag.h"
 #include "states/CreditsPanel.h"
 #include "states/GameStateManager.h"
+#include "support/Canvas.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 
@@ -134,7 +141,91 @@ TEST(CreditsPanel, NamesTheLibrariesWithTheirLicencesAndTheTools) {
         text += line.text + "\n";
     }
     for (const char* named : {"SFML", "zlib/libpng", "rapidxml", "Boost Software Licence", "DejaVu", "Bitstream Vera",
-                              "Tiled", "CMake"}) {
+                              "zlib,", "Zstandard", "Xlib", "BSD", "MIT licence", "Tiled", "CMake"}) {
         EXPECT_NE(text.find(named), std::string::npos) << named;
     }
+}
+
+namespace {
+
+const sf::Color kWhite(255, 255, 255);
+const sf::Color kBlack(0, 0, 0);
+// The fill's darkest channel over white stays below this; text is lighter.
+const sf::Uint8 kFillOverWhite = 60;
+
+// The credits drawn on a 1920 x 1080 picture, columns of it white from
+// `stripe` pixels on, every other stripe (all white for a stripe of 0).
+sf::Image CreditsOver(unsigned int stripe) {
+    auto font = std::make_shared<sf::Font>();
+    EXPECT_TRUE(font->loadFromFile(AssetManager::Instance()->fontPath));
+    Canvas canvas(1920, 1080, kWhite);
+    if (stripe > 0) {
+        for (unsigned int x = 0; x < 1920; x += 2 * stripe) {
+            sf::RectangleShape black({static_cast<float>(stripe), 1080.f});
+            black.setPosition(static_cast<float>(x), 0.f);
+            black.setFillColor(kBlack);
+            canvas.target().draw(black);
+        }
+    }
+    CreditsPanel(font).draw(canvas.target());
+    return canvas.Snapshot();
+}
+
+bool Dark(sf::Color pixel) {
+    return std::max({pixel.r, pixel.g, pixel.b}) < kFillOverWhite;
+}
+
+// The smallest rectangle holding every dark pixel: the panel's fill over white.
+sf::IntRect DarkArea(const sf::Image& picture) {
+    const sf::Vector2u size = picture.getSize();
+    int left = static_cast<int>(size.x), top = static_cast<int>(size.y), right = -1, bottom = -1;
+    for (unsigned int y = 0; y < size.y; ++y) {
+        for (unsigned int x = 0; x < size.x; ++x) {
+            if (Dark(picture.getPixel(x, y))) {
+                left = std::min(left, static_cast<int>(x));
+                right = std::max(right, static_cast<int>(x));
+                top = std::min(top, static_cast<int>(y));
+                bottom = std::max(bottom, static_cast<int>(y));
+            }
+        }
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+}  // namespace
+
+TEST(CreditsPanel, EveryLineStaysOnItsPanel) {
+    UsePrivateDisplay();
+    const sf::Image picture = CreditsOver(0);
+    const sf::IntRect panel = DarkArea(picture);
+    ASSERT_GT(panel.width, 0);
+
+    int outside = 0;
+    for (unsigned int y = 0; y < 1080; ++y) {
+        for (unsigned int x = 0; x < 1920; ++x) {
+            if (!panel.contains(static_cast<int>(x), static_cast<int>(y)) && picture.getPixel(x, y) != kWhite) {
+                ++outside;
+            }
+        }
+    }
+    EXPECT_EQ(outside, 0) << "text drawn past the panel at " << panel.left << ", " << panel.top << " size "
+                          << panel.width << " x " << panel.height;
+}
+
+TEST(CreditsPanel, TheMenuPicturesLetteringDoesNotReadThroughIt) {
+    UsePrivateDisplay();
+    const sf::IntRect panel = DarkArea(CreditsOver(0));
+    ASSERT_GT(panel.width, 0);
+    // Behind the panel, white and black stripes like the menu's title on its dark arena.
+    const sf::Image picture = CreditsOver(50);
+
+    // The panel's top margin, above its first line.
+    const unsigned int y = static_cast<unsigned int>(panel.top + 4);
+    sf::Uint8 darkest = 255, lightest = 0;
+    for (unsigned int x = static_cast<unsigned int>(panel.left); x < static_cast<unsigned int>(panel.left + panel.width);
+         ++x) {
+        darkest = std::min(darkest, picture.getPixel(x, y).r);
+        lightest = std::max(lightest, picture.getPixel(x, y).r);
+    }
+    EXPECT_LE(lightest - darkest, 12) << "the stripes behind show through the panel";
 }

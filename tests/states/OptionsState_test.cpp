@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/AssetManager.h"
 #include "core/GuiManager.h"
@@ -45,6 +48,10 @@ protected:
         }
         BindShippedKeys();
         settings->players = 2;
+        // The level as start-up built it for two players.
+        for (int i = 0; i < 2; ++i) {
+            GameObjectManager::Instance()->Add(std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player));
+        }
         loop.OpenWindow();
         PrepareMainMenu();
         menuPicture->active = true;
@@ -110,17 +117,42 @@ TEST_F(OptionsStateTest, ShowsTheKeyGridAndTheSettingsWithOnlyTheMusicObjectActi
     EXPECT_EQ(Widget<TextButton>("scaling")->getText(), "Fit the arena to the window: off");
 }
 
+TEST_F(OptionsStateTest, TheMenuPictureBehindIsVeiledSoItsTitleAndControlsDoNotReadThroughTheSettings) {
+    // White stands for the picture's brightest parts: its title and its controls panel.
+    Canvas canvas(1920, 1080, sf::Color::White);
+    for (const auto& [name, widget] : gui()->getWidgets()) {
+        widget->draw(canvas.target());
+    }
+
+    const sf::Image picture = canvas.Snapshot();
+    const std::vector<PixelProbe> gaps = {
+        {"the field's top-left corner", 20, 20, {}},
+        {"beside the title, where the menu's title is", 400, 70, {}},
+        {"between the keys and the player count", 960, 590, {}},
+        {"left of the rows, where the menu's controls are", 300, 800, {}},
+        {"the bottom-right corner", 1900, 1060, {}},
+    };
+    for (const PixelProbe& gap : gaps) {
+        const sf::Color pixel = picture.getPixel(gap.x, gap.y);
+        EXPECT_LT(std::max({pixel.r, pixel.g, pixel.b}), 60) << gap.what;
+    }
+}
+
 TEST_F(OptionsStateTest, ThePlayerCountStepsFromOneToFourAndIsKeptForTheSave) {
     Click("players up");
+    EXPECT_EQ(settings->players, 3u);
+    EXPECT_EQ(Widget<TextButton>("players")->getText(), "Players: 3 (2 until a restart)")
+        << "the level holds two players until the game starts again";
     Click("players up");
     Click("players up");
     EXPECT_EQ(settings->players, 4u);
-    EXPECT_EQ(Widget<TextButton>("players")->getText(), "Players: 4 (from the next round)");
+    EXPECT_EQ(Widget<TextButton>("players")->getText(), "Players: 4 (2 until a restart)");
 
     for (int i = 0; i < 5; ++i) {
         Click("players down");
     }
     EXPECT_EQ(settings->players, 1u);
+    EXPECT_EQ(Widget<TextButton>("players")->getText(), "Players: 1 (from the next round)");
     EXPECT_EQ(states->playState->playerLimit, 1u) << "for the next round";
     EXPECT_EQ(settings->file.entries.at("players"), "1");
     EXPECT_TRUE(settings->file.modified);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <algorithm>
 #include <memory>
 
 #include "assets/AssetManager.h"
@@ -40,6 +43,37 @@ TEST(PauseOverlay, DrawsNothingWhilePlayRunsAndDimsThePictureUnderItsTitleWhileP
         }
     }
     EXPECT_TRUE(title);
+}
+
+TEST(PauseOverlay, AWindowScaledToShowTheWholeFieldIsDimmedAllOverWithTheTitleInItsMiddle) {
+    UsePrivateDisplay();
+    auto font = std::make_shared<sf::Font>();
+    ASSERT_TRUE(font->loadFromFile(AssetManager::Instance()->fontPath));
+    PlayState play;
+    play.paused = true;
+    const PauseOverlay overlay(play, font);
+    // A 960 x 540 window showing the 1920 x 1080 field, as scaling does.
+    Canvas canvas(960, 540, kArena);
+    canvas.target().setView(sf::View(sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)));
+
+    overlay.draw(canvas.target());
+
+    const sf::Image picture = canvas.Snapshot();
+    for (const sf::Vector2u corner : {sf::Vector2u(5, 5), sf::Vector2u(954, 5), sf::Vector2u(5, 534),
+                                      sf::Vector2u(954, 534)}) {
+        EXPECT_LT(picture.getPixel(corner.x, corner.y).r, kArena.r) << corner.x << ", " << corner.y;
+    }
+    unsigned int left = 960, right = 0;
+    for (unsigned int y = 0; y < 540; ++y) {
+        for (unsigned int x = 0; x < 960; ++x) {
+            if (picture.getPixel(x, y) == sf::Color::White) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_LT(left, right) << "the title is drawn";
+    EXPECT_NEAR((left + right) / 2.0, 480.0, 10.0) << "the title centred in the window";
 }
 
 TEST(PauseOverlay, WithoutAFontItStillDimsThePicture) {
