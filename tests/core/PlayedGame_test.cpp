@@ -105,7 +105,8 @@ std::optional<sf::Vector2f> PlayerCentre(const WindowPicture& picture, int index
     int count = 0;
     for (int y = from.y; y <= to.y; ++y) {
         for (int x = from.x; x <= to.x; ++x) {
-            if (Near(picture.At({x, y}), body, 50)) {
+            // Close enough for the shaded body, not for the fainter ring the floor shows at the start.
+            if (Near(picture.At({x, y}), body, 30)) {
                 low = {std::min(low.x, x), std::min(low.y, y)};
                 high = {std::max(high.x, x), std::max(high.y, y)};
                 ++count;
@@ -129,6 +130,22 @@ bool ExitedCleanly(PlayedGame& played) {
     EXPECT_FALSE(lines.empty());
     EXPECT_TRUE(!lines.empty() && EndsWith(lines.back(), kShutdown)) << played.Log();
     return status == 0;
+}
+
+// The shipped map with its turrets taken out.
+void WithoutSpawners(const TempGameTree& tree) {
+    const fs::path map = tree.root() / "assets/Maps/topdowntest01.tmx";
+    std::string text = ReadWholeFile(map);
+    int removed = 0;
+    for (auto at = text.find("type=\"Spawner\""); at != std::string::npos; at = text.find("type=\"Spawner\"")) {
+        const auto start = text.rfind("<object", at);
+        const auto close = text.find('>', at);
+        const auto end = text[close - 1] == '/' ? close + 1 : text.find("</object>", at) + std::string("</object>").size();
+        text.erase(start, end - start);
+        ++removed;
+    }
+    EXPECT_GT(removed, 0) << "the map has no spawners to take out";
+    tree.WriteFile("assets/Maps/topdowntest01.tmx", text);
 }
 
 // Starts the game and waits until the menu is on screen.
@@ -200,87 +217,158 @@ TEST(PlayedGame, ClickingPlayShowsTheArenaAndThePlayersAtTheirStartsWithOutlines
 
 namespace {
 
-// Waits until a player's centre, sought inside the box, stays put between two screenshots.
-std::optional<sf::Vector2f> WaitForRest(const PlayedGame& played, int index, sf::Vector2i from, sf::Vector2i to) {
-    std::optional<sf::Vector2f> previous;
+// Whether a player stands still: where it is now is where it was at least kStillFrames frames
+// ago. Screenshots can come faster than a busy game's frames, so frames are counted by the
+// log lines of a key held meanwhile.
+class Stillness {
+public:
+    static constexpr long kStillFrames = 10;
+
+    // A player held against a wall rocks by a few pixels as it is pushed out frame after frame.
+    Stillness(const PlayedGame& played, std::string frameLine, float tolerance = 1.5f)
+        : played(played), frameLine(std::move(frameLine)), tolerance(tolerance) {}
+
+    // Takes another look with `locate`; true once the player has stood still long enough.
+    bool Look(const std::function<std::optional<sf::Vector2f>(const WindowPicture&)>& locate) {
+        const long framesBefore = played.LogCount(frameLine);
+        now = locate(WindowPicture(played.session));
+        const long framesAfter = played.LogCount(frameLine);
+        if (!now) {
+            samples.clear();
+            return false;
+        }
+        for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
+            if (framesBefore - sample->frames >= kStillFrames) {
+                const sf::Vector2f moved = *now - sample->place;
+                samples.push_back({framesAfter, *now});
+                return std::abs(moved.x) < tolerance && std::abs(moved.y) < tolerance;
+            }
+        }
+        samples.push_back({framesAfter, *now});
+        return false;
+    }
+
     std::optional<sf::Vector2f> now;
-    const bool still = WaitUntil(
-        [&] {
-            previous = now;
-            now = PlayerCentre(WindowPicture(played.session), index, from, to);
-            return previous && now && std::abs(previous->x - now->x) < 0.5f && std::abs(previous->y - now->y) < 0.5f;
-        },
-        PlayedGame::kTimeout);
-    return still ? now : std::nullopt;
+
+private:
+    struct Sample {
+        long frames;
+        sf::Vector2f place;
+    };
+    const PlayedGame& played;
+    std::string frameLine;
+    float tolerance;
+    std::vector<Sample> samples;
+};
+
+std::string HeldLine(int player, const std::string& key) {
+    return "[INFO][PlayerController]Player " + std::to_string(player) + " held key " + key;
 }
 
-// Holds a movement key, taps another while it is down, lets both go; how far player 1 went down.
+// Waits, with player 1's deflect key (which does nothing) held to count frames, until player 1
+// stands still inside the box; where it stands.
+std::optional<sf::Vector2f> WaitForRest(const PlayedGame& played, sf::Vector2i from, sf::Vector2i to) {
+    Stillness stillness(played, HeldLine(1, "Q"));
+    const bool still = played.HoldUntil("q", [&] {
+        return stillness.Look([&](const WindowPicture& p) { return PlayerCentre(p, 0, from, to); });
+    });
+    return still ? stillness.now : std::nullopt;
+}
+
+// How far a pushed player's edge may come to or into a wall: a player walking into a wall sinks
+// about ten pixels into it before the physics pass pushes it out again, frame after frame.
+// A wall that did not stop players would let them through by their whole size.
+const float kReach = 16.f;
+const long kPushFrames = 30;
+
+// Holds a movement key until `reached` holds for the player `locate` finds, and then for
+// kPushFrames frames more (counted by the key's held lines); where the player stands then.
+std::optional<sf::Vector2f> PushAgainstWall(const PlayedGame& played, const std::string& key,
+                                            const std::string& frameLine,
+                                            const std::function<std::optional<sf::Vector2f>(const WindowPicture&)>& locate,
+                                            const std::function<bool(sf::Vector2f)>& reached) {
+    std::optional<long> reachedAtFrame;
+    std::optional<sf::Vector2f> place;
+    const bool pushed = played.HoldUntil(key, [&] {
+        const long frames = played.LogCount(frameLine);
+        place = locate(WindowPicture(played.session));
+        if (place && !reachedAtFrame && reached(*place)) {
+            reachedAtFrame = frames;
+        }
+        return reachedAtFrame && place && frames - *reachedAtFrame >= kPushFrames;
+    });
+    return pushed ? place : std::nullopt;
+}
+
+// Holds player 1's down key, taps another while it is down, lets both go; how far player 1 went.
 float DownwardRun(const PlayedGame& played, const std::string& tappedKey, int tappedPlayer, const std::string& tappedName) {
-    const sf::Vector2i from(600, 200);
-    const sf::Vector2i to(840, 1040);
-    const auto before = WaitForRest(played, 0, from, to);
+    const sf::Vector2i from(560, 200);
+    const sf::Vector2i to(880, 1079);
+    const auto before = WaitForRest(played, from, to);
     EXPECT_TRUE(before);
-    const std::string heldS = "[INFO][PlayerController]Player 1 held key S";
+    const std::string heldS = HeldLine(1, "S");
     const long seen = played.LogCount(heldS);
     EXPECT_EQ(played.session.Run("xdotool keydown s"), 0);
     EXPECT_TRUE(WaitUntil([&] { return played.LogCount(heldS) > seen; }, PlayedGame::kTimeout));
     EXPECT_TRUE(played.HoldUntilSeen(tappedKey, tappedPlayer, tappedName));
     played.session.Run("xdotool keyup s");
-    const auto after = WaitForRest(played, 0, from, to);
+    const auto after = WaitForRest(played, from, to);
     EXPECT_TRUE(after);
-    return before && after ? after->y - before->y : 0.f;
+    if (!before || !after) {
+        return 0.f;
+    }
+    const sf::Vector2f travel = *after - *before;
+    return std::sqrt(travel.x * travel.x + travel.y * travel.y);
 }
 
 }  // namespace
 
 TEST(PlayedGame, PlayersMoveWithTheirOwnKeysStopAtBlockersAndADashGoesFurther) {
-    PlayedGame played(Settings());
+    // Without turrets nobody is hit while the moves are measured, however slow the machine.
+    PlayedGame played(Settings(), WithoutSpawners);
     std::unique_ptr<WindowPicture> picture;
     StartToMenu(played, picture);
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.TapSpace());
     ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); },
                                       picture));
     picture->Save("tandrel-moves-before.png");
 
-    // Player 1 walks left into the crate at x 280 to 360; player 2 down to the wall at y = 1040.
-    const sf::Vector2i rowOfPlayerOne(200, 236);
-    const auto one = [&] { return PlayerCentre(WindowPicture(played.session), 0, rowOfPlayerOne, {800, 324}); };
+    // Player 1 walks left into the crate at x 280 to 360, player 2 down into the wall at y = 1040,
+    // and each goes on pushing for a while. A player that was not stopped would be far beyond.
     const float startOne = static_cast<float>(kPlayerStarts[0].x + kPlayerSize / 2);
-    std::optional<sf::Vector2f> last;
-    EXPECT_TRUE(played.HoldUntil("a", [&] {
-        const auto previous = last;
-        last = one();
-        return previous && last && last->x < startOne - 100.f && std::abs(previous->x - last->x) < 0.5f;
-    })) << "player 1 did not walk left to a stop";
-    ASSERT_TRUE(last);
-    EXPECT_GE(last->x - kPlayerSize / 2, 360.f - 2.f) << "player 1 went into the crate";
+    const float crateRight = 360.f;
+    const auto one = PushAgainstWall(played, "a", HeldLine(1, "A"), [](const WindowPicture& p) {
+        return PlayerCentre(p, 0, {200, 236}, {800, 324});
+    }, [&](sf::Vector2f centre) { return centre.x - kPlayerSize / 2 < crateRight + kReach; });
+    ASSERT_TRUE(one) << "player 1 did not walk left to the crate";
+    EXPECT_LT(one->x, startOne - 100.f);
+    EXPECT_GE(one->x - kPlayerSize / 2, crateRight - kReach) << "player 1 went into the crate";
 
-    const sf::Vector2i columnOfPlayerTwo(1100, 700);
-    const auto two = [&] { return PlayerCentre(WindowPicture(played.session), 1, columnOfPlayerTwo, {1300, 1079}); };
     const float startTwo = static_cast<float>(kPlayerStarts[1].y + kPlayerSize / 2);
-    last.reset();
-    EXPECT_TRUE(played.HoldUntil("Down", [&] {
-        const auto previous = last;
-        last = two();
-        return previous && last && last->y > startTwo + 100.f && std::abs(previous->y - last->y) < 0.5f;
-    })) << "player 2 did not walk down to a stop";
-    ASSERT_TRUE(last);
-    EXPECT_LE(last->y + kPlayerSize / 2, 1040.f + 2.f) << "player 2 went into the wall";
+    const float wallTop = 1040.f;
+    const auto two = PushAgainstWall(played, "Down", HeldLine(2, "Down"), [](const WindowPicture& p) {
+        return PlayerCentre(p, 1, {1100, 700}, {1300, 1079});
+    }, [&](sf::Vector2f centre) { return centre.y + kPlayerSize / 2 > wallTop - kReach; });
+    ASSERT_TRUE(two) << "player 2 did not walk down to the wall";
+    EXPECT_GT(two->y, startTwo + 100.f);
+    EXPECT_LE(two->y + kPlayerSize / 2, wallTop + kReach) << "player 2 went into the wall";
     WindowPicture(played.session).Save("tandrel-moves-after.png");
 
-    // Space twice: back to the menu, and play again from the starts.
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
-    ASSERT_TRUE(played.WaitForPicture(MenuShown, picture));
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
-    ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); },
-                                      picture));
-
-    // The same key presses, once with player 2's dash (player 2 stands still, so it does nothing)
-    // and once with player 1's own.
-    const float walked = DownwardRun(played, "Shift_R", 2, "RShift");
-    const float dashed = DownwardRun(played, "e", 1, "E");
+    // The same key presses from player 1's start, once with player 2's dash (player 2 stands still,
+    // so it does nothing) and once with player 1's own. A dash alone carries a player some 250 pixels.
+    const auto runFromTheStart = [&](const std::string& key, int player, const std::string& name) {
+        // Space twice: back to the menu, and play again from the starts.
+        const bool inMenu = played.TapSpace() && played.WaitForPicture(MenuShown, picture);
+        EXPECT_TRUE(inMenu) << "Space did not bring the menu back";
+        const bool inPlay = inMenu && played.TapSpace() &&
+                            played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p); }, picture);
+        EXPECT_TRUE(inPlay) << "Space did not start play again";
+        return inPlay ? DownwardRun(played, key, player, name) : 0.f;
+    };
+    const float walked = runFromTheStart("Shift_R", 2, "RShift");
+    const float dashed = runFromTheStart("e", 1, "E");
     EXPECT_GT(walked, 0.f);
-    EXPECT_GT(dashed, 2.f * walked + 20.f) << "walked " << walked << ", dashed " << dashed;
+    EXPECT_GT(dashed, walked + 120.f) << "walked " << walked << ", dashed " << dashed;
 
     ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
     ExitedCleanly(played);
@@ -373,7 +461,7 @@ TEST(PlayedGame, WhenTheSpawnersHaveHitEveryPlayerTheMenuComesBackAndTheNextPlay
     PlayedGame played(Settings());
     std::unique_ptr<WindowPicture> picture;
     StartToMenu(played, picture);
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.TapSpace());
     ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); },
                                       picture));
 
@@ -386,7 +474,7 @@ TEST(PlayedGame, WhenTheSpawnersHaveHitEveryPlayerTheMenuComesBackAndTheNextPlay
     EXPECT_TRUE(played.WaitForPicture(MenuShown, picture)) << "the menu did not come back";
     picture->Save("tandrel-round-over.png");
 
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.TapSpace());
     EXPECT_TRUE(played.WaitForPicture(
         [](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); }, picture))
         << "the players did not come back at their starts";
@@ -415,7 +503,7 @@ TEST(PlayedGame, SpaceSwitchesBetweenMenuAndPlayAndEveryWayOutEndsTheGameCleanly
         StartToMenu(played, picture);
         if (entry.inPlay) {
             for (const auto& shows : std::vector<std::function<bool(const WindowPicture&)>>{PlayShown, MenuShown, PlayShown}) {
-                ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+                ASSERT_TRUE(played.TapSpace());
                 ASSERT_TRUE(played.WaitForPicture(shows, picture));
             }
         }
@@ -431,7 +519,7 @@ TEST(PlayedGame, OnlyThePlayersTheSettingAdmitsTakePart) {
         PlayedGame played(Settings({{"players", std::to_string(players)}}));
         std::unique_ptr<WindowPicture> picture;
         StartToMenu(played, picture);
-        ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+        ASSERT_TRUE(played.TapSpace());
 
         const bool shown = played.WaitForPicture(
             [players](const WindowPicture& p) {
