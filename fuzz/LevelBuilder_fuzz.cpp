@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,29 +39,38 @@ const int kFramesAfterVolleys = 180;
 const unsigned int kMostPlayers = 4;
 const char* const kMapPath = "../assets/Maps/fuzz.tmx";
 
+// Never through a link: that would write into the shipped assets.
+void SaveScratchPicture(const sf::Image& picture, const fs::path& path) {
+    fs::remove(path);
+    picture.saveToFile(path.string());
+}
+
 // The shipped assets, and the small pictures the tests' maps name.
 void MakeScratchAssets(const TempGameTree& tree) {
     const fs::path shipped = fs::path(TANDREL_SOURCE_DIR) / "assets";
     const fs::path assets = tree.root() / "assets";
     fs::create_directories(assets);
-    fs::create_directory_symlink(shipped / "Projectile", assets / "Projectile");
-    for (const char* directory : {"Players", "Tiles"}) {
-        fs::create_directories(assets / directory);
-        for (const auto& picture : fs::directory_iterator(shipped / directory)) {
-            fs::create_symlink(picture.path(), assets / directory / picture.path().filename());
+    // Directories that get pictures of their own hold links to the shipped files.
+    const std::set<std::string> extended = {"Maps", "Players", "Tiles"};
+    for (const auto& directory : fs::directory_iterator(shipped)) {
+        const fs::path name = directory.path().filename();
+        if (!extended.count(name.string())) {
+            fs::create_directory_symlink(directory.path(), assets / name);
+            continue;
+        }
+        fs::create_directories(assets / name);
+        for (const auto& file : fs::directory_iterator(directory.path())) {
+            fs::create_symlink(file.path(), assets / name / file.path().filename());
         }
     }
-    fs::create_directories(assets / "Maps");
-    fs::create_symlink(shipped / "Maps" / "topdowntest01.tmx", assets / "Maps" / "topdowntest01.tmx");
     sf::Image picture;
     picture.create(32, 32, sf::Color::Magenta);
-    picture.saveToFile((assets / "Maps" / "ground.png").string());
-    picture.saveToFile((assets / "Tiles" / "props.png").string());
-    for (const char* name : {"hero", "a", "b", "c"}) {
-        picture.saveToFile((assets / "Players" / (std::string(name) + ".png")).string());
+    for (const char* path : {"Maps/ground.png", "Tiles/props.png", "Players/hero.png", "Players/a.png",
+                             "Players/b.png", "Players/c.png"}) {
+        SaveScratchPicture(picture, assets / path);
     }
     picture.create(96, 32, sf::Color::Cyan);
-    picture.saveToFile((assets / "Players" / "wide.png").string());
+    SaveScratchPicture(picture, assets / "Players" / "wide.png");
 }
 
 // The game as start-up leaves it before the level: settings for four

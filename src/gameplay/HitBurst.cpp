@@ -3,6 +3,7 @@
 #include <SFML/Graphics/CircleShape.hpp>
 #include <cmath>
 
+#include "core/Angles.h"
 #include "objects/GameObject.h"
 
 namespace {
@@ -10,7 +11,7 @@ const int kSparks = 12;
 const float kSparkRadius = 4.f;
 const float kRingThickness = 4.f;
 const float kStartRadius = 12.f;
-const float kFullTurnRadians = 2.f * 3.14159f;
+const float kFullTurnRadians = 2.f * kPi;
 
 sf::Color Faded(sf::Color colour, float alpha) {
     colour.a = static_cast<sf::Uint8>(255.f * alpha);

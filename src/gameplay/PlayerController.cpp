@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Angles.h"
 #include "core/Debug.h"
 #include "core/KeyNames.h"
 #include "core/Game.h"
@@ -22,7 +23,6 @@ const char* const kPlayState = "PlayState";
 const char* const kMainMenuState = "MainMenuState";
 const char* const kOptionsState = "OptionsState";
 const float kDashForce = 20000.f;
-const float kRadiansToDegrees = 180.f / 3.14159f;
 
 float Length(sf::Vector2f v) {
     return std::sqrt(v.x * v.x + v.y * v.y);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Angles.h"
 #include "gameplay/Direction.h"
 #include "gameplay/ProjectileController.h"
 #include "objects/GameObject.h"
@@ -11,7 +12,6 @@
 
 namespace {
 const int kPatternCount = 8;  // Multispiral is never drawn
-const float kDegreesToRadians = 3.14159f / 180.f;
 const float kFullTurn = 360.f;
 }  // namespace
 

@@ -66,18 +66,18 @@ void BindingGrid::Refresh() {
     }
 }
 
-void BindingGrid::handleEvent(const sf::Event& event) {
-    if (event.type == sf::Event::KeyPressed) {
-        if (!rebinder.Waiting()) {
-            if (event.key.code == sf::Keyboard::Escape && onEscape) {
-                onEscape();
-            }
-            return;
+void BindingGrid::PressKey(sf::Keyboard::Key key) {
+    if (!rebinder.Waiting()) {
+        if (key == sf::Keyboard::Escape && onEscape) {
+            onEscape();
         }
-        message->setText(rebinder.Press(event.key.code).message);
-        Refresh();
         return;
     }
+    message->setText(rebinder.Press(key).message);
+    Refresh();
+}
+
+void BindingGrid::handleEvent(const sf::Event& event) {
     for (const auto& cell : cells) {
         cell->handleEvent(event);
     }

@@ -9,13 +9,15 @@
 #include "input/KeyRebinder.h"
 
 // The four players' six actions with their keys, one cell each. Clicking a
-// cell makes it wait for a key; the next key pressed is handed to the
+// cell makes it wait for a key; the next key pressed (handed over by the
+// screen, which polls the keyboard like the rest of the game) goes to the
 // rebinder and the grid shows the outcome. Escape with no cell waiting is
 // passed on, for the screen to go back.
 class BindingGrid : public Widget {
 public:
     BindingGrid(sf::Vector2f position, std::function<void()> onEscape);
 
+    void PressKey(sf::Keyboard::Key key);
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
 

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 
+#include "core/PlayArea.h"
 #include "gameplay/RoundRecord.h"
 #include "rendering/PlayerColours.h"
 #include "rendering/TextDrawing.h"
@@ -23,7 +24,9 @@ Hud::Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font) : round(round
 
 sf::FloatRect Hud::BadgeArea(std::size_t index, std::size_t count) {
     const float total = static_cast<float>(count) * kBadgeWidth + static_cast<float>(count - 1) * kBadgeGap;
-    const float left = kCentreX - total * 0.5f + static_cast<float>(index) * (kBadgeWidth + kBadgeGap);
+    // Centred on the play area; the spawner lamps nearest the top edge stand
+    // at x 52 and 1852, well outside four badges.
+    const float left = kPlayArea.x * 0.5f - total * 0.5f + static_cast<float>(index) * (kBadgeWidth + kBadgeGap);
     return {left, kTop, kBadgeWidth, kBadgeHeight};
 }
 

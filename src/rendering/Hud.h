@@ -22,9 +22,6 @@ public:
     static constexpr float kBadgeHeight = 36.f;
     static constexpr float kBadgeGap = 16.f;
     static constexpr float kTop = 4.f;
-    // The badges are centred on this x; the spawner lamps nearest the top edge
-    // stand at x 52 and 1852, well outside four badges.
-    static constexpr float kCentreX = 960.f;
 
     Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font);
 

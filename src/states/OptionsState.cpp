@@ -12,6 +12,7 @@
 #include "gui/Backdrop.h"
 #include "gui/BindingGrid.h"
 #include "gui/TextButton.h"
+#include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -141,19 +142,36 @@ void AddToggle(float top, const std::string& name, std::function<std::string()> 
 }  // namespace
 
 bool OptionsState::Init() {
+    // The music plays on; the menu picture goes, as its painted key chart would
+    // contradict the keys changed here.
     for (const auto& object : GameObjectManager::Instance()->gameObjects) {
-        object->active = (object->tags & ObjectTag::Menu) != 0;
+        object->active = object->GetComponent<AudioComponent>() != nullptr;
     }
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();
     gui->add(std::make_shared<Backdrop>(kVeil));
     gui->add(std::make_shared<TextButton>(kTitlePosition, kTitleSize, "Options"));
-    gui->add(std::make_shared<BindingGrid>(kGridPosition, GoBack), "keys");
+    grid = std::make_shared<BindingGrid>(kGridPosition, GoBack);
+    gui->add(grid, "keys");
+    // Keys already down when the screen opens are not new presses.
+    lastKeyboard = InputManager::Instance()->readKeyboard();
     AddPlayerCount();
     AddVolume();
     AddToggles();
     AddBack();
     return true;
+}
+
+void OptionsState::Update(float) {
+    const KeyboardState keyboard = InputManager::Instance()->readKeyboard();
+    for (int code = 0; code < sf::Keyboard::KeyCount; ++code) {
+        const auto key = static_cast<sf::Keyboard::Key>(code);
+        // The grid may leave the screen (Escape); the rest of the keys wait for another visit.
+        if (keyboard.IsDown(key) && !lastKeyboard.IsDown(key) && this == GameStateManager::Instance()->currentState.get()) {
+            grid->PressKey(key);
+        }
+    }
+    lastKeyboard = keyboard;
 }
 
 void OptionsState::AddPlayerCount() {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,24 +96,19 @@ sf::Color BodyColour(int index) {
     return PlayerPicture(index).getPixel(kPlayerSize / 4, kPlayerSize / 2);
 }
 
-// The box around the pixels of a player's colour inside the search box; nothing if none show.
-// The box, not the mean: the avatar is shaded and carries a white mark that turns with it.
-// The player's start ring, painted on the floor in its colour, falls in the box too while it
-// is in the search box, so a walk away from the start is read at the player's leading edge.
-struct PlayerBox {
-    sf::Vector2i low;
-    sf::Vector2i high;
-};
-
-std::optional<PlayerBox> FindPlayer(const WindowPicture& picture, int index, sf::Vector2i from, sf::Vector2i to) {
+// The middle of the box around the pixels of a player's colour inside the search box; nothing if
+// none show. The box, not the mean: the avatar is shaded and carries a white mark that turns with it.
+std::optional<sf::Vector2f> PlayerCentre(const WindowPicture& picture, int index, sf::Vector2i from, sf::Vector2i to) {
     const sf::Color body = BodyColour(index);
-    PlayerBox box{to, from};
+    sf::Vector2i low = to;
+    sf::Vector2i high = from;
     int count = 0;
     for (int y = from.y; y <= to.y; ++y) {
         for (int x = from.x; x <= to.x; ++x) {
-            if (Near(picture.At({x, y}), body, 50)) {
-                box.low = {std::min(box.low.x, x), std::min(box.low.y, y)};
-                box.high = {std::max(box.high.x, x), std::max(box.high.y, y)};
+            // Close enough for the shaded body, not for the fainter ring the floor shows at the start.
+            if (Near(picture.At({x, y}), body, 30)) {
+                low = {std::min(low.x, x), std::min(low.y, y)};
+                high = {std::max(high.x, x), std::max(high.y, y)};
                 ++count;
             }
         }
@@ -120,7 +116,7 @@ std::optional<PlayerBox> FindPlayer(const WindowPicture& picture, int index, sf:
     if (count < kPlayerSize * 4) {
         return std::nullopt;
     }
-    return box;
+    return sf::Vector2f(static_cast<float>(low.x + high.x) / 2.f, static_cast<float>(low.y + high.y) / 2.f);
 }
 
 bool AnyOfColour(const WindowPicture& picture, sf::Vector2i topLeft, sf::Vector2i size, sf::Color colour) {
@@ -134,6 +130,22 @@ bool ExitedCleanly(PlayedGame& played) {
     EXPECT_FALSE(lines.empty());
     EXPECT_TRUE(!lines.empty() && EndsWith(lines.back(), kShutdown)) << played.Log();
     return status == 0;
+}
+
+// The shipped map with its turrets taken out.
+void WithoutSpawners(const TempGameTree& tree) {
+    const fs::path map = tree.root() / "assets/Maps/topdowntest01.tmx";
+    std::string text = ReadWholeFile(map);
+    int removed = 0;
+    for (auto at = text.find("type=\"Spawner\""); at != std::string::npos; at = text.find("type=\"Spawner\"")) {
+        const auto start = text.rfind("<object", at);
+        const auto close = text.find('>', at);
+        const auto end = text[close - 1] == '/' ? close + 1 : text.find("</object>", at) + std::string("</object>").size();
+        text.erase(start, end - start);
+        ++removed;
+    }
+    EXPECT_GT(removed, 0) << "the map has no spawners to take out";
+    tree.WriteFile("assets/Maps/topdowntest01.tmx", text);
 }
 
 // Starts the game and waits until the menu is on screen.
@@ -205,123 +217,251 @@ TEST(PlayedGame, ClickingPlayShowsTheArenaAndThePlayersAtTheirStartsWithOutlines
 
 namespace {
 
-// Waits until a player's bottom edge, sought inside the box, stays put between two screenshots.
-std::optional<float> WaitForRest(const PlayedGame& played, int index, sf::Vector2i from, sf::Vector2i to) {
-    std::optional<float> previous;
-    std::optional<float> now;
-    const bool still = WaitUntil(
-        [&] {
-            previous = now;
-            const auto box = FindPlayer(WindowPicture(played.session), index, from, to);
-            now = box ? std::optional<float>(static_cast<float>(box->high.y)) : std::nullopt;
-            return previous && now && std::abs(*previous - *now) < 0.5f;
-        },
-        PlayedGame::kTimeout);
-    return still ? now : std::nullopt;
-}
+// Whether a player stands still: where it is now is where it was at least kStillFrames frames
+// ago. Screenshots can come faster than a busy game's frames, so frames are counted by the
+// log lines of a key held meanwhile.
+class Stillness {
+public:
+    static constexpr long kStillFrames = 10;
 
-// A player still walking into a blocker is drawn up to one step's motion inside it: each step
-// pushes it out before the walk moves it on.
-const int kPushedIn = 6;
+    // A player held against a wall rocks by a few pixels as it is pushed out frame after frame.
+    Stillness(const PlayedGame& played, std::string frameLine, float tolerance = 1.5f)
+        : played(played), frameLine(std::move(frameLine)), tolerance(tolerance) {}
 
-// The wall under player 1's start, which ends every downward run that gets that far.
-const float kWallUnderPlayerOne = 1040.f;
+    // Takes another look with `locate`; true once the player has stood still long enough.
+    bool Look(const std::function<std::optional<sf::Vector2f>(const WindowPicture&)>& locate) {
+        const long framesBefore = played.LogCount(frameLine);
+        now = locate(WindowPicture(played.session));
+        const long framesAfter = played.LogCount(frameLine);
+        if (!now) {
+            samples.clear();
+            return false;
+        }
+        for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
+            if (framesBefore - sample->frames >= kStillFrames) {
+                const sf::Vector2f moved = *now - sample->place;
+                samples.push_back({framesAfter, *now});
+                return std::abs(moved.x) < tolerance && std::abs(moved.y) < tolerance;
+            }
+        }
+        samples.push_back({framesAfter, *now});
+        return false;
+    }
 
-struct DownwardRunResult {
-    float distance = 0.f;
-    // How far the wall was when the run started.
-    float room = 0.f;
+    std::optional<sf::Vector2f> now;
+
+private:
+    struct Sample {
+        long frames;
+        sf::Vector2f place;
+    };
+    const PlayedGame& played;
+    std::string frameLine;
+    float tolerance;
+    std::vector<Sample> samples;
 };
 
-// Holds a movement key, taps another while it is down, lets both go; how far player 1 went down.
-DownwardRunResult DownwardRun(const PlayedGame& played, const std::string& tappedKey, int tappedPlayer,
-                              const std::string& tappedName) {
-    const sf::Vector2i from(600, 200);
-    const sf::Vector2i to(840, 1040);
-    const auto before = WaitForRest(played, 0, from, to);
+std::string HeldLine(int player, const std::string& key) {
+    return "[INFO][PlayerController]Player " + std::to_string(player) + " held key " + key;
+}
+
+// Waits, with player 1's deflect key (which does nothing) held to count frames, until player 1
+// stands still inside the box; where it stands.
+std::optional<sf::Vector2f> WaitForRest(const PlayedGame& played, sf::Vector2i from, sf::Vector2i to) {
+    Stillness stillness(played, HeldLine(1, "Q"));
+    const bool still = played.HoldUntil("q", [&] {
+        return stillness.Look([&](const WindowPicture& p) { return PlayerCentre(p, 0, from, to); });
+    });
+    return still ? stillness.now : std::nullopt;
+}
+
+// How far a pushed player's edge may come to or into a wall: a player walking into a wall sinks
+// about ten pixels into it before the physics pass pushes it out again, frame after frame.
+// A wall that did not stop players would let them through by their whole size.
+const float kReach = 16.f;
+const long kPushFrames = 30;
+
+// Holds a movement key until `reached` holds for the player `locate` finds, and then for
+// kPushFrames frames more (counted by the key's held lines); where the player stands then.
+std::optional<sf::Vector2f> PushAgainstWall(const PlayedGame& played, const std::string& key,
+                                            const std::string& frameLine,
+                                            const std::function<std::optional<sf::Vector2f>(const WindowPicture&)>& locate,
+                                            const std::function<bool(sf::Vector2f)>& reached) {
+    std::optional<long> reachedAtFrame;
+    std::optional<sf::Vector2f> place;
+    const bool pushed = played.HoldUntil(key, [&] {
+        const long frames = played.LogCount(frameLine);
+        place = locate(WindowPicture(played.session));
+        if (place && !reachedAtFrame && reached(*place)) {
+            reachedAtFrame = frames;
+        }
+        return reachedAtFrame && place && frames - *reachedAtFrame >= kPushFrames;
+    });
+    return pushed ? place : std::nullopt;
+}
+
+// Holds player 1's down key, taps another while it is down, lets both go; how far player 1 went.
+float DownwardRun(const PlayedGame& played, const std::string& tappedKey, int tappedPlayer, const std::string& tappedName) {
+    const sf::Vector2i from(560, 200);
+    const sf::Vector2i to(880, 1079);
+    const auto before = WaitForRest(played, from, to);
     EXPECT_TRUE(before);
-    const std::string heldS = "[INFO][PlayerController]Player 1 held key S";
+    const std::string heldS = HeldLine(1, "S");
     const long seen = played.LogCount(heldS);
     EXPECT_EQ(played.session.Run("xdotool keydown s"), 0);
     EXPECT_TRUE(WaitUntil([&] { return played.LogCount(heldS) > seen; }, PlayedGame::kTimeout));
     EXPECT_TRUE(played.HoldUntilSeen(tappedKey, tappedPlayer, tappedName));
     played.session.Run("xdotool keyup s");
-    const auto after = WaitForRest(played, 0, from, to);
+    const auto after = WaitForRest(played, from, to);
     EXPECT_TRUE(after);
     if (!before || !after) {
-        return {};
+        return 0.f;
     }
-    return {*after - *before, kWallUnderPlayerOne - *before};
+    const sf::Vector2f travel = *after - *before;
+    return std::sqrt(travel.x * travel.x + travel.y * travel.y);
 }
 
 }  // namespace
 
 TEST(PlayedGame, PlayersMoveWithTheirOwnKeysStopAtBlockersAndADashGoesFurther) {
-    PlayedGame played(Settings());
+    // Without turrets nobody is hit while the moves are measured, however slow the machine.
+    PlayedGame played(Settings(), WithoutSpawners);
     std::unique_ptr<WindowPicture> picture;
     StartToMenu(played, picture);
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.TapSpace());
     ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); },
                                       picture));
     picture->Save("tandrel-moves-before.png");
 
-    // Player 1 walks left into the crate at x 280 to 360; player 2 down to the wall at y = 1040.
-    const sf::Vector2i rowOfPlayerOne(200, 236);
-    const auto one = [&] { return FindPlayer(WindowPicture(played.session), 0, rowOfPlayerOne, {800, 324}); };
-    const int startOne = kPlayerStarts[0].x;
-    std::optional<PlayerBox> last;
-    EXPECT_TRUE(played.HoldUntil("a", [&] {
-        const auto previous = last;
-        last = one();
-        return previous && last && last->low.x < startOne - 100 && std::abs(previous->low.x - last->low.x) < 1;
-    })) << "player 1 did not walk left to a stop";
-    ASSERT_TRUE(last);
-    EXPECT_GE(last->low.x, 360 - kPushedIn) << "player 1 went into the crate";
+    // Player 1 walks left into the crate at x 280 to 360, player 2 down into the wall at y = 1040,
+    // and each goes on pushing for a while. A player that was not stopped would be far beyond.
+    const float startOne = static_cast<float>(kPlayerStarts[0].x + kPlayerSize / 2);
+    const float crateRight = 360.f;
+    const auto one = PushAgainstWall(played, "a", HeldLine(1, "A"), [](const WindowPicture& p) {
+        return PlayerCentre(p, 0, {200, 236}, {800, 324});
+    }, [&](sf::Vector2f centre) { return centre.x - kPlayerSize / 2 < crateRight + kReach; });
+    ASSERT_TRUE(one) << "player 1 did not walk left to the crate";
+    EXPECT_LT(one->x, startOne - 100.f);
+    EXPECT_GE(one->x - kPlayerSize / 2, crateRight - kReach) << "player 1 went into the crate";
 
-    const sf::Vector2i columnOfPlayerTwo(1100, 700);
-    const auto two = [&] { return FindPlayer(WindowPicture(played.session), 1, columnOfPlayerTwo, {1300, 1079}); };
-    const int startTwo = kPlayerStarts[1].y + kPlayerSize;
-    last.reset();
-    EXPECT_TRUE(played.HoldUntil("Down", [&] {
-        const auto previous = last;
-        last = two();
-        return previous && last && last->high.y > startTwo + 100 && std::abs(previous->high.y - last->high.y) < 1;
-    })) << "player 2 did not walk down to a stop";
-    ASSERT_TRUE(last);
-    EXPECT_LE(last->high.y, 1040 + kPushedIn) << "player 2 went into the wall";
+    const float startTwo = static_cast<float>(kPlayerStarts[1].y + kPlayerSize / 2);
+    const float wallTop = 1040.f;
+    const auto two = PushAgainstWall(played, "Down", HeldLine(2, "Down"), [](const WindowPicture& p) {
+        return PlayerCentre(p, 1, {1100, 700}, {1300, 1079});
+    }, [&](sf::Vector2f centre) { return centre.y + kPlayerSize / 2 > wallTop - kReach; });
+    ASSERT_TRUE(two) << "player 2 did not walk down to the wall";
+    EXPECT_GT(two->y, startTwo + 100.f);
+    EXPECT_LE(two->y + kPlayerSize / 2, wallTop + kReach) << "player 2 went into the wall";
     WindowPicture(played.session).Save("tandrel-moves-after.png");
 
-    // Space twice: back to the menu, and play again from the starts.
-    const auto playAgain = [&] {
-        EXPECT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
-        EXPECT_TRUE(played.WaitForPicture(MenuShown, picture));
-        EXPECT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
-        return played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); },
-                                     picture);
+    // The same key presses from player 1's start, once with player 2's dash (player 2 stands still,
+    // so it does nothing) and once with player 1's own. A dash alone carries a player some 250 pixels.
+    const auto runFromTheStart = [&](const std::string& key, int player, const std::string& name) {
+        // Space twice: back to the menu, and play again from the starts.
+        const bool inMenu = played.TapSpace() && played.WaitForPicture(MenuShown, picture);
+        EXPECT_TRUE(inMenu) << "Space did not bring the menu back";
+        const bool inPlay = inMenu && played.TapSpace() &&
+                            played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p); }, picture);
+        EXPECT_TRUE(inPlay) << "Space did not start play again";
+        return inPlay ? DownwardRun(played, key, player, name) : 0.f;
     };
-    ASSERT_TRUE(playAgain());
-
-    // The same key presses from the same start, once with player 2's dash (player 2 stands
-    // still, so it does nothing) and once with player 1's own. How long a walk lasts depends on
-    // how soon the machine sees the tapped key, so the dash either goes twice as far or, from a
-    // long walk's start, all the way to the wall.
-    const DownwardRunResult walked = DownwardRun(played, "Shift_R", 2, "RShift");
-    ASSERT_TRUE(playAgain());
-    const DownwardRunResult dashed = DownwardRun(played, "e", 1, "E");
-    EXPECT_GT(walked.distance, 0.f);
-    EXPECT_LT(walked.distance, walked.room - 20.f) << "the walk alone reached the wall";
-    EXPECT_GT(dashed.distance, std::min(2.f * walked.distance + 20.f, dashed.room - 2.f))
-        << "walked " << walked.distance << ", dashed " << dashed.distance << " of " << dashed.room;
+    const float walked = runFromTheStart("Shift_R", 2, "RShift");
+    const float dashed = runFromTheStart("e", 1, "E");
+    EXPECT_GT(walked, 0.f);
+    EXPECT_GT(dashed, walked + 120.f) << "walked " << walked << ", dashed " << dashed;
 
     ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
     ExitedCleanly(played);
+}
+
+namespace {
+
+const sf::Vector2i kOptionsButtonCentre(960, 698);
+const sf::Vector2i kBackButtonCentre(960, 998);
+// Player 1's "right" cell on the options screen: its frame's left edge, and its middle.
+const sf::Vector2i kRightCellFrame(1066, 240);
+const sf::Vector2i kRightCellCentre(1160, 240);
+const sf::Color kCellFrame(120, 130, 150);
+const sf::Color kWaitingCellFrame(255, 200, 40);
+
+// Holds `key` in play until player 1 has gone at least 100 pixels right of its start.
+bool PlayerOneWalksRightOn(PlayedGame& played, const std::string& key) {
+    const float start = static_cast<float>(kPlayerStarts[0].x + kPlayerSize / 2);
+    std::unique_ptr<WindowPicture> last;
+    const bool walked = played.HoldUntil(key, [&] {
+        last = std::make_unique<WindowPicture>(played.session);
+        // Looked for right of the start, where the ring marking it would pull the box back.
+        const auto centre = PlayerCentre(*last, 0, {kPlayerStarts[0].x + kPlayerSize + 8, 236}, {1400, 324});
+        return centre && centre->x > start + 100.f;
+    });
+    if (!walked && last) {
+        last->Save("tandrel-player-one-did-not-walk-right.png");
+    }
+    return walked;
+}
+
+void StartPlayWithSpace(PlayedGame& played, std::unique_ptr<WindowPicture>& picture) {
+    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 0); },
+                                      picture))
+        << "play did not begin";
+}
+
+}  // namespace
+
+TEST(PlayedGame, AKeyReboundOnTheOptionsScreenMovesThePlayerAtOnceAndAfterARestart) {
+    std::string saved;
+    {
+        PlayedGame played(Settings());
+        std::unique_ptr<WindowPicture> picture;
+        StartToMenu(played, picture);
+
+        ASSERT_TRUE(played.Click(kOptionsButtonCentre.x, kOptionsButtonCentre.y));
+        ASSERT_TRUE(played.WaitForPicture(
+            [](const WindowPicture& p) { return Near(p.At(kRightCellFrame), kCellFrame, 8); }, picture))
+            << "the options screen did not show its key grid";
+        ASSERT_TRUE(played.Click(kRightCellCentre.x, kRightCellCentre.y));
+        ASSERT_TRUE(played.WaitForPicture(
+            [](const WindowPicture& p) { return Near(p.At(kRightCellFrame), kWaitingCellFrame, 8); }, picture))
+            << "the cell does not wait for a key";
+        // Taken, the cell stops waiting (its frame is then the hovered one, under the mouse).
+        ASSERT_TRUE(played.HoldUntil("h", [&] {
+            return !Near(WindowPicture(played.session).At(kRightCellFrame), kWaitingCellFrame, 8);
+        })) << "H was not taken";
+        ASSERT_TRUE(played.Click(kBackButtonCentre.x, kBackButtonCentre.y));
+        ASSERT_TRUE(played.WaitForPicture(MenuShown, picture)) << "back did not bring the menu";
+
+        StartPlayWithSpace(played, picture);
+        EXPECT_TRUE(PlayerOneWalksRightOn(played, "h")) << "H does not move player 1";
+        ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+        ASSERT_TRUE(ExitedCleanly(played));
+        saved = ReadWholeFile(played.tree.root() / "config" / "settings.txt");
+    }
+    const auto lines = LinesOf(saved);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "player1.right = H"), 1) << saved;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "player1.right = D"), 0) << saved;
+    const auto shippedLines = LinesOf(Settings());
+    EXPECT_EQ(lines.size(), shippedLines.size()) << "no line lost or added";
+    for (std::size_t i = 0; i < std::min(lines.size(), shippedLines.size()); ++i) {
+        if (shippedLines[i] != "player1.right = D") {
+            EXPECT_EQ(lines[i], shippedLines[i]) << "line " << i + 1;
+        }
+    }
+
+    PlayedGame again(saved);
+    std::unique_ptr<WindowPicture> picture;
+    StartToMenu(again, picture);
+    StartPlayWithSpace(again, picture);
+    EXPECT_TRUE(PlayerOneWalksRightOn(again, "h")) << "H no longer moves player 1 after a restart";
+    ASSERT_TRUE(again.HoldUntil("Escape", [&] { return !again.game->Running(); }));
+    EXPECT_TRUE(ExitedCleanly(again));
 }
 
 TEST(PlayedGame, WhenTheSpawnersHaveHitEveryPlayerTheMenuComesBackAndTheNextPlayStartsAfresh) {
     PlayedGame played(Settings());
     std::unique_ptr<WindowPicture> picture;
     StartToMenu(played, picture);
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.TapSpace());
     ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); },
                                       picture));
 
@@ -334,7 +474,7 @@ TEST(PlayedGame, WhenTheSpawnersHaveHitEveryPlayerTheMenuComesBackAndTheNextPlay
     EXPECT_TRUE(played.WaitForPicture(MenuShown, picture)) << "the menu did not come back";
     picture->Save("tandrel-round-over.png");
 
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.TapSpace());
     EXPECT_TRUE(played.WaitForPicture(
         [](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 1); }, picture))
         << "the players did not come back at their starts";
@@ -363,7 +503,7 @@ TEST(PlayedGame, SpaceSwitchesBetweenMenuAndPlayAndEveryWayOutEndsTheGameCleanly
         StartToMenu(played, picture);
         if (entry.inPlay) {
             for (const auto& shows : std::vector<std::function<bool(const WindowPicture&)>>{PlayShown, MenuShown, PlayShown}) {
-                ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+                ASSERT_TRUE(played.TapSpace());
                 ASSERT_TRUE(played.WaitForPicture(shows, picture));
             }
         }
@@ -379,7 +519,7 @@ TEST(PlayedGame, OnlyThePlayersTheSettingAdmitsTakePart) {
         PlayedGame played(Settings({{"players", std::to_string(players)}}));
         std::unique_ptr<WindowPicture> picture;
         StartToMenu(played, picture);
-        ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+        ASSERT_TRUE(played.TapSpace());
 
         const bool shown = played.WaitForPicture(
             [players](const WindowPicture& p) {
@@ -395,6 +535,101 @@ TEST(PlayedGame, OnlyThePlayersTheSettingAdmitsTakePart) {
 
         ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
         ExitedCleanly(played);
+    }
+}
+
+namespace {
+
+// The size of the window titled "Tandrel", as the window manager left it.
+sf::Vector2i WindowSize(const XSession& session) {
+    std::istringstream geometry(
+        session.Output("xdotool search --onlyvisible --name '^Tandrel$' getwindowgeometry --shell"));
+    sf::Vector2i size;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("WIDTH=", 0) == 0) size.x = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0) size.y = std::stoi(line.substr(7));
+    }
+    return size;
+}
+
+// Where a point of the 1920 x 1080 field shows in a window of `window` pixels when
+// the field is fitted into it whole, centred, with its aspect kept.
+sf::Vector2i Fitted(sf::Vector2i window, sf::Vector2f world) {
+    const float scale = std::min(static_cast<float>(window.x) / 1920.f, static_cast<float>(window.y) / 1080.f);
+    const sf::Vector2f offset((static_cast<float>(window.x) - 1920.f * scale) / 2.f,
+                              (static_cast<float>(window.y) - 1080.f * scale) / 2.f);
+    return {static_cast<int>(offset.x + world.x * scale), static_cast<int>(offset.y + world.y * scale)};
+}
+
+bool IsBlack(sf::Color colour) {
+    return Near(colour, sf::Color::Black, 8);
+}
+
+struct ScaledWindow {
+    const char* what;
+    int width;
+    int height;
+};
+
+}  // namespace
+
+TEST(PlayedGame, AScaledWindowShowsTheWholeArenaAndThePlayButtonsPictureStartsPlay) {
+    const std::vector<ScaledWindow> windows = {{"half the field", 960, 540}, {"taller than the field", 1280, 1024}};
+    for (const auto& size : windows) {
+        SCOPED_TRACE(size.what);
+        PlayedGame played(ShippedSettingsWith({{"fullscreen", "FALSE"},
+                                               {"width", std::to_string(size.width)},
+                                               {"height", std::to_string(size.height)},
+                                               {"scale", "TRUE"}}));
+        ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
+        const sf::Vector2i window = WindowSize(played.session);
+        const auto at = [&](float x, float y) { return Fitted(window, {x, y}); };
+        // Some of a player's colour near where the fitted field puts the middle of its start.
+        const auto playerShown = [&](const WindowPicture& p, int index) {
+            const float half = kPlayerSize / 2.f;
+            const sf::Vector2i middle = at(kPlayerStarts[index].x + half, kPlayerStarts[index].y + half);
+            const sf::Color body = BodyColour(index);
+            return p.AnyIn(middle - sf::Vector2i(12, 12), {24, 24}, [body](sf::Color c) { return Near(c, body, 40); });
+        };
+        const auto playing = [&](const WindowPicture& p) { return playerShown(p, 0) && playerShown(p, 1); };
+
+        // The menu may take a moment to come up: click the play button's picture until play shows.
+        const sf::Vector2i play = at(kPlayButtonCentre.x, kPlayButtonCentre.y);
+        std::unique_ptr<WindowPicture> picture;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                played.Click(play.x, play.y);
+                return played.WaitForPicture(playing, picture, std::chrono::seconds(2));
+            },
+            PlayedGame::kTimeout))
+            << "play did not start with both players where the fitted field puts them in a window of " << window.x
+            << " x " << window.y << (picture ? (picture->Save("tandrel-scaled-failed.png"), "") : "");
+        picture->Save(std::string("tandrel-scaled-") + std::to_string(size.width) + ".png");
+
+        // The map's corners (two tiles each way, 80 x 80) show something of the arena, not the
+        // black around it.
+        const float kCorner = 80.f;
+        for (const sf::Vector2f corner : {sf::Vector2f(0.f, 0.f), sf::Vector2f(1920.f - kCorner, 0.f),
+                                          sf::Vector2f(0.f, 1080.f - kCorner),
+                                          sf::Vector2f(1920.f - kCorner, 1080.f - kCorner)}) {
+            const sf::Vector2i from = at(corner.x, corner.y);
+            const sf::Vector2i to = at(corner.x + kCorner, corner.y + kCorner);
+            EXPECT_TRUE(picture->AnyIn(from, to - from, [](sf::Color c) { return !IsBlack(c); }))
+                << "the map's corner at " << corner.x << ", " << corner.y << " is not on screen";
+        }
+        // Where the window is taller than the field, black bars above and below it: rows near
+        // the window's top and bottom show nothing of the arena (40 clears any title bar the
+        // window manager's origin may include; the bars are 152 pixels high).
+        if (at(0.f, 0.f).y > 100) {
+            const auto blackRow = [&](int y) {
+                // Inset from the sides, where the window manager draws its border.
+                return !picture->AnyOnRow(y, 4, window.x - 5, [](sf::Color c) { return !IsBlack(c); });
+            };
+            EXPECT_TRUE(blackRow(40)) << "a bar above the field";
+            EXPECT_TRUE(blackRow(window.y - 5)) << "a bar below the field";
+        }
+        ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+        EXPECT_TRUE(ExitedCleanly(played));
     }
 }
 

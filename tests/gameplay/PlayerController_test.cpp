@@ -360,6 +360,19 @@ TEST_F(PlayerControllerTest, EscapeClosesTheWindowInMenuAndPlayButOnlyForTheFirs
     }
 }
 
+TEST_F(PlayerControllerTest, OnTheOptionsScreenEscapeIsLeftToTheScreenAndDoesNotQuit) {
+    UsePrivateDisplay();
+    FrameLoopGame loop;
+    loop.OpenWindow();
+    const TestPlayer first = AddPlayer(0);
+    // Entered the way the menu's button enters it, without the screen's widgets.
+    states->currentState = states->optionsState;
+
+    first.controller->OnKeyPressed(Key::Escape);
+
+    EXPECT_TRUE(loop.game.window.isOpen());
+}
+
 TEST_F(PlayerControllerTest, PausesAndResumesPlayWithItsPauseKeyOnlyForTheFirstPlayerAndOnlyInPlay) {
     const struct {
         const char* what;

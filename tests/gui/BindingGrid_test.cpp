@@ -19,13 +19,6 @@ sf::Event MouseButton(sf::Event::EventType type, sf::Vector2f at) {
     return event;
 }
 
-sf::Event KeyPressed(Key key) {
-    sf::Event event{};
-    event.type = sf::Event::KeyPressed;
-    event.key.code = key;
-    return event;
-}
-
 // The shipped keys, bound before the grid that shows them is made.
 struct ShippedKeys {
     ShippedKeys() { BindShippedKeys(); }
@@ -54,7 +47,7 @@ TEST_F(BindingGridTest, ShowsEveryPlayersKeysByAction) {
 
 TEST_F(BindingGridTest, AClickedCellTakesTheNextFreeKey) {
     ClickCell(kPlayerOne, kRight);
-    grid.handleEvent(KeyPressed(Key::H));
+    grid.PressKey(Key::H);
 
     EXPECT_EQ(grid.CellText(kPlayerOne, kRight), "H");
     EXPECT_EQ(grid.Message(), "Player 1 right is now H");
@@ -64,21 +57,21 @@ TEST_F(BindingGridTest, AClickedCellTakesTheNextFreeKey) {
 
 TEST_F(BindingGridTest, AKeyInUseIsRefusedVisiblyAndEscapeThenCancelsWithoutLeavingTheScreen) {
     ClickCell(kPlayerOne, kRight);
-    grid.handleEvent(KeyPressed(Key::Up));
+    grid.PressKey(Key::Up);
 
     EXPECT_EQ(grid.Message(), "Up is already player 2's up; press another");
     EXPECT_EQ(grid.CellText(kPlayerOne, kRight), "D");
 
-    grid.handleEvent(KeyPressed(Key::Escape));
+    grid.PressKey(Key::Escape);
     EXPECT_EQ(grid.CellText(kPlayerOne, kRight), "D");
     EXPECT_EQ(escapes, 0) << "the first Escape only cancels";
 
-    grid.handleEvent(KeyPressed(Key::Escape));
+    grid.PressKey(Key::Escape);
     EXPECT_EQ(escapes, 1);
 }
 
 TEST_F(BindingGridTest, KeysPressedWithNoCellChosenChangeNothing) {
-    grid.handleEvent(KeyPressed(Key::H));
+    grid.PressKey(Key::H);
 
     EXPECT_EQ(grid.CellText(kPlayerOne, kRight), "D");
     EXPECT_FALSE(SettingsManager::Instance()->file.modified);

@@ -73,7 +73,7 @@ bool TakeScreenshots(const std::filesystem::path& directory) {
     }
     SaveHalfSize(picture->Screen(), directory / "menu.png");
 
-    if (!played.HoldUntilSeen("space", 1, "Space")) return Fail("Space was not seen", played);
+    if (!played.TapSpace()) return Fail("Space was not seen", played);
     const sf::Image playerOne = ShippedImage("Players/Player1.png");
     const sf::Image playerFour = ShippedImage("Players/Player4.png");
     const sf::Image bulletImage = ShippedImage("Projectile/projectile.png");

@@ -57,6 +57,8 @@ protected:
         menuPicture->active = true;
         GameObjectManager::Instance()->Add(menuPicture);
         GameObjectManager::Instance()->Add(levelLayer);
+        jukebox->AddComponent(std::make_shared<AudioComponent>(jukebox));
+        GameObjectManager::Instance()->Add(jukebox);
         states->currentState = states->mainMenuState;
         states->SwitchState("OptionsState");
         ASSERT_EQ(states->GetCurrentStateName(), "OptionsState");
@@ -97,15 +99,18 @@ protected:
     static std::shared_ptr<Gui>& gui() { return GuiManager::Instance()->gui; }
 
     const XSession& display = UsePrivateDisplay();
+    ScriptedKeyboard keyboard;
     FrameLoopGame loop;
     SettingsManager* settings = SettingsManager::Instance();
     GameStateManager* states = GameStateManager::Instance();
     std::shared_ptr<GameObject> menuPicture = std::make_shared<GameObject>("Mainmenu", ObjectTag::Menu);
     std::shared_ptr<GameObject> levelLayer = std::make_shared<GameObject>("Layer", ObjectTag::Level);
+    std::shared_ptr<GameObject> jukebox = std::make_shared<GameObject>("Jukebox", ObjectTag::Menu | ObjectTag::Level);
 };
 
-TEST_F(OptionsStateTest, ShowsTheMenuPictureBehindTheKeyGridAndTheSettings) {
-    EXPECT_TRUE(menuPicture->active);
+TEST_F(OptionsStateTest, ShowsTheKeyGridAndTheSettingsWithOnlyTheMusicObjectActive) {
+    EXPECT_TRUE(jukebox->active);
+    EXPECT_FALSE(menuPicture->active) << "its painted key chart would contradict the grid";
     EXPECT_FALSE(levelLayer->active);
     EXPECT_NE(Widget<BindingGrid>("keys"), nullptr);
     EXPECT_EQ(Widget<TextButton>("players")->getText(), "Players: 2 (from the next round)");
@@ -154,10 +159,7 @@ TEST_F(OptionsStateTest, ThePlayerCountStepsFromOneToFourAndIsKeptForTheSave) {
 }
 
 TEST_F(OptionsStateTest, TheVolumeStepsByTenWithinZeroToHundredOnTheMusicAtOnce) {
-    auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectTag::Menu | ObjectTag::Level);
-    auto music = std::make_shared<AudioComponent>(jukebox);
-    jukebox->AddComponent(music);
-    GameObjectManager::Instance()->Add(jukebox);
+    const auto music = jukebox->GetComponent<AudioComponent>();
     settings->volume = 75;
     states->SwitchState("MainMenuState");
     states->SwitchState("OptionsState");
@@ -207,11 +209,29 @@ TEST_F(OptionsStateTest, BackAndEscapeBothReturnToTheMenu) {
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
 
     states->SwitchState("OptionsState");
-    sf::Event escape{};
-    escape.type = sf::Event::KeyPressed;
-    escape.key.code = sf::Keyboard::Escape;
-    gui()->handleEvent(escape);
+    keyboard.Hold(sf::Keyboard::Escape);
+    states->currentState->Update(1.f / 60.f);
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+}
+
+TEST_F(OptionsStateTest, AKeyPressedWhileACellWaitsIsBoundOnceAndAHeldKeyNotAgain) {
+    const auto grid = Widget<BindingGrid>("keys");
+    const sf::Vector2f cell = grid->CellCentre(0, 3);
+    gui()->handleEvent(MouseButton(sf::Event::MouseButtonPressed, cell));
+    gui()->handleEvent(MouseButton(sf::Event::MouseButtonReleased, cell));
+
+    keyboard.Hold(sf::Keyboard::H);
+    states->currentState->Update(1.f / 60.f);
+    EXPECT_EQ(grid->CellText(0, 3), "H");
+
+    // Still held, with the next cell waiting: not a new press.
+    const sf::Vector2f next = grid->CellCentre(0, 4);
+    gui()->handleEvent(MouseButton(sf::Event::MouseButtonPressed, next));
+    gui()->handleEvent(MouseButton(sf::Event::MouseButtonReleased, next));
+    states->currentState->Update(1.f / 60.f);
+    EXPECT_EQ(grid->CellText(0, 4), "Q");
+    EXPECT_EQ(grid->Message(), "Press the new key for player 1 deflect (Escape cancels)");
+    EXPECT_EQ(states->GetCurrentStateName(), "OptionsState");
 }
 
 }  // namespace

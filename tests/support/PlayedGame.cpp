@@ -64,6 +64,10 @@ bool PlayedGame::HoldUntilSeen(const std::string& key, int playerNumber, const s
     return HoldUntil(key, [&] { return LogCount(line) > before; });
 }
 
+bool PlayedGame::TapSpace() const {
+    return HoldUntilSeen("space", 1, "Space") && HoldUntilSeen("q", 1, "Q");
+}
+
 bool PlayedGame::PointAt(int x, int y) const {
     const sf::Vector2i origin = WindowOrigin(session);
     return session.Run("xdotool mousemove " + std::to_string(origin.x + x) + " " + std::to_string(origin.y + y)) == 0;

@@ -37,6 +37,10 @@ public:
     bool HoldUntil(const std::string& key, const std::function<bool()>& done) const;
     // Holds a key until a frame has seen it held ("Player N held key Name" in the log).
     bool HoldUntilSeen(const std::string& key, int playerNumber, const std::string& keyName) const;
+    // Player 1's Space, pressed and let go: waits until a frame has seen it held and a later frame
+    // has seen it up again (shown by player 1's deflect key, which does nothing, held in that
+    // frame), so that the next press is a press of its own.
+    bool TapSpace() const;
     bool PointAt(int x, int y) const;
     bool Click(int x, int y) const;
     // Keeps taking screenshots until one shows what `shows` asks for.
