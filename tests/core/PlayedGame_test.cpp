@@ -582,7 +582,9 @@ TEST(PlayedGame, AScaledWindowShowsTheWholeArenaAndThePlayButtonsPictureStartsPl
                                                {"height", std::to_string(size.height)},
                                                {"scale", "TRUE"}}));
         ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
-        const sf::Vector2i window = WindowSize(played.session);
+        // Read again at every try: the window manager may still change the window's size after it
+        // first shows, and the game then fits the field anew.
+        sf::Vector2i window = WindowSize(played.session);
         const auto at = [&](float x, float y) { return Fitted(window, {x, y}); };
         // Some of a player's colour near where the fitted field puts the middle of its start.
         const auto playerShown = [&](const WindowPicture& p, int index) {
@@ -594,10 +596,11 @@ TEST(PlayedGame, AScaledWindowShowsTheWholeArenaAndThePlayButtonsPictureStartsPl
         const auto playing = [&](const WindowPicture& p) { return playerShown(p, 0) && playerShown(p, 1); };
 
         // The menu may take a moment to come up: click the play button's picture until play shows.
-        const sf::Vector2i play = at(kPlayButtonCentre.x, kPlayButtonCentre.y);
         std::unique_ptr<WindowPicture> picture;
         ASSERT_TRUE(WaitUntil(
             [&] {
+                window = WindowSize(played.session);
+                const sf::Vector2i play = at(kPlayButtonCentre.x, kPlayButtonCentre.y);
                 played.Click(play.x, play.y);
                 return played.WaitForPicture(playing, picture, std::chrono::seconds(2));
             },
