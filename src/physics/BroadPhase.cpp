@@ -188,24 +188,18 @@ void BroadPhase::Gather(const Known& body, std::uint32_t index) {
     }
 }
 
+// Player by player over all the bodies: the inner loop is then one bounds
+// test per body, and most bodies fail it at once.
 void BroadPhase::PairWithPlayers() {
-    for (const Entry& other : entries) {
-        // Most bodies are far from every player: the bounds go first, for
-        // all players at once.
-        bool nearAPlayer = false;
-        for (const Entry& player : players) {
-            nearAPlayer |= Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top,
-                                   other.right, other.bottom);
-        }
-        if (!nearAPlayer) {
-            continue;
-        }
-        for (const Entry& player : players) {
+    for (const Entry& player : players) {
+        for (const Entry& other : entries) {
+            if (!Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top, other.right,
+                         other.bottom)) {
+                continue;
+            }
             // Two players are paired once, by the earlier one.
             if (other.index == player.index || (other.player && other.index < player.index) ||
-                !tested[player.kind][other.kind] ||
-                !Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top, other.right,
-                         other.bottom)) {
+                !tested[player.kind][other.kind]) {
                 continue;
             }
             pairs.push_back({std::min(player.index, other.index), std::max(player.index, other.index)});
