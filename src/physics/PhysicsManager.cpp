@@ -9,6 +9,7 @@
 #include "objects/ObjectTag.h"
 #include "physics/CollisionComponent.h"
 #include "physics/PairTest.h"
+#include "physics/Prefetch.h"
 #include "physics/RigidBodyComponent.h"
 #include "physics/ShapeTests.h"
 
@@ -234,7 +235,9 @@ void PhysicsManager::IntegrateListed(float dt, const std::vector<std::uint32_t>&
         }
         if (i + kLookAhead < listed.size()) {
             const RigidBodyComponent& ahead = *bodies[listed[i + kLookAhead]];
-            __builtin_prefetch(ahead.owner.get());
+            // All of the owner: its place and the transform's flags that a
+            // move sets are lines apart.
+            PrefetchWhole(ahead.owner.get());
             if (!ahead.colliders.empty()) {
                 __builtin_prefetch(ahead.colliders.front().get());
             }
