@@ -10,7 +10,6 @@
 #include "physics/Circle.h"
 #include "physics/CollisionComponent.h"
 #include "physics/PairTest.h"
-#include "physics/Prefetch.h"
 #include "physics/RigidBodyComponent.h"
 
 namespace {
@@ -137,22 +136,8 @@ void BroadPhase::Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bo
         // per body into one stream of reads.
         if (i + kLookAhead < bodies.size()) {
             const Known& ahead = known[i + kLookAhead];
-            if (ahead.owner) {
-                __builtin_prefetch(&ahead.owner->active);
-                __builtin_prefetch(&ahead.owner->tags);
-            }
-        }
-        // Only active bodies' motion and shapes are read; most of the pool is idle.
-        if (i + kLookAhead / 2 < bodies.size()) {
-            const Known& ahead = known[i + kLookAhead / 2];
-            if (ahead.owner && ahead.owner->active) {
-                PrefetchWhole(ahead.body);
-                if (ahead.circle) {
-                    PrefetchWhole(ahead.circle);
-                } else if (ahead.box) {
-                    PrefetchWhole(ahead.box);
-                }
-            }
+            __builtin_prefetch(ahead.owner);
+            __builtin_prefetch(ahead.circle ? static_cast<const void*>(ahead.circle) : ahead.box);
         }
         Known& body = known[i];
         if (body.body != bodies[i].get()) {

@@ -9,7 +9,6 @@
 #include "objects/ObjectTag.h"
 #include "physics/CollisionComponent.h"
 #include "physics/PairTest.h"
-#include "physics/Prefetch.h"
 #include "physics/RigidBodyComponent.h"
 #include "physics/ShapeTests.h"
 
@@ -235,9 +234,7 @@ void PhysicsManager::IntegrateListed(float dt, const std::vector<std::uint32_t>&
         }
         if (i + kLookAhead < listed.size()) {
             const RigidBodyComponent& ahead = *bodies[listed[i + kLookAhead]];
-            // All of the owner: its place and the transform's flags that a
-            // move sets are lines apart.
-            PrefetchWhole(ahead.owner.get());
+            __builtin_prefetch(ahead.owner.get());
             if (!ahead.colliders.empty()) {
                 __builtin_prefetch(ahead.colliders.front().get());
             }
