@@ -188,16 +188,43 @@ void BroadPhase::Gather(const Known& body, std::uint32_t index) {
     }
 }
 
+void BroadPhase::GroupPlayers() {
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    playerGroups.assign((players.size() + kLanes - 1) / kLanes, PlayerGroup{{none, none, none, none},
+                                                                            {none, none, none, none},
+                                                                            {none, none, none, none},
+                                                                            {none, none, none, none}});
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        PlayerGroup& group = playerGroups[i / kLanes];
+        const std::size_t lane = i % kLanes;
+        group.left[lane] = players[i].left;
+        group.top[lane] = players[i].top;
+        group.right[lane] = players[i].right;
+        group.bottom[lane] = players[i].bottom;
+    }
+}
+
+bool BroadPhase::NearAPlayer(const Entry& entry) const {
+    for (const PlayerGroup& group : playerGroups) {
+        const auto near = (group.left <= entry.right) & (entry.left <= group.right) & (group.top <= entry.bottom) &
+                          (entry.top <= group.bottom);
+        // Any lane set: two words of the mask at once rather than lane by lane.
+        std::uint64_t words[2];
+        static_assert(sizeof words == sizeof near, "a mask of four lanes fills two words");
+        std::memcpy(words, &near, sizeof words);
+        if (words[0] | words[1]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void BroadPhase::PairWithPlayers() {
+    GroupPlayers();
     for (const Entry& other : entries) {
         // Most bodies are far from every player: the bounds go first, for
         // all players at once.
-        bool nearAPlayer = false;
-        for (const Entry& player : players) {
-            nearAPlayer |= Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top,
-                                   other.right, other.bottom);
-        }
-        if (!nearAPlayer) {
+        if (!NearAPlayer(other)) {
             continue;
         }
         for (const Entry& player : players) {

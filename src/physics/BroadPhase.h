@@ -60,10 +60,23 @@ private:
         const sf::FloatRect* box = nullptr;
     };
     static constexpr int kKinds = 8;
+    // Four players' bounds side by side, one lane each (unused lanes NaN,
+    // which overlaps nothing): one vector test tells whether a body is near
+    // any of the four.
+    using Lanes = float __attribute__((vector_size(16)));
+    struct PlayerGroup {
+        Lanes left;
+        Lanes top;
+        Lanes right;
+        Lanes bottom;
+    };
+    static constexpr int kLanes = 4;
 
     // Brings what is remembered of a body's colliders up to date.
     static const Known& Remember(Known& known);
     void Gather(const Known& known, std::uint32_t index);
+    void GroupPlayers();
+    bool NearAPlayer(const Entry& entry) const;
     void PairWithPlayers();
 
     // Whether two kinds (the owners' kind bits, packed) are ever tested.
@@ -71,6 +84,7 @@ private:
     std::vector<Known> known;
     std::vector<Entry> entries;
     std::vector<Entry> players;
+    std::vector<PlayerGroup> playerGroups;
     std::vector<std::uint32_t> moving;
     std::vector<std::uint32_t> resting;
     std::vector<Pair> pairs;

@@ -35,22 +35,19 @@ const sf::CircleShape& OutlineOfRadius(float radius) {
 CircleCollisionComponent::CircleCollisionComponent(bool disabled, std::shared_ptr<GameObject> owner,
                                                    std::shared_ptr<RigidBodyComponent> body, float radius)
     : CollisionComponent(disabled, std::move(owner), std::move(body), &circle, nullptr),
-      shape(OutlineOfRadius(radius)) {
+      outline(OutlineOfRadius(radius)) {
     circle.position = this->owner->getPosition();
     circle.radius = radius;
-    shape.setPosition(circle.position);
-    shape.setOrigin(this->owner->getOrigin());
-    shape.setOutlineColor(OutlineColor());
+    outline.setOrigin(this->owner->getOrigin());
+    outline.setOutlineColor(OutlineColor());
 }
 
 void CircleCollisionComponent::SetPosition(const sf::Vector2f& position) {
     circle.position = position + offset;
-    shape.setPosition(circle.position);
 }
 
 void CircleCollisionComponent::Move(const sf::Vector2f& displacement) {
     circle.position += displacement;
-    shape.move(displacement);
 }
 
 std::shared_ptr<Circle> CircleCollisionComponent::GetCircle() const {
@@ -58,5 +55,10 @@ std::shared_ptr<Circle> CircleCollisionComponent::GetCircle() const {
 }
 
 sf::CircleShape CircleCollisionComponent::GetShape() const {
-    return shape;
+    return Outline();
+}
+
+const sf::CircleShape& CircleCollisionComponent::Outline() const {
+    outline.setPosition(circle.position);
+    return outline;
 }

@@ -16,7 +16,13 @@ public:
     void Move(const sf::Vector2f& displacement) override;
     std::shared_ptr<Circle> GetCircle() const;
     sf::CircleShape GetShape() const;
+    // The debug outline, placed on the circle as it is now.
+    const sf::CircleShape& Outline() const;
 
     Circle circle;
-    sf::CircleShape shape;
+
+private:
+    // Placed only when asked for: a physics step moves thousands of circles
+    // and placing an outline dirties three more cache lines of each.
+    mutable sf::CircleShape outline;
 };

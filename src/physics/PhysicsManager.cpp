@@ -116,6 +116,9 @@ void PhysicsManager::Step(float dt) {
 // The bodies that moved, and the resting ones a contact may have set moving,
 // in list order. A step of no finite length integrates every active body.
 const std::vector<std::uint32_t>& PhysicsManager::BodiesToIntegrate(float dt) {
+    if (touched.empty() && std::isfinite(dt)) {
+        return broadPhase.MovingBodies();
+    }
     integrated = broadPhase.MovingBodies();
     const auto moved = static_cast<std::ptrdiff_t>(integrated.size());
     const auto& resting = broadPhase.RestingBodies();

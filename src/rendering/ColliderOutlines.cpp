@@ -36,7 +36,7 @@ void ColliderOutlines::Draw(const std::vector<std::shared_ptr<RigidBodyComponent
                                    shape.getOutlineThickness()};
                 batch.AddOutline(shape, OutlineOf(shape, key));
             } else if (const auto* circle = dynamic_cast<const CircleCollisionComponent*>(collider.get())) {
-                const sf::CircleShape& shape = circle->shape;
+                const sf::CircleShape& shape = circle->Outline();
                 const ShapeKey key{kCircle, shape.getRadius(), shape.getRadius(), shape.getPointCount(),
                                    shape.getOutlineThickness()};
                 batch.AddOutline(shape, OutlineOf(shape, key));

@@ -110,7 +110,7 @@ TEST(CircleColliderTest, OutlinesOfEveryRadiusAreThoseTheSettersBuild) {
         const auto body = std::make_shared<RigidBodyComponent>(owner, 0.f, 1.f);
         const CircleCollisionComponent collider(false, owner, body, b.radius);
         const sf::CircleShape expected = OutlineBuiltSetterBySetter(*owner, b.radius, b.colour);
-        const sf::CircleShape& actual = collider.shape;
+        const sf::CircleShape& actual = collider.Outline();
         EXPECT_EQ(actual.getRadius(), expected.getRadius());
         ASSERT_EQ(actual.getPointCount(), expected.getPointCount());
         for (std::size_t i = 0; i < expected.getPointCount(); ++i) {

@@ -106,3 +106,26 @@ TEST(ColliderOutlines, NoActiveBodyDrawsNothing) {
 
     EXPECT_EQ(GlDrawCalls() - drawsBefore, 0u);
 }
+
+// Outlines are placed from their circles only when drawn: one moved by a
+// physics step is outlined where it now is, as one built there would be.
+TEST(ColliderOutlines, ACircleMovedByAStepIsOutlinedWhereItNowIs) {
+    UsePrivateDisplay();
+    PhysicsScene scene;
+    const Bullet moved = scene.AddBullet({20.f, 20.f});
+    Canvas before(kWidth, kHeight, sf::Color::Black);
+    ColliderOutlines outlines;
+    outlines.Draw({moved.body}, before.target());
+    moved.body->velocity = {6000.f, 3000.f};
+    scene.physics.Step(1.f / 60.f);
+    const Bullet builtThere = scene.AddBullet(moved.collider->circle.position);
+    ASSERT_EQ(builtThere.collider->circle.position, moved.collider->circle.position);
+
+    Canvas after(kWidth, kHeight, sf::Color::Black);
+    outlines.Draw({moved.body}, after.target());
+    Canvas expected(kWidth, kHeight, sf::Color::Black);
+    ColliderOutlines::DrawEach(*builtThere.body, expected.target());
+
+    EXPECT_EQ(Differing(after.Snapshot(), expected.Snapshot()), 0);
+    EXPECT_GT(Differing(after.Snapshot(), before.Snapshot()), 0) << "the outline stayed where it was";
+}

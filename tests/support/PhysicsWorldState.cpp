@@ -50,7 +50,7 @@ PhysicsWorldState::PhysicsWorldState(const PhysicsManager& physics) {
             ColliderState shape{};
             if (const auto circle = std::dynamic_pointer_cast<CircleCollisionComponent>(collider)) {
                 shape.circle = circle->circle;
-                shape.outlinePosition = circle->shape.getPosition();
+                shape.outlinePosition = circle->Outline().getPosition();
             } else if (const auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(collider)) {
                 shape.rect = box->rect;
                 shape.outlinePosition = box->shape.getPosition();
@@ -75,7 +75,6 @@ void PhysicsWorldState::Restore(PhysicsManager& physics) const {
             const ColliderState& shape = state.colliders[c];
             if (const auto circle = std::dynamic_pointer_cast<CircleCollisionComponent>(body.colliders[c])) {
                 circle->circle = shape.circle;
-                circle->shape.setPosition(shape.outlinePosition);
             } else if (const auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(body.colliders[c])) {
                 box->rect = shape.rect;
                 box->shape.setPosition(shape.outlinePosition);
