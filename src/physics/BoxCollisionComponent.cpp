@@ -2,10 +2,6 @@
 
 #include "objects/GameObject.h"
 
-namespace {
-const float kOutlineThickness = 1.f;
-}
-
 BoxCollisionComponent::BoxCollisionComponent(bool disabled, sf::Vector2f size, std::shared_ptr<GameObject> owner,
                                              std::shared_ptr<RigidBodyComponent> body)
     : CollisionComponent(disabled, std::move(owner), std::move(body), nullptr, &rect) {
@@ -15,8 +11,7 @@ BoxCollisionComponent::BoxCollisionComponent(bool disabled, sf::Vector2f size, s
     shape.setPosition(position);
     shape.setOrigin(this->owner->getOrigin());
     shape.setSize(size);
-    shape.setFillColor(sf::Color::Transparent);
-    shape.setOutlineThickness(kOutlineThickness);
+    StyleOutline(shape);
     shape.setOutlineColor(OutlineColor());
 }
 

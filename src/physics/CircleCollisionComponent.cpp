@@ -7,7 +7,6 @@
 #include "objects/GameObject.h"
 
 namespace {
-const float kOutlineThickness = 1.f;
 const std::size_t kInitialPointCount = 30;
 const std::size_t kOutlinePointCount = 40;
 
@@ -23,8 +22,7 @@ const sf::CircleShape& OutlineOfRadius(float radius) {
         sf::CircleShape outline(0.f, kInitialPointCount);
         outline.setRadius(radius);
         outline.setPointCount(kOutlinePointCount);
-        outline.setFillColor(sf::Color::Transparent);
-        outline.setOutlineThickness(kOutlineThickness);
+        CollisionComponent::StyleOutline(outline);
         found = outlines.emplace(bits, outline).first;
     }
     return found->second;

@@ -1,11 +1,14 @@
 #include "physics/CollisionComponent.h"
 
+#include <SFML/Graphics/Shape.hpp>
+
 #include "objects/GameObject.h"
 #include "objects/ObjectTag.h"
 
 namespace {
 // No object kind sets it; it only colours an outline.
 const int kRedOutlineTag = 0x8;
+const float kOutlineThickness = 1.f;
 }
 
 CollisionComponent::CollisionComponent(bool disabled, std::shared_ptr<GameObject> owner,
@@ -18,4 +21,9 @@ sf::Color CollisionComponent::OutlineColor() const {
         return sf::Color::Green;
     }
     return owner->tags & kRedOutlineTag ? sf::Color::Red : sf::Color::Yellow;
+}
+
+void CollisionComponent::StyleOutline(sf::Shape& shape) {
+    shape.setFillColor(sf::Color::Transparent);
+    shape.setOutlineThickness(kOutlineThickness);
 }

@@ -7,6 +7,7 @@
 
 #include "objects/Component.h"
 
+namespace sf { class Shape; }
 class RigidBodyComponent;
 struct Circle;
 
@@ -25,6 +26,8 @@ public:
     // owner's tags imply about its colliders is never taken on trust.
     const Circle* AsCircle() const { return circleShape; }
     const sf::FloatRect* AsBox() const { return boxShape; }
+    // The debug view's outline style, one for every kind: no fill, one pixel wide.
+    static void StyleOutline(sf::Shape& shape);
 
     // Not owning: the body owns its colliders, not the other way round.
     std::weak_ptr<RigidBodyComponent> body;
