@@ -10,9 +10,7 @@
 #include "objects/GameObjectManager.h"
 #include "objects/UpdateManager.h"
 #include "physics/PhysicsManager.h"
-#include "physics/RigidBodyComponent.h"
 #include "rendering/Letterbox.h"
-#include "rendering/RenderComponent.h"
 #include "rendering/RenderManager.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
@@ -175,7 +173,7 @@ void Game::ReleaseObjects() {
         return;
     }
     for (const auto& object : gameObjectManager->gameObjects) {
-        object->components.clear();
+        object->ReleaseComponents();
     }
 }
 
