@@ -276,9 +276,10 @@ std::optional<sf::Vector2f> WaitForRest(const PlayedGame& played, sf::Vector2i f
 }
 
 // How far a pushed player's edge may come to or into a wall: a player walking into a wall sinks
-// about ten pixels into it before the physics pass pushes it out again, frame after frame.
-// A wall that did not stop players would let them through by their whole size.
-const float kReach = 16.f;
+// into it by up to one frame's walk before the physics pass pushes it out again, frame after
+// frame (about ten pixels at 60 frames a second, more on a starved machine), and its centre
+// never enters. A wall that did not stop players would let them through by their whole size.
+const float kReach = kPlayerSize / 2.f;
 const long kPushFrames = 30;
 
 // Holds a movement key until `reached` holds for the player `locate` finds, and then for
