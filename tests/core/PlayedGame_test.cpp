@@ -594,33 +594,43 @@ TEST(PlayedGame, AScaledWindowShowsTheWholeArenaAndThePlayButtonsPictureStartsPl
             const sf::Color body = BodyColour(index);
             return p.AnyIn(middle - sf::Vector2i(12, 12), {24, 24}, [body](sf::Color c) { return Near(c, body, 40); });
         };
-        const auto playing = [&](const WindowPicture& p) { return playerShown(p, 0) && playerShown(p, 1); };
+        // The map's corners (two tiles each way, 80 x 80) show something of the arena, not the
+        // black around it.
+        const float kCorner = 80.f;
+        const std::vector<sf::Vector2f> corners = {{0.f, 0.f}, {1920.f - kCorner, 0.f}, {0.f, 1080.f - kCorner},
+                                                   {1920.f - kCorner, 1080.f - kCorner}};
+        const auto cornerShown = [&](const WindowPicture& p, sf::Vector2f corner) {
+            const sf::Vector2i from = at(corner.x, corner.y);
+            const sf::Vector2i to = at(corner.x + kCorner, corner.y + kCorner);
+            return p.AnyIn(from, to - from, [](sf::Color c) { return !IsBlack(c); });
+        };
+        // A screen read may catch the window while a frame is still being copied into it, so
+        // the whole arena is waited for, not taken from the first picture that shows play.
+        const auto wholeArenaInPlay = [&](const WindowPicture& p) {
+            return playerShown(p, 0) && playerShown(p, 1) &&
+                   std::all_of(corners.begin(), corners.end(), [&](sf::Vector2f c) { return cornerShown(p, c); });
+        };
 
         // The menu may take a moment to come up: click the play button's picture until play shows.
         std::unique_ptr<WindowPicture> picture;
-        ASSERT_TRUE(WaitUntil(
+        const bool shown = WaitUntil(
             [&] {
                 window = WindowSize(played.session);
                 const sf::Vector2i play = at(kPlayButtonCentre.x, kPlayButtonCentre.y);
                 played.Click(play.x, play.y);
-                return played.WaitForPicture(playing, picture, std::chrono::seconds(2));
+                return played.WaitForPicture(wholeArenaInPlay, picture, std::chrono::seconds(2));
             },
-            PlayedGame::kTimeout))
-            << "play did not start with both players where the fitted field puts them in a window of " << window.x
-            << " x " << window.y << (picture ? (picture->Save("tandrel-scaled-failed.png"), "") : "");
-        picture->Save(std::string("tandrel-scaled-") + std::to_string(size.width) + ".png");
-
-        // The map's corners (two tiles each way, 80 x 80) show something of the arena, not the
-        // black around it.
-        const float kCorner = 80.f;
-        for (const sf::Vector2f corner : {sf::Vector2f(0.f, 0.f), sf::Vector2f(1920.f - kCorner, 0.f),
-                                          sf::Vector2f(0.f, 1080.f - kCorner),
-                                          sf::Vector2f(1920.f - kCorner, 1080.f - kCorner)}) {
-            const sf::Vector2i from = at(corner.x, corner.y);
-            const sf::Vector2i to = at(corner.x + kCorner, corner.y + kCorner);
-            EXPECT_TRUE(picture->AnyIn(from, to - from, [](sf::Color c) { return !IsBlack(c); }))
+            PlayedGame::kTimeout);
+        ASSERT_TRUE(picture) << "no picture of the window";
+        for (const sf::Vector2f corner : corners) {
+            EXPECT_TRUE(shown || cornerShown(*picture, corner))
                 << "the map's corner at " << corner.x << ", " << corner.y << " is not on screen";
         }
+        ASSERT_TRUE(shown) << "play did not show both players where the fitted field puts them, and the whole "
+                           << "arena, in a window of " << window.x << " x " << window.y
+                           << (picture->Save("tandrel-scaled-failed.png"), "");
+        picture->Save(std::string("tandrel-scaled-") + std::to_string(size.width) + ".png");
+
         // Where the window is taller than the field, black bars above and below it: rows near
         // the window's top and bottom show nothing of the arena (40 clears any title bar the
         // window manager's origin may include; the bars are 152 pixels high).
