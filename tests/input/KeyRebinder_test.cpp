@@ -12,11 +12,11 @@
 #include "gameplay/PlayerController.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "states/GameStateManager.h"
 #include "support/CapturedLog.h"
 #include "support/ScriptedKeyboard.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
-#include "core/GuiManager.h"
+#include "audio/AudioComponent.h"
 #include "core/SettingsManager.h"
 #include "gui/BindingGrid.h"
+#include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
 #include "gui/TextButton.h"
 #include "objects/GameObject.h"
@@ -19,7 +20,6 @@
 #include "objects/ObjectTag.h"
 #include "rendering/Letterbox.h"
 #include "rendering/RenderManager.h"
-#include "states/AudioComponent.h"
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
 #include "support/FrameLoopGame.h"

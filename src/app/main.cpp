@@ -1,9 +1,9 @@
 #include <exception>
 #include <iostream>
 
+#include "app/Game.h"
 #include "core/Debug.h"
 #include "core/Display.h"
-#include "core/Game.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "states/AudioComponent.h"
+#include "audio/AudioComponent.h"
 
 #include <gtest/gtest.h>
 
