@@ -9,14 +9,14 @@
 #include <sstream>
 #include <vector>
 
-#include "core/Game.h"
+#include "app/Game.h"
 #include "core/SettingsManager.h"
 #include "gui/Gui.h"
 #include "gui/ImageButton.h"
 #include "rendering/Letterbox.h"
 #include "support/ChildProcess.h"
-#include "support/TempGameTree.h"
 #include "support/ProcessDisplay.h"
+#include "support/TempGameTree.h"
 #include "support/TextLines.h"
 #include "support/WaitUntil.h"
 #include "support/XSession.h"
