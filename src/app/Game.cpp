@@ -46,6 +46,8 @@ bool Game::Init() {
     CreateGui();
     FitViewToWindow(window.getSize());
     FetchManagers();
+    // Keys count only while the window has the focus; its focus events follow.
+    inputManager->SetFocused(window.hasFocus());
     renderManager->drawDebug = settingsManager->outlines;
     if (!assetManager->Init(this)) {
         return false;
@@ -65,6 +67,8 @@ void Game::CreateWindow() {
     const auto style = settingsManager->fullscreen ? sf::Style::Fullscreen : sf::Style::Default;
     window.create(sf::VideoMode(settingsManager->width, settingsManager->height, kBitsPerPixel), kWindowTitle, style);
     window.setFramerateLimit(settingsManager->fps);
+    // A press the window reports is then a real one; held keys are read from the keyboard.
+    window.setKeyRepeatEnabled(false);
     Debug::Log<Game>("Window of " + std::to_string(settingsManager->width) + " x " +
                          std::to_string(settingsManager->height) + " pixels, frame-rate limit " +
                          std::to_string(settingsManager->fps) + " (0 is none)",
@@ -134,7 +138,27 @@ void Game::HandleEvents() {
         } else if (event.type == sf::Event::Resized) {
             FitViewToWindow({event.size.width, event.size.height});
         }
+        PassToInput(event);
         (*gui)->handleEvent(event);
+    }
+}
+
+void Game::PassToInput(const sf::Event& event) {
+    switch (event.type) {
+        case sf::Event::KeyPressed:
+            inputManager->OnWindowKeyPressed(event.key.code);
+            break;
+        case sf::Event::KeyReleased:
+            inputManager->OnWindowKeyReleased(event.key.code);
+            break;
+        case sf::Event::GainedFocus:
+            inputManager->SetFocused(true);
+            break;
+        case sf::Event::LostFocus:
+            inputManager->SetFocused(false);
+            break;
+        default:
+            break;
     }
 }
 

@@ -95,6 +95,18 @@ bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) c
     return bound != keys.end() && bound->second == key;
 }
 
+bool PlayerController::Holds(const std::string& action) const {
+    const auto bound = keys.find(action);
+    return bound != keys.end() && input->IsHeld(bound->second);
+}
+
+void PlayerController::TakeDirectionFromHeldKeys() {
+    const auto axis = [this](const char* negative, const char* positive) {
+        return (Holds(positive) ? 1.f : 0.f) - (Holds(negative) ? 1.f : 0.f);
+    };
+    direction = NormaliseDirection({axis("left", "right"), axis("up", "down")});
+}
+
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     Debug::Log<PlayerController>("Player " + PlayerNumber() + " held key " + nameByKey.at(key),
                                  LogLevel::Info);

@@ -26,6 +26,10 @@ public:
     // Uses `key` for the action from now on, watched by the input dispatcher.
     void Rebind(const std::string& action, sf::Keyboard::Key key);
 
+    // Sets the direction from the direction keys held now, as play starts or
+    // resumes: keys let go while play stood still no longer move the player.
+    void TakeDirectionFromHeldKeys();
+
     void OnKeyPressed(sf::Keyboard::Key key);
     void OnKeyReleased(sf::Keyboard::Key key);
     void OnKeyHeld(sf::Keyboard::Key key);
@@ -46,6 +50,8 @@ private:
     // In play and not paused: only then do movement and dash keys act.
     bool Playing() const;
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
+    // Whether the key bound to the action is held; false for an action without a key.
+    bool Holds(const std::string& action) const;
     void Dash();
     void FaceDirection();
 };

@@ -29,14 +29,67 @@ void InputManager::Update() {
     if (registeredKeys.empty()) {
         return;
     }
-    const KeyboardState keyboard = readKeyboard();
+    const KeyboardState keyboard = ReadKeyboardInFocus();
+    std::unordered_set<sf::Keyboard::Key> pressesForNextUpdate;
     for (const sf::Keyboard::Key key : registeredKeys) {
-        Dispatch(Sample(key, keyboard), key);
+        Dispatch(Sample(key, keyboard, pressesForNextUpdate), key);
+    }
+    windowPresses = std::move(pressesForNextUpdate);
+    windowReleases.clear();
+}
+
+void InputManager::OnWindowKeyPressed(sf::Keyboard::Key key) {
+    if (focused) {
+        heldFromElsewhere.SetDown(key, false);
+        windowPresses.insert(key);
     }
 }
 
-KeyEvent InputManager::Sample(sf::Keyboard::Key key, const KeyboardState& keyboard) {
-    if (keyboard.IsDown(key)) {
+void InputManager::OnWindowKeyReleased(sf::Keyboard::Key key) {
+    heldFromElsewhere.SetDown(key, false);
+    if (focused) {
+        windowReleases.insert(key);
+    }
+}
+
+void InputManager::SetFocused(bool hasFocus) {
+    if (focused && !hasFocus) {
+        heldFromElsewhere.SetAllDown();
+        windowPresses.clear();
+        windowReleases.clear();
+    }
+    focused = hasFocus;
+}
+
+KeyboardState InputManager::ReadKeyboardInFocus() {
+    KeyboardState seen;
+    if (!focused) {
+        return seen;
+    }
+    const KeyboardState keyboard = readKeyboard();
+    for (int code = 0; code < sf::Keyboard::KeyCount; ++code) {
+        const auto key = static_cast<sf::Keyboard::Key>(code);
+        if (!keyboard.IsDown(key)) {
+            heldFromElsewhere.SetDown(key, false);
+        }
+        seen.SetDown(key, keyboard.IsDown(key) && !heldFromElsewhere.IsDown(key));
+    }
+    return seen;
+}
+
+KeyEvent InputManager::Sample(sf::Keyboard::Key key, const KeyboardState& keyboard,
+                              std::unordered_set<sf::Keyboard::Key>& pressesForNextUpdate) {
+    const bool pressedInWindow = windowPresses.count(key) > 0;
+    if (pressedKeys.count(key) > 0 && windowReleases.count(key) > 0) {
+        // Let go since the last update and perhaps pressed again: the release
+        // comes first, and the new press waits for the next update.
+        pressedKeys.erase(key);
+        if (pressedInWindow) {
+            pressesForNextUpdate.insert(key);
+        }
+        return KeyEvent::Released;
+    }
+    if (keyboard.IsDown(key) || pressedInWindow) {
         return pressedKeys.insert(key).second ? KeyEvent::Pressed : KeyEvent::Held;
     }
     return pressedKeys.erase(key) > 0 ? KeyEvent::Released : KeyEvent::Idle;

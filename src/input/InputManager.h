@@ -13,6 +13,10 @@
 // Reads the keyboard once a frame, in one query whatever the number of watched
 // keys, and hands each watched key's event to every callback registered for
 // that event; callbacks pick out their own keys.
+// The window's own key events fill in what one read a frame misses: a key
+// pressed and let go between two reads still counts as pressed. Only the
+// game's window counts: while another window has the focus every key is up,
+// and a key still held when the focus comes back counts from its next press.
 // It owns the callbacks, and what they refer to must outlive the frame loop.
 class InputManager {
 public:
@@ -25,6 +29,17 @@ public:
     void RegisterAction(KeyEvent event, Callback callback);
     void Update();
 
+    // The window's key and focus events, handed on by the frame loop; the
+    // window must report no repeats of a held key.
+    void OnWindowKeyPressed(sf::Keyboard::Key key);
+    void OnWindowKeyReleased(sf::Keyboard::Key key);
+    void SetFocused(bool hasFocus);
+    // The whole keyboard as the game may see it now: every key up while another
+    // window has the focus, and a key held since then up until it is let go.
+    KeyboardState ReadKeyboardInFocus();
+    // Whether the last update saw the watched key down.
+    bool IsHeld(sf::Keyboard::Key key) const { return pressedKeys.count(key) > 0; }
+
     std::unordered_set<sf::Keyboard::Key> registeredKeys;
     std::unordered_set<sf::Keyboard::Key> pressedKeys;
     std::unordered_map<KeyEvent, std::vector<Callback>> actions;
@@ -34,6 +49,16 @@ public:
 
 private:
     InputManager();
-    KeyEvent Sample(sf::Keyboard::Key key, const KeyboardState& keyboard);
+    KeyEvent Sample(sf::Keyboard::Key key, const KeyboardState& keyboard,
+                    std::unordered_set<sf::Keyboard::Key>& pressesForNextUpdate);
     void Dispatch(KeyEvent event, sf::Keyboard::Key key);
+
+    // Without a window (tests that run frames by hand) the game has the focus.
+    bool focused = true;
+    // Pressed, and let go, in the window since the last update; down or not by now.
+    std::unordered_set<sf::Keyboard::Key> windowPresses;
+    std::unordered_set<sf::Keyboard::Key> windowReleases;
+    // Keys that may have been pressed for another window: up for the game
+    // until seen up.
+    KeyboardState heldFromElsewhere;
 };

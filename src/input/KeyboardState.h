@@ -13,6 +13,8 @@ public:
         }
     }
 
+    void SetAllDown() { down.set(); }
+
 private:
     static bool Known(sf::Keyboard::Key key) { return key >= 0 && key < sf::Keyboard::KeyCount; }
 

@@ -154,7 +154,7 @@ bool OptionsState::Init() {
     grid = std::make_shared<BindingGrid>(kGridPosition, GoBack);
     gui->add(grid, "keys");
     // Keys already down when the screen opens are not new presses.
-    lastKeyboard = InputManager::Instance()->readKeyboard();
+    lastKeyboard = InputManager::Instance()->ReadKeyboardInFocus();
     AddPlayerCount();
     AddVolume();
     AddToggles();
@@ -163,7 +163,7 @@ bool OptionsState::Init() {
 }
 
 void OptionsState::Update(float) {
-    const KeyboardState keyboard = InputManager::Instance()->readKeyboard();
+    const KeyboardState keyboard = InputManager::Instance()->ReadKeyboardInFocus();
     for (int code = 0; code < sf::Keyboard::KeyCount; ++code) {
         const auto key = static_cast<sf::Keyboard::Key>(code);
         // The grid may leave the screen (Escape); the rest of the keys wait for another visit.

@@ -49,6 +49,7 @@ bool PlayState::Init() {
         }
     }
     BenchExtraPlayers();
+    TakeDirectionsFromHeldKeys();
     if (bursts.empty()) {
         for (const auto& object : objects) {
             if (auto burst = object->GetComponent<HitBurst>()) {
@@ -113,5 +114,18 @@ void PlayState::ShowHit(const GameObject& player) {
 
 void PlayState::TogglePause() {
     paused = !paused;
+    if (!paused) {
+        TakeDirectionsFromHeldKeys();
+    }
     Debug::Log<PlayState>(paused ? "Paused" : "Resumed", LogLevel::Info);
+}
+
+// Keys let go in the menu or during the pause were not heard by the players,
+// who would otherwise run on by themselves.
+void PlayState::TakeDirectionsFromHeldKeys() const {
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        if (const auto controller = player->GetComponent<PlayerController>()) {
+            controller->TakeDirectionFromHeldKeys();
+        }
+    }
 }

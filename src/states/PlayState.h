@@ -30,6 +30,7 @@ public:
 
 private:
     void BenchExtraPlayers() const;
+    void TakeDirectionsFromHeldKeys() const;
     void ShowHit(const GameObject& player);
     void ShowHud();
 

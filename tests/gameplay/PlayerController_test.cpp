@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -293,18 +294,109 @@ TEST_F(PlayerControllerTest, PlayerAtRestIsNotPushedAndKeepsItsLastRotation) {
     EXPECT_TRUE(player.body->pendingForces.empty());
 }
 
-TEST_F(PlayerControllerTest, KeyReleasedInTheMenuLeavesItsAxisSetForTheNextPlay) {
+TEST_F(PlayerControllerTest, TheDirectionIsTakenFromTheDirectionKeysHeldNow) {
+    const struct {
+        const char* what;
+        std::vector<Key> held;
+        sf::Vector2f direction;
+    } cases[] = {
+        {"none", {}, {0.f, 0.f}},
+        {"up", {Key::W}, {0.f, -1.f}},
+        {"left", {Key::A}, {-1.f, 0.f}},
+        {"down", {Key::S}, {0.f, 1.f}},
+        {"right", {Key::D}, {1.f, 0.f}},
+        {"down and right, rescaled", {Key::S, Key::D}, {kDiagonal, kDiagonal}},
+        {"up and left, rescaled", {Key::W, Key::A}, {-kDiagonal, -kDiagonal}},
+        {"left and right cancel", {Key::A, Key::D}, {0.f, 0.f}},
+        {"up and down cancel, left stays", {Key::W, Key::S, Key::A}, {-1.f, 0.f}},
+        {"dash, deflect and another player's key move nobody", {Key::E, Key::Q, Key::Up}, {0.f, 0.f}},
+    };
     const TestPlayer player = AddPlayer(0);
-    EnterPlay();
-    keyboard.Hold(Key::A);
-    Frame();
-    Frame();
-    states->SwitchState("MainMenuState");
-    keyboard.Release(Key::A);
-    Frame();
-    EnterPlay();
+    AddPlayer(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Key key : {Key::W, Key::A, Key::S, Key::D, Key::E, Key::Q, Key::Up}) {
+            keyboard.Release(key);
+        }
+        for (const Key key : c.held) {
+            keyboard.Hold(key);
+        }
+        Frame();
+        player.controller->direction = {0.3f, -0.6f};
+        player.controller->TakeDirectionFromHeldKeys();
+        ExpectNear(player.controller->direction, c.direction);
+    }
+}
 
-    ExpectNear(player.controller->direction, {-1.f, 0.f});
+// Hold a key in play, let play stand still, let go of the key there, and come back to play.
+TEST_F(PlayerControllerTest, AKeyLetGoWhilePlayStoodStillNoLongerMovesAnyPlayerWhenPlayGoesOn) {
+    const struct {
+        const char* what;
+        std::function<void()> standStill;
+        std::function<void()> goOn;
+    } cases[] = {
+        {"leaving for the menu", [&] { keyboard.Tap(Key::Space); }, [&] { keyboard.Tap(Key::Space); }},
+        {"the round ending with every player hit",
+         [&] {
+             for (const auto& player : GameObjectManager::Instance()->players) {
+                 player->active = false;
+             }
+             states->playState->Update(kFrame);
+             ASSERT_EQ(states->GetCurrentStateName(), "MainMenuState");
+         },
+         [&] { keyboard.Tap(Key::Space); }},
+        {"a pause", [&] { keyboard.Tap(Key::P); }, [&] { keyboard.Tap(Key::P); }},
+    };
+    const std::vector<Key> heldKeys = {Key::A, Key::Down, Key::I, Key::Numpad6};
+    std::vector<TestPlayer> players;
+    for (int id = 0; id < 4; ++id) {
+        players.push_back(AddPlayer(id));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnterPlay();
+        for (const Key key : heldKeys) {
+            keyboard.Hold(key);
+        }
+        Frame();
+        Frame();
+        for (const auto& player : players) {
+            ASSERT_NE(player.controller->direction, sf::Vector2f(0.f, 0.f));
+        }
+        c.standStill();
+        ASSERT_TRUE(states->GetCurrentStateName() != "PlayState" || states->playState->paused);
+        for (const Key key : heldKeys) {
+            keyboard.Release(key);
+        }
+        Frame();
+        c.goOn();
+        ASSERT_EQ(states->GetCurrentStateName(), "PlayState");
+        ASSERT_FALSE(states->playState->paused);
+
+        for (const auto& player : players) {
+            SCOPED_TRACE("player " + std::to_string(player.controller->playerId + 1));
+            EXPECT_EQ(player.controller->direction, sf::Vector2f(0.f, 0.f));
+            player.body->pendingForces.clear();
+            player.controller->Update(kFrame);
+            EXPECT_TRUE(player.body->pendingForces.empty()) << "pushed by a key let go";
+        }
+        states->SwitchState("MainMenuState");
+    }
+}
+
+TEST_F(PlayerControllerTest, AKeyPressedWhilePlayStoodStillAndHeldOnMovesThePlayerAsSoonAsPlayGoesOn) {
+    const TestPlayer player = AddPlayer(0);
+    keyboard.Hold(Key::D);
+    Frame();
+    EnterPlay();
+    ExpectNear(player.controller->direction, {1.f, 0.f});
+
+    keyboard.Tap(Key::P);
+    keyboard.Release(Key::D);
+    keyboard.Hold(Key::S);
+    Frame();
+    keyboard.Tap(Key::P);
+    ExpectNear(player.controller->direction, {0.f, 1.f});
 }
 
 TEST_F(PlayerControllerTest, SpaceTogglesBetweenMenuAndPlayForTheFirstPlayerOnly) {

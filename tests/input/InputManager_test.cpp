@@ -82,6 +82,119 @@ TEST_P(InputManagerScript, EachUpdateGivesAWatchedKeyOneEventFromItsStateNowAndB
 INSTANTIATE_TEST_SUITE_P(InputManager, InputManagerScript, testing::ValuesIn(kScripts),
                          [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
+namespace {
+
+// One step of what happens to key A between updates, and what an update gives.
+enum class Step { Hold, LetGo, WindowPress, WindowRelease, LoseFocus, GainFocus, Update };
+
+struct StepCase {
+    const char* name;
+    std::vector<Step> steps;
+    // What each update gives, in order.
+    std::vector<KeyEvent> events;
+};
+
+using S = Step;
+using E = KeyEvent;
+
+const std::vector<StepCase> kStepScripts = {
+    // A tap shorter than a frame: the key is up again by the update, but the window saw it.
+    {"ATapBetweenTwoUpdatesIsPressedThenReleased",
+     {S::Hold, S::WindowPress, S::LetGo, S::WindowRelease, S::Update, S::Update, S::Update},
+     {E::Pressed, E::Released, E::Idle}},
+    {"ATapWhileTheKeyIsHeldIsNoSecondPress",
+     {S::Hold, S::WindowPress, S::Update, S::WindowPress, S::Update, S::LetGo, S::Update},
+     {E::Pressed, E::Held, E::Released}},
+    {"TwoTapsWithinOneFrameOfEachOtherAreTwoPresses",
+     {S::WindowPress, S::WindowRelease, S::Update, S::WindowPress, S::WindowRelease, S::Update, S::Update, S::Update},
+     {E::Pressed, E::Released, E::Pressed, E::Released}},
+    {"AHeldKeyLetGoAndPressedAgainWithinAFrameIsReleasedThenPressed",
+     {S::Hold, S::Update, S::WindowRelease, S::WindowPress, S::Update, S::Update, S::Update},
+     {E::Pressed, E::Released, E::Pressed, E::Held}},
+    {"AWindowPressCountsForOneUpdateOnly",
+     {S::WindowPress, S::Update, S::Update, S::Hold, S::Update}, {E::Pressed, E::Released, E::Pressed}},
+    // Another window takes the focus while the key is held.
+    {"LosingTheFocusLetsGoOfAHeldKey",
+     {S::Hold, S::Update, S::LoseFocus, S::Update, S::Update}, {E::Pressed, E::Released, E::Idle}},
+    {"KeysPressedForAnotherWindowDoNotCount",
+     {S::LoseFocus, S::Hold, S::WindowPress, S::Update, S::LetGo, S::WindowPress, S::Update},
+     {E::Idle, E::Idle}},
+    {"AKeyHeldAsTheFocusComesBackCountsFromItsNextPress",
+     {S::LoseFocus, S::Hold, S::Update, S::GainFocus, S::Update, S::Update, S::LetGo, S::Update, S::Hold, S::Update},
+     {E::Idle, E::Idle, E::Idle, E::Idle, E::Pressed}},
+    {"AKeyHeldAsTheFocusCameBackCountsWhenLetGoAndPressedAgainWithinAFrame",
+     {S::LoseFocus, S::Hold, S::GainFocus, S::Update, S::WindowRelease, S::WindowPress, S::Update},
+     {E::Idle, E::Pressed}},
+    {"AKeyPressedInTheWindowAsSoonAsTheFocusCameBackCountsAtOnce",
+     {S::LoseFocus, S::Update, S::GainFocus, S::Hold, S::WindowPress, S::Update}, {E::Idle, E::Pressed}},
+    {"AKeyPressedInTheWindowBeforeItHadTheFocusDoesNotCount",
+     {S::LoseFocus, S::Hold, S::WindowPress, S::GainFocus, S::Update}, {E::Idle}},
+    {"FocusGainedWithoutHavingBeenLostChangesNothing",
+     {S::Hold, S::Update, S::GainFocus, S::Update}, {E::Pressed, E::Held}},
+};
+
+void PrintTo(const StepCase& script, std::ostream* out) {
+    *out << script.name;
+}
+
+class InputManagerSteps : public testing::TestWithParam<StepCase> {};
+
+}  // namespace
+
+TEST_P(InputManagerSteps, TheWindowsKeyEventsAndFocusDecideWhatCounts) {
+    InputManager* input = InputManager::Instance();
+    ScriptedKeyboard keyboard;
+    input->RegisterKey(Key::A);
+    const auto calls = RecordEvents(input, kAllEvents);
+
+    for (const Step step : GetParam().steps) {
+        switch (step) {
+            case Step::Hold: keyboard.Hold(Key::A); break;
+            case Step::LetGo: keyboard.Release(Key::A); break;
+            case Step::WindowPress: input->OnWindowKeyPressed(Key::A); break;
+            case Step::WindowRelease: input->OnWindowKeyReleased(Key::A); break;
+            case Step::LoseFocus: input->SetFocused(false); break;
+            case Step::GainFocus: input->SetFocused(true); break;
+            case Step::Update: input->Update(); break;
+        }
+    }
+
+    std::vector<Call> expected;
+    for (const KeyEvent event : GetParam().events) {
+        expected.emplace_back(event, Key::A);
+    }
+    EXPECT_EQ(*calls, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(InputManager, InputManagerSteps, testing::ValuesIn(kStepScripts),
+                         [](const testing::TestParamInfo<StepCase>& info) { return info.param.name; });
+
+TEST(InputManager, TheKeyboardInFocusShowsNoKeyWhileUnfocusedAndAKeyHeldSinceOnlyOnceLetGo) {
+    InputManager* input = InputManager::Instance();
+    ScriptedKeyboard keyboard;
+    keyboard.Hold(Key::B);
+    EXPECT_TRUE(input->ReadKeyboardInFocus().IsDown(Key::B));
+
+    input->SetFocused(false);
+    keyboard.Hold(Key::C);
+    EXPECT_FALSE(input->ReadKeyboardInFocus().IsDown(Key::B));
+    EXPECT_FALSE(input->ReadKeyboardInFocus().IsDown(Key::C));
+
+    input->SetFocused(true);
+    keyboard.Release(Key::C);
+    keyboard.Hold(Key::D);
+    EXPECT_FALSE(input->ReadKeyboardInFocus().IsDown(Key::B)) << "held since the focus went";
+    EXPECT_FALSE(input->ReadKeyboardInFocus().IsDown(Key::D)) << "pressed while the focus was away";
+    keyboard.Release(Key::B);
+    EXPECT_FALSE(input->ReadKeyboardInFocus().IsDown(Key::B));
+    keyboard.Hold(Key::B);
+    keyboard.Hold(Key::C);
+    const KeyboardState seen = input->ReadKeyboardInFocus();
+    EXPECT_TRUE(seen.IsDown(Key::B)) << "pressed again";
+    EXPECT_TRUE(seen.IsDown(Key::C)) << "let go while away and pressed again";
+    EXPECT_FALSE(seen.IsDown(Key::D));
+}
+
 TEST(InputManager, KeysAreTrackedEachOnItsOwn) {
     InputManager* input = InputManager::Instance();
     ScriptedKeyboard keyboard;

@@ -738,3 +738,173 @@ TEST(PlayedGame, BadInputEndsTheGameAtOnceWithItsReasonOrIsRiddenOutWithAWarning
         EXPECT_EQ(fs::exists(settingsFile), input.settings.has_value());
     }
 }
+
+namespace {
+
+// Player 1's lane down from its start, clear of crates to the wall at the bottom.
+const sf::Vector2i kLaneFrom(560, 200);
+const sf::Vector2i kLaneTo(880, 1079);
+const float kBottomWall = 1040.f;
+// A player let go of comes to rest within a few hundred pixels; one still pushed
+// runs on down to the wall.
+const float kWellAboveTheWall = kBottomWall - kPlayerSize / 2.f - 150.f;
+
+bool MenuGone(const WindowPicture& picture) {
+    return ShareShown(picture, MenuPicture(), {0, 0}, 24) < kGone;
+}
+
+// Presses player 1's key `key` (named `name` in the log) until a frame has seen it held.
+bool Press(const PlayedGame& played, const std::string& key, const std::string& name) {
+    return played.HoldUntilSeen(key, 1, name);
+}
+
+// Holds S down until a frame has seen it held; it stays down.
+bool StartHoldingDown(const PlayedGame& played) {
+    const long seen = played.LogCount(HeldLine(1, "S"));
+    return played.session.Run("xdotool keydown s") == 0 &&
+           WaitUntil([&] { return played.LogCount(HeldLine(1, "S")) > seen; }, PlayedGame::kTimeout);
+}
+
+// Lets go of S and waits for a frame that has seen it up.
+bool LetGoOfDown(const PlayedGame& played) {
+    return played.session.Run("xdotool keyup s") == 0 && Press(played, "q", "Q");
+}
+
+}  // namespace
+
+TEST(PlayedGame, AKeyLetGoInTheMenuOrDuringAPauseNoLongerMovesThePlayerWhenPlayGoesOn) {
+    PlayedGame played(Settings({{"players", "1"}}), WithoutSpawners);
+    std::unique_ptr<WindowPicture> picture;
+    StartToMenu(played, picture);
+    ASSERT_TRUE(played.TapSpace());
+    ASSERT_TRUE(played.WaitForPicture(PlayShown, picture));
+
+    // Down held into the menu and let go there.
+    ASSERT_TRUE(StartHoldingDown(played));
+    ASSERT_TRUE(played.TapSpace());
+    ASSERT_TRUE(played.WaitForPicture(MenuShown, picture)) << "Space did not bring the menu back";
+    ASSERT_TRUE(LetGoOfDown(played));
+    ASSERT_TRUE(played.TapSpace());
+    ASSERT_TRUE(played.WaitForPicture(MenuGone, picture)) << "Space did not start play again";
+    const auto rested = WaitForRest(played, kLaneFrom, kLaneTo);
+    ASSERT_TRUE(rested) << "player 1 never stood still";
+    const float startY = static_cast<float>(kPlayerStarts[0].y + kPlayerSize / 2);
+    EXPECT_NEAR(rested->y, startY, 10.f) << "player 1 ran off by itself";
+
+    // Down held into a pause and let go there.
+    ASSERT_TRUE(StartHoldingDown(played));
+    ASSERT_TRUE(Press(played, "p", "P"));
+    ASSERT_TRUE(played.LogShows("[INFO][PlayState]Paused"));
+    ASSERT_TRUE(LetGoOfDown(played));
+    ASSERT_TRUE(Press(played, "p", "P"));
+    ASSERT_TRUE(played.LogShows("[INFO][PlayState]Resumed"));
+    const auto afterPause = WaitForRest(played, kLaneFrom, kLaneTo);
+    ASSERT_TRUE(afterPause) << "player 1 never stood still";
+    EXPECT_LT(afterPause->y, kWellAboveTheWall) << "player 1 ran on to the wall by itself";
+
+    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+    ExitedCleanly(played);
+}
+
+TEST(PlayedGame, ATapShorterThanAFrameStillCounts) {
+    // Four frames a second: a tap of a few milliseconds falls between two frames.
+    PlayedGame played(Settings({{"fps", "4"}}), WithoutSpawners);
+    std::unique_ptr<WindowPicture> picture;
+    StartToMenu(played, picture);
+
+    ASSERT_EQ(played.session.Run("xdotool key space"), 0);
+    ASSERT_TRUE(played.WaitForPicture(PlayShown, picture)) << "the tap of Space did not start play";
+    const char* const expected[] = {"Paused", "Resumed", "Paused", "Resumed", "Paused"};
+    for (int tap = 1; tap <= 5; ++tap) {
+        SCOPED_TRACE("tap " + std::to_string(tap) + " of P");
+        ASSERT_EQ(played.session.Run("xdotool key p"), 0);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return played.LogCount("[INFO][PlayState]Paused") + played.LogCount("[INFO][PlayState]Resumed") == tap; },
+            PlayedGame::kTimeout));
+        EXPECT_TRUE(EndsWith(played.LogLines().back(), expected[tap - 1])) << played.LogLines().back();
+    }
+    ASSERT_EQ(played.session.Run("xdotool key Escape"), 0);
+    EXPECT_TRUE(ExitedCleanly(played));
+}
+
+namespace {
+
+// Another program's window, which takes the keyboard focus from the game when activated.
+class OtherWindow {
+public:
+    static constexpr const char* kTitle = "another program";
+
+    explicit OtherWindow(const XSession& session)
+        : session(session),
+          program({"xmessage", "-title", kTitle, "-geometry", "+0+0", "another program"},
+                  {{session.environment()}}) {}
+
+    bool Shown() const { return session.WaitForWindow(kTitle, PlayedGame::kTimeout); }
+    bool TakeFocus() const { return Focus(kTitle); }
+    bool GiveFocusBackToTheGame() const { return Focus("Tandrel"); }
+
+private:
+    bool Focus(const std::string& title) const {
+        return WaitUntil(
+            [&] {
+                session.Run("xdotool search --name '^" + title + "$' windowactivate");
+                return session.Output("xdotool getactivewindow getwindowname") == title + "\n";
+            },
+            PlayedGame::kTimeout);
+    }
+
+    const XSession& session;
+    ChildProcess program;
+};
+
+bool HoverShown(const WindowPicture& picture, const char* button, sf::Vector2i at) {
+    return ShareShown(picture, Button(button), at) > kShown;
+}
+
+bool MenuPictureShown(const WindowPicture& picture) {
+    return ShareShown(picture, MenuPicture(), {0, 0}, 24) > kShown;
+}
+
+}  // namespace
+
+TEST(PlayedGame, KeysTypedInAnotherWindowDoNothingAndOneHeldAsTheFocusComesBackCountsFromItsNextPress) {
+    PlayedGame played(Settings(), WithoutSpawners);
+    std::unique_ptr<WindowPicture> picture;
+    StartToMenu(played, picture);
+    const OtherWindow other(played.session);
+    ASSERT_TRUE(other.Shown());
+    ASSERT_TRUE(other.TakeFocus()) << "the other window did not take the focus";
+
+    // Each key is held in the other window until the game has drawn a frame that shows the
+    // pointer over a button (the pointer reaches the game whichever window has the focus).
+    ASSERT_EQ(played.session.Run("xdotool keydown space"), 0);
+    ASSERT_TRUE(played.PointAt(kPlayButtonCentre.x, kPlayButtonCentre.y));
+    ASSERT_TRUE(played.WaitForPicture(
+        [](const WindowPicture& p) { return HoverShown(p, "PlayButtonHover.png", kPlayButton); }, picture))
+        << "no hovered Play button: Space typed in another window started play";
+    played.session.Run("xdotool keyup space");
+    EXPECT_TRUE(MenuPictureShown(*picture)) << "Space typed in another window started play";
+
+    ASSERT_EQ(played.session.Run("xdotool keydown Escape"), 0);
+    ASSERT_TRUE(played.PointAt(kQuitButtonCentre.x, kQuitButtonCentre.y));
+    ASSERT_TRUE(played.WaitForPicture(
+        [](const WindowPicture& p) { return HoverShown(p, "QuitButtonHover.png", kQuitButton); }, picture))
+        << "no hovered Quit button: Escape typed in another window quit the game";
+    played.session.Run("xdotool keyup Escape");
+    EXPECT_TRUE(played.game->Running()) << "Escape typed in another window quit the game";
+
+    // Space pressed in the other window and still held as the game gets the focus back.
+    ASSERT_TRUE(played.PointAt(10, 1070));
+    ASSERT_EQ(played.session.Run("xdotool keydown space"), 0);
+    ASSERT_TRUE(other.GiveFocusBackToTheGame()) << "the game did not get the focus back";
+    ASSERT_TRUE(Press(played, "q", "Q"));
+    played.session.Run("xdotool keyup space");
+    ASSERT_TRUE(Press(played, "q", "Q"));
+    ASSERT_TRUE(played.WaitForPicture(MenuShown, picture));
+    EXPECT_EQ(played.LogCount(HeldLine(1, "Space")), 0) << "Space held from the other window counted";
+
+    ASSERT_TRUE(played.TapSpace());
+    EXPECT_TRUE(played.WaitForPicture(PlayShown, picture)) << "the next press of Space did not start play";
+    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+    ExitedCleanly(played);
+}
