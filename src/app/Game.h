@@ -5,7 +5,7 @@
 #include <SFML/System/Time.hpp>
 #include <memory>
 
-#include "core/GameFolders.h"
+#include "app/GameFolders.h"
 
 class AssetManager;
 class GameObjectManager;

@@ -1,4 +1,4 @@
-#include "core/GameFolders.h"
+#include "app/GameFolders.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,29 +2,24 @@
 #include <exception>
 #include <iostream>
 
-#include "core/CommandLine.h"
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/GameFolders.h"
 #include "core/Debug.h"
-#include "core/Display.h"
-#include "core/Game.h"
-#include "core/GameFolders.h"
+#include "core/DisplayConnection.h"
 
 namespace {
 
 // The window object reaches for the display as soon as it exists, so the
-// check comes before the Game is made; the log is opened here to say why.
-bool DisplayReady(const GameFolders& folders) {
-    if (CanOpenDisplay()) {
-        return true;
-    }
-    Debug::logPath = folders.logs;
-    if (Debug::Init()) {
-        Debug::Log<Game>("Cannot open a window: no display (DISPLAY names no reachable X server)", LogLevel::Error);
-    }
-    return false;
-}
-
+// display is reached before the Game is made, and held while it runs; the log
+// is opened here to say why there is none.
 bool RunGame(const GameFolders& folders) {
-    if (!DisplayReady(folders)) {
+    const DisplayConnection display;
+    if (!display.IsOpen()) {
+        Debug::logPath = folders.logs;
+        if (Debug::Init()) {
+            Debug::Log<Game>(display.Problem(), LogLevel::Error);
+        }
         return false;
     }
     Game game{};
