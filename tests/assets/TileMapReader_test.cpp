@@ -439,6 +439,14 @@ TEST(TileMapReader, RefusesMapsBeyondWhatAnArenaCanUse) {
         {"nesting hidden after a comment and a quoted '>'",
          "<!-- <a> -->" + MapOf("<x note=\"/>\">" + Nested("group", 64) + "</x>"),
          "elements are nested more than 64 deep, far deeper than any map"},
+        {"closing tags in a DOCTYPE's internal subset, which the parser skips, before deeper nesting (1.1 MB)",
+         "<!DOCTYPE map [" + Repeated("</g>", 100000) + "]>" + MapOf(Nested("g", 100000)),
+         "the file has a DOCTYPE with an internal subset, which no map needs"},
+        {"an internal subset inside the map", MapOf("<!DOCTYPE g [<!ELEMENT g ANY>]>" + Nested("g", 3)),
+         "the file has a DOCTYPE with an internal subset, which no map needs"},
+        {"stray closing tags before the map do not buy nesting",
+         Repeated("</g>", 10) + MapOf(Nested("g", 64)),
+         "elements are nested more than 64 deep, far deeper than any map"},
         {"layers that are small alone and too many cells together",
          MapOf(SizedLayer("A", 724, 724) + SizedLayer("B", 1, 113)),
          "layer \"B\" is too large: 1 x 113 cells take the map past 524288 cells in all its layers"},
@@ -473,6 +481,8 @@ TEST(TileMapReader, RefusesMapsBeyondWhatAnArenaCanUse) {
 TEST(TileMapReader, ReadsWhatTiledAddsForDrawingItsMapsFaithfully) {
     const std::vector<ReadCase> cases = {
         {"a map as deep as the nesting limit", MapOf(Nested("group", 63)), kMapHeader},
+        {"a DOCTYPE without an internal subset",
+         TiledMapWith("<map ", "<!DOCTYPE map SYSTEM \"map.dtd\">\n<map "), kTiledMapRecord},
         {"a layer at the cell limit", MapOf(SizedLayer("A", 1024, 512)), ""},
         {"tilesets up to the limit", MapOf(Repeated(" <tileset firstgid=\"1\" source=\"a.tsx\"/>\n", 256)), ""},
         {"margin, spacing and the transparent colour of a tileset",
