@@ -4,11 +4,13 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -223,7 +225,8 @@ TEST_F(LoadMapTest, AMapPathNamingADirectoryGivesOneErrorLineAndBuildsNothing) {
     EXPECT_NO_THROW(loaded = LoadMap("folder.tmx"));
 
     EXPECT_FALSE(loaded);
-    EXPECT_EQ(MapLog(), std::vector<std::string>{kError + "Couldn't load map at: ../assets/Maps/"});
+    EXPECT_EQ(MapLog(),
+              std::vector<std::string>{kError + "Couldn't load map ../assets/Maps/folder.tmx: not a regular file"});
     EXPECT_TRUE(GameObjectManager::Instance()->gameObjects.empty());
 }
 
@@ -332,12 +335,24 @@ TEST_F(LoadMapTest, APlayerIdOfMinusThreeCreatesNothingAndLogsNothing) {
     EXPECT_TRUE(GameObjectManager::Instance()->players.empty());
 }
 
-TEST_F(LoadMapTest, AMapPathNamingADirectoryIsRefusedLikeAMissingMap) {
-    std::filesystem::create_directories(tree.root() / "assets" / "Maps" / kMapFile);
+// A FIFO would block the game in open() for good, a device feed it without end.
+TEST_F(LoadMapTest, AMapPathNamingAnythingButARegularFileIsRefusedAtOnceNamingIt) {
+    const auto map = tree.root() / "assets" / "Maps" / kMapFile;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a directory", [&] { std::filesystem::create_directories(map); }},
+        {"a FIFO nobody writes to", [&] { ASSERT_EQ(mkfifo(map.c_str(), 0644), 0); }},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", map); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(map);
+        make();
 
-    EXPECT_FALSE(LoadMap());
+        EXPECT_FALSE(LoadMap());
 
-    EXPECT_EQ(ErrorLines(), std::vector<std::string>{kError + "Couldn't load map at: ../assets/Maps/"});
+        EXPECT_EQ(MapLog(),
+                  std::vector<std::string>{kError + "Couldn't load map ../assets/Maps/test.tmx: not a regular file"});
+    }
 }
 
 struct PlayerOneCase {

@@ -168,7 +168,7 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
              fs::create_directories(tree.root() / "assets" / "Maps" / "topdowntest01.tmx");
          },
          {},
-         "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/",
+         "[ERROR][AssetManager]Couldn't load map ../assets/Maps/topdowntest01.tmx: not a regular file",
          "map"},
         {"no display",
          [](const TempGameTree& tree) { tree.CopyShippedSettings(); },
