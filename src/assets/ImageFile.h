@@ -13,7 +13,7 @@
 class ImageFile {
 public:
     // No side of a picture may exceed this, nor the graphics card's texture limit.
-    static const unsigned int kMaxSide = 8192;
+    static constexpr unsigned int kMaxSide = 8192;
 
     // Opens `path` (a regular file only) and reads the picture's size. False,
     // with `why` ending the log line, when it is not there, is no picture

@@ -64,9 +64,9 @@ private:
 };
 
 // What the level's pictures (tileset images and object textures, each file
-// counted once) may hold together: one picture of the largest size allowed.
-// An arena of 1920 x 1080 needs a small part of it.
-const unsigned long long kMaxLevelPixels = 1ull << 26;
+// counted once) may hold together: 4096 x 4096 pixels, 64 MiB decoded, eight
+// times the 1920 x 1080 arena. The shipped level uses a small part of it.
+const unsigned long long kMaxLevelPixels = 1ull << 24;
 
 // Cuts a tile layer into one sprite per non-empty cell, in cell order, each
 // showing its tile (found past the tileset's margin and spacing, turned by the
