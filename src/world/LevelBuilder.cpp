@@ -1,4 +1,4 @@
-#include "assets/LevelBuilder.h"
+#include "world/LevelBuilder.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <cmath>
@@ -11,8 +11,8 @@
 #include "assets/ImageFile.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/ObjectTag.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 
