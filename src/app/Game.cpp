@@ -36,7 +36,7 @@ bool Game::Run() {
 }
 
 bool Game::Init() {
-    if (!Debug::Init()) {
+    if (!OpenLog()) {
         return false;
     }
     if (!LoadSettings()) {
@@ -46,6 +46,7 @@ bool Game::Init() {
     CreateGui();
     FitViewToWindow(window.getSize());
     FetchManagers();
+    assetManager->UseAssetsFolder(folders.assets);
     // Keys count only while the window has the focus; its focus events follow.
     inputManager->SetFocused(window.hasFocus());
     renderManager->drawDebug = settingsManager->outlines;
@@ -58,8 +59,17 @@ bool Game::Init() {
     return EnterMainMenu();
 }
 
+bool Game::OpenLog() {
+    Debug::logPath = folders.logs;
+    return Debug::Init();
+}
+
 bool Game::LoadSettings() {
     settingsManager = SettingsManager::Instance();
+    if (!folders.ProvideSettings()) {
+        return false;
+    }
+    settingsManager->path = folders.settings;
     return settingsManager->Load();
 }
 
