@@ -94,6 +94,7 @@ TEST(InstalledGame, StartsAnywhereForAUserWithAnEmptyHomeMakingTheirSettingsAndL
     {
         auto game = user.Start();
         ASSERT_TRUE(user.session.WaitForWindow("Tandrel", kTimeout)) << user.Errors();
+        ASSERT_TRUE(user.session.WaitForFocus("Tandrel", kTimeout));
         EXPECT_TRUE(user.LogShows(" of the playlist")) << "no music:\n" << ReadWholeFile(user.Log());
         EXPECT_EQ(user.Quit(*game), 0) << user.Errors();
     }
@@ -111,6 +112,7 @@ TEST(InstalledGame, StartsAnywhereForAUserWithAnEmptyHomeMakingTheirSettingsAndL
     {
         auto game = user.Start();
         ASSERT_TRUE(user.session.WaitForWindow("Tandrel", kTimeout)) << user.Errors();
+        ASSERT_TRUE(user.session.WaitForFocus("Tandrel", kTimeout));
         std::unique_ptr<WindowPicture> picture;
         EXPECT_TRUE(WaitForPicture(user.session, MenuPictureShown, picture, kTimeout))
             << "the full-screen menu of the user's settings never showed";
@@ -130,6 +132,7 @@ TEST(InstalledGame, StartsAnywhereForAUserWithAnEmptyHomeMakingTheirSettingsAndL
     {
         auto game = user.Start({"--settings", "party.txt"});
         ASSERT_TRUE(user.session.WaitForWindow("Tandrel", kTimeout)) << user.Errors();
+        ASSERT_TRUE(user.session.WaitForFocus("Tandrel", kTimeout));
         EXPECT_TRUE(user.LogShows("Window of 800 x 600 pixels, frame-rate limit 60 (0 is none)"))
             << ReadWholeFile(user.Log());
         EXPECT_EQ(user.Quit(*game), 0) << user.Errors();

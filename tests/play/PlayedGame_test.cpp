@@ -848,7 +848,7 @@ private:
         return WaitUntil(
             [&] {
                 session.Run("xdotool search --name '^" + title + "$' windowactivate");
-                return session.Output("xdotool getactivewindow getwindowname") == title + "\n";
+                return session.Output("xdotool getwindowfocus getwindowname") == title + "\n";
             },
             PlayedGame::kTimeout);
     }

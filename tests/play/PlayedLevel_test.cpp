@@ -134,6 +134,7 @@ TEST(PlayedLevel, TheShippedGamePlaysWithTheKeyboardAndQuitsOnEscape) {
     const std::string errorsPath = (tree.root() / "stderr.txt").string();
     ChildProcess game({TANDREL_BINARY}, {{session.environment(), "ALSOFT_DRIVERS=null"}, "/dev/null", errorsPath});
     ASSERT_TRUE(session.WaitForWindow("Tandrel", kWindowTimeout)) << tree.ReadLog();
+    ASSERT_TRUE(session.WaitForFocus("Tandrel", kWindowTimeout));
     const auto logShows = [&](const std::string& end) {
         return WaitUntil([&] { return HasLineEndingWith(LinesOf(tree.ReadLog()), end); }, kLogTimeout);
     };
@@ -194,6 +195,7 @@ TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
     tree.WriteFile("config/settings.txt", settings);
     ChildProcess game({TANDREL_BINARY}, {{session.environment(), "ALSOFT_DRIVERS=null"}});
     ASSERT_TRUE(session.WaitForWindow("Tandrel", kWindowTimeout)) << tree.ReadLog();
+    ASSERT_TRUE(session.WaitForFocus("Tandrel", kWindowTimeout));
     // Player 1's avatar is 64 pixels wide with its top-left corner at (688, 248); this is red body.
     const sf::Vector2i playerOneBody(688 + 16, 248 + 32);
     const sf::Vector2i floorToTheRight = playerOneBody + sf::Vector2i(120, 0);

@@ -27,7 +27,7 @@ PlayedGame::PlayedGame(const std::string& settings, const std::function<void(con
 }
 
 bool PlayedGame::WaitForWindow() const {
-    return session.WaitForWindow("Tandrel", kTimeout);
+    return session.WaitForWindow("Tandrel", kTimeout) && session.WaitForFocus("Tandrel", kTimeout);
 }
 
 std::vector<std::string> PlayedGame::LogLines() const {

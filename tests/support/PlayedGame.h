@@ -27,6 +27,7 @@ public:
     explicit PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare = {},
                         const std::string& audioDrivers = "null");
 
+    // Waits until the game's window shows and has the keyboard focus.
     bool WaitForWindow() const;
     // Waits for a log line ending with `end`.
     bool LogShows(const std::string& end, std::chrono::milliseconds timeout = kTimeout) const;

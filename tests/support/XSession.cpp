@@ -83,6 +83,10 @@ bool XSession::WaitForWindow(const std::string& title, std::chrono::milliseconds
     return WaitUntil([&] { return Run("xdotool search --onlyvisible --name '^" + title + "$'") == 0; }, timeout);
 }
 
+bool XSession::WaitForFocus(const std::string& title, std::chrono::milliseconds timeout) const {
+    return WaitUntil([&] { return Output("xdotool getwindowfocus getwindowname") == title + "\n"; }, timeout);
+}
+
 std::string XSession::Output(const std::string& command) const {
     const std::string line = "DISPLAY=" + displayName + " " + command + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(line.c_str(), "r"), pclose);

@@ -27,6 +27,10 @@ public:
     int Run(const std::string& command) const;
     // Waits until a window titled exactly `title` is mapped on this display.
     bool WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) const;
+    // Waits until the window titled exactly `title` has the keyboard focus (the
+    // window manager gives it a moment after the window shows); the game counts
+    // no key pressed before.
+    bool WaitForFocus(const std::string& title, std::chrono::milliseconds timeout) const;
     // What a shell command against this display writes on its standard output.
     std::string Output(const std::string& command) const;
     // Makes this the display of the test process itself (for SFML windows and keyboard queries).
