@@ -19,9 +19,9 @@ bool DisplayReady() {
     return false;
 }
 
-bool RunGame() {
+Game::Outcome RunGame() {
     if (!DisplayReady()) {
-        return false;
+        return Game::Outcome::StartFailed;
     }
     Game game{};
     return game.Run();
@@ -33,8 +33,14 @@ bool RunGame() {
 // the log, its reason on standard error and exit status 1.
 int main() {
     try {
-        if (RunGame()) {
-            return 0;
+        switch (RunGame()) {
+            case Game::Outcome::Played:
+                return 0;
+            case Game::Outcome::SettingsUnsaved:
+                // The shutdown has said why.
+                return 1;
+            case Game::Outcome::StartFailed:
+                break;
         }
         std::cerr << "Tandrel could not start: " << Debug::FailureReport() << std::endl;
         return 1;
