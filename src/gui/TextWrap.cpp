@@ -22,6 +22,8 @@ void TrimTrailingBlanks(std::string& line) {
 std::string WrapText(const std::string& text, std::size_t lineLength) {
     std::string wrapped;
     std::string line;
+    // A line begun by a break drops the blanks it starts with.
+    bool broken = false;
     const auto finishLine = [&](std::string done) {
         TrimTrailingBlanks(done);
         wrapped += done + '\n';
@@ -30,6 +32,10 @@ std::string WrapText(const std::string& text, std::size_t lineLength) {
         if (c == '\n') {
             finishLine(line);
             line.clear();
+            broken = false;
+            continue;
+        }
+        if (broken && line.empty() && c == ' ') {
             continue;
         }
         line += c;
@@ -40,12 +46,14 @@ std::string WrapText(const std::string& text, std::size_t lineLength) {
         if (c == ' ') {
             finishLine(line);
             line.clear();
+            broken = true;
             continue;
         }
         const std::size_t cut = LastBreak(line.substr(0, line.size() - 1));
         if (cut > 0) {
             finishLine(line.substr(0, cut));
             line.erase(0, cut);
+            broken = true;
         }
     }
     TrimTrailingBlanks(line);

@@ -79,8 +79,10 @@ void ShowKeyClashes(Gui& gui) {
     const auto& clash = clashes.front();
     std::string text = nameByKey.at(clash.key) + " is both " + Described(clash.first) + " and " +
                        Described(clash.second);
-    if (clashes.size() > 1) {
-        text += ", and " + std::to_string(clashes.size() - 1) + " more keys are shared";
+    if (clashes.size() == 2) {
+        text += ", and 1 more pair shares a key";
+    } else if (clashes.size() > 2) {
+        text += ", and " + std::to_string(clashes.size() - 1) + " more pairs share keys";
     }
     text += ": change them in Options";
     gui.add(std::make_shared<TextButton>(kClashNoticePosition, kClashNoticeSize,
