@@ -32,7 +32,8 @@ const sf::Vector2f kCreditsPosition(1686.f, 944.f);
 // Below Quit, between the painted controls and Credits.
 const sf::Vector2f kClashNoticePosition(810.f, 960.f);
 const sf::Vector2f kClashNoticeSize(860.f, 90.f);
-const std::size_t kClashNoticeLineLength = 48;
+const unsigned int kClashNoticeTextSize = 22;
+const std::size_t kClashNoticeLineLength = 66;
 
 std::shared_ptr<ImageButton> MakeButton(const std::string& textureName, float top, std::function<void()> onPress) {
     return MakeMenuButton(textureName, {kButtonLeft, top}, std::move(onPress));
@@ -85,9 +86,10 @@ void ShowKeyClashes(Gui& gui) {
         text += ", and " + std::to_string(clashes.size() - 1) + " more pairs share keys";
     }
     text += ": change them in Options";
-    gui.add(std::make_shared<TextButton>(kClashNoticePosition, kClashNoticeSize,
-                                         WrapText(text, kClashNoticeLineLength)),
-            "clash notice");
+    auto notice = std::make_shared<TextButton>(kClashNoticePosition, kClashNoticeSize,
+                                               WrapText(text, kClashNoticeLineLength));
+    notice->setTextSize(kClashNoticeTextSize);
+    gui.add(notice, "clash notice");
 }
 
 }  // namespace

@@ -43,10 +43,11 @@ const sf::Vector2f kStepperSize(60.f, 60.f);
 const float kStepperGap = 10.f;
 const sf::Vector2f kToggleSize(kRowLabelSize.x + 2 * (kStepperSize.x + kStepperGap), kRowLabelSize.y);
 const sf::Vector2f kBackPosition(863.f, 950.f);
-// Left of Back, below the rows: room for three lines, a file's path among them.
-const sf::Vector2f kNoticePosition(40.f, 940.f);
-const sf::Vector2f kNoticeSize(800.f, 120.f);
-const std::size_t kNoticeLineLength = 46;
+// Left of Back, below the rows: room for five short lines, a file's path among them.
+const sf::Vector2f kNoticePosition(30.f, 930.f);
+const sf::Vector2f kNoticeSize(810.f, 140.f);
+const unsigned int kNoticeTextSize = 20;
+const std::size_t kNoticeLineLength = 66;
 // Over the menu picture, whose title and controls would read through the grid
 // and the rows; the picture stays faintly in view.
 const sf::Color kVeil(8, 10, 18, 225);
@@ -183,6 +184,7 @@ void OptionsState::Leave() {
 void OptionsState::ShowNotice(const std::string& text) {
     if (!notice) {
         notice = std::make_shared<TextButton>(kNoticePosition, kNoticeSize, "");
+        notice->setTextSize(kNoticeTextSize);
         GuiManager::Instance()->gui->add(notice, "save notice");
     }
     notice->setText(WrapText(text, kNoticeLineLength));

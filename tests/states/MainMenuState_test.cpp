@@ -135,7 +135,7 @@ TEST_F(MainMenuTest, TwoActionsOnOneKeyShowANoticeNamingBothUntilOneIsChanged) {
     states->SwitchState("MainMenuState");
     ASSERT_NE(ClashNotice(), nullptr);
     EXPECT_EQ(ClashNotice()->getText(), WrapText("W is both player 1's up and player 4's dash: change them in Options",
-                                                 48));
+                                                 66));
 
     settings->keybinds["player3"]["left"] = sf::Keyboard::A;
     states->SwitchState("OptionsState");
@@ -144,7 +144,7 @@ TEST_F(MainMenuTest, TwoActionsOnOneKeyShowANoticeNamingBothUntilOneIsChanged) {
     EXPECT_EQ(ClashNotice()->getText(),
               WrapText("W is both player 1's up and player 4's dash, and 1 more pair shares a key: change them in "
                        "Options",
-                       48));
+                       66));
 
     settings->SetKeybind("player4", "dash", sf::Keyboard::F4);
     settings->SetKeybind("player3", "left", sf::Keyboard::F3);

@@ -301,7 +301,7 @@ TEST_F(OptionsSaveTest, AFailedSaveKeepsTheScreenAndSaysWhyWithTheFilesPathAndLe
     EXPECT_EQ(Notice(), WrapText("Couldn't save the settings to " + path +
                                      ": Read-only file system while putting the new file in the old one's place; the "
                                      "file is left as it was. Back again leaves; the game tries once more as it ends.",
-                                 46));
+                                 66));
     EXPECT_TRUE(settings->file.modified) << "kept for the try at the end";
 
     Click("back");
@@ -317,7 +317,7 @@ TEST_F(OptionsSaveTest, AReadOnlyFileIsNamedOnTheScreenAndLeavingDoesNotWriteIt)
     states->SwitchState("OptionsState");
     EXPECT_EQ(Notice(), WrapText("The settings file " + path +
                                      " is read-only: changes made here last until the game ends",
-                                 46));
+                                 66));
 
     Click("volume up");
     Click("back");
