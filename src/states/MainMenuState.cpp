@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "app/Game.h"
 #include "assets/AssetManager.h"
-#include "core/Game.h"
-#include "core/GuiManager.h"
 #include "core/KeyNames.h"
 #include "core/SettingsManager.h"
+#include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
 #include "gui/TextButton.h"
 #include "gui/TextWrap.h"

@@ -6,11 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "core/Game.h"
-#include "core/GuiManager.h"
+#include "app/Game.h"
+#include "audio/AudioComponent.h"
 #include "core/SettingsManager.h"
 #include "gui/Backdrop.h"
 #include "gui/BindingGrid.h"
+#include "gui/GuiManager.h"
 #include "gui/TextButton.h"
 #include "gui/TextWrap.h"
 #include "input/InputManager.h"
@@ -18,7 +19,6 @@
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "rendering/RenderManager.h"
-#include "states/AudioComponent.h"
 #include "states/GameStateManager.h"
 #include "states/MenuButton.h"
 #include "states/PlayState.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
-#include "core/GuiManager.h"
 #include "core/SettingsManager.h"
+#include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
 #include "gui/TextButton.h"
 #include "gui/TextWrap.h"
