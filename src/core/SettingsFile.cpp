@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Debug.h"
+#include "core/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -150,19 +151,18 @@ std::string SettingsFile::AbsolutePath() const {
 }
 
 SettingsFile::TextRead SettingsFile::ReadText(std::string& text, std::string& reason) const {
-    Descriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) {
-        const int error = errno;
-        reason = std::strerror(error);
-        return error == ENOENT ? TextRead::Missing : TextRead::Unreadable;
+    // Only a regular file: a FIFO here would block the game for good.
+    RegularFile file;
+    if (!file.Open(fileName)) {
+        // Nothing at the path is the one failure a save may write through.
+        const bool missing = file.Why().empty();
+        reason = missing ? std::strerror(ENOENT) : file.Why().substr(std::string(": ").size());
+        return missing ? TextRead::Missing : TextRead::Unreadable;
     }
     text.clear();
     char buffer[4096];
     for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
+        const sf::Int64 count = file.read(buffer, sizeof buffer);
         if (count < 0) {
             reason = std::strerror(errno);
             return TextRead::Unreadable;
@@ -171,7 +171,7 @@ SettingsFile::TextRead SettingsFile::ReadText(std::string& text, std::string& re
             return TextRead::Read;
         }
         text.append(buffer, static_cast<std::size_t>(count));
-        // Stops a device that never ends (/dev/zero) as soon as it passes the limit.
+        // Read no further than the limit, even from a file that grows meanwhile.
         if (text.size() > kMaxBytes) {
             reason = "it is larger than " + std::to_string(kMaxBytes) + " bytes, far more than settings take";
             return TextRead::TooLarge;
