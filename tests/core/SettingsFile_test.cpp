@@ -267,10 +267,13 @@ TEST_F(SettingsFileTest, AFileUpToTheSizeLimitIsReadAndOneByteMoreIsRefused) {
     EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[ERROR][SettingsFile]" + problem), 1);
 }
 
-TEST_F(SettingsFileTest, ADeviceThatNeverEndsIsRefusedOnceItPassesTheLimit) {
+TEST_F(SettingsFileTest, ADeviceThatNeverEndsIsRefusedAtOnce) {
     file.fileName = "/dev/zero";
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(file.Read());
+    testing::internal::GetCapturedStderr();
     EXPECT_TRUE(file.entries.empty());
+    EXPECT_EQ(file.Problem(), "Couldn't read the settings file /dev/zero: not a regular file");
 }
 
 TEST_F(SettingsFileTest, SaveWithoutAFileWritesEveryEntrySortedByKey) {
@@ -639,7 +642,7 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNotReplacedBySortedEnt
     EXPECT_FALSE(file.Save());
 
     EXPECT_EQ(file.Problem(), "Couldn't save the settings to " + file.fileName +
-                                  ": Is a directory while reading the file as it is; the file is left as it was");
+                                  ": not a regular file while reading the file as it is; the file is left as it was");
     EXPECT_TRUE(fs::is_directory(file.fileName));
 }
 
