@@ -18,6 +18,7 @@
 #include "assets/AssetManager.h"
 #include "audio/AudioComponent.h"
 #include "core/Debug.h"
+#include "core/SoundDevice.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -271,6 +272,21 @@ TEST_F(LoadAssetsTest, MusicAndTheFontStillReadTheirFilesAfterLoading) {
     track->play();
     EXPECT_TRUE(WaitUntil([&] { return track->getPlayingOffset() > sf::Time::Zero; }, std::chrono::seconds(20)));
     track->stop();
+}
+
+TEST_F(LoadAssetsTest, WithNoSoundDeviceNoTrackOrSoundIsMadeAndTheJukeboxHasNothingToPlay) {
+    SoundDevice::probe = [] { return false; };
+
+    ASSERT_TRUE(assets->LoadAssets());
+
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"[12:34:56][WARNING][SoundDevice]No sound device can be opened; "
+                                                   "the game goes on without sound"});
+    EXPECT_TRUE(assets->music.empty());
+    EXPECT_TRUE(assets->sounds.empty());
+    const auto jukebox = Named("Jukebox");
+    ASSERT_NE(jukebox, nullptr);
+    EXPECT_TRUE(jukebox->GetComponent<AudioComponent>()->playlist.empty());
+    EXPECT_EQ(objects->players.size(), 1u) << "the level was built";
 }
 
 TEST_F(LoadAssetsTest, AMissingFontIsOneWarningAndLoadingGoesOnWithoutText) {
