@@ -1,5 +1,6 @@
 #include "gui/BindingGrid.h"
 
+#include "core/Debug.h"
 #include "core/KeyNames.h"
 #include "core/SettingsManager.h"
 
@@ -73,7 +74,10 @@ void BindingGrid::PressKey(sf::Keyboard::Key key) {
         }
         return;
     }
-    message->setText(rebinder.Press(key).message);
+    const std::string outcome = rebinder.Press(key).message;
+    // Logged too: what the player was told is the record of what happened.
+    Debug::Log<BindingGrid>(outcome, LogLevel::Info);
+    message->setText(outcome);
     Refresh();
 }
 

@@ -15,6 +15,7 @@
 #include "support/PlayedGame.h"
 #include "support/SettingsText.h"
 #include "support/TextLines.h"
+#include "support/WaitUntil.h"
 #include "support/WindowPicture.h"
 
 namespace {
@@ -96,5 +97,53 @@ TEST(PlayedScreens, EscapeOnTheCreditsGoesBackToTheMenuOverAnOpaquePanelAndTheGa
         << "Escape did not bring the menu back";
     EXPECT_TRUE(played.game->Running()) << "Escape on the credits quit the game";
 
+    QuitCleanly(played);
+}
+
+namespace {
+
+const sf::Vector2i kOptionsButtonCentre(960, 698);
+// Player 1's "right" cell on the options screen: its frame's left edge, and its middle.
+const sf::Vector2i kRightCellFrame(1066, 240);
+const sf::Vector2i kRightCellCentre(1160, 240);
+const sf::Color kCellFrame(120, 130, 150);
+const sf::Color kWaitingCellFrame(255, 200, 40);
+
+void OpenOptions(PlayedGame& played, std::unique_ptr<WindowPicture>& picture) {
+    ASSERT_TRUE(played.Click(kOptionsButtonCentre.x, kOptionsButtonCentre.y));
+    ASSERT_TRUE(played.WaitForPicture(
+        [](const WindowPicture& p) { return Near(p.At(kRightCellFrame), kCellFrame, 8); }, picture))
+        << "the options screen did not show its key grid";
+}
+
+}  // namespace
+
+TEST(PlayedScreens, RebindingToAKeyTheGameCannotNameSaysThatKeyCannotBeUsed) {
+    PlayedGame played(Settings());
+    std::unique_ptr<WindowPicture> picture;
+    StartToMenu(played, picture);
+    OpenOptions(played, picture);
+    ASSERT_TRUE(played.Click(kRightCellCentre.x, kRightCellCentre.y));
+    ASSERT_TRUE(played.WaitForPicture(
+        [](const WindowPicture& p) { return Near(p.At(kRightCellFrame), kWaitingCellFrame, 8); }, picture))
+        << "the cell does not wait for a key";
+
+    const std::string said = "[INFO][BindingGrid]That key cannot be used; press another";
+    for (const char* key : {"Caps_Lock", "Print", "Num_Lock", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        const long before = played.LogCount(said);
+        EXPECT_TRUE(played.HoldUntil(key, [&] { return played.LogCount(said) > before; }))
+            << "nothing said:\n" << played.Log();
+        EXPECT_TRUE(Near(WindowPicture(played.session).At(kRightCellFrame), kWaitingCellFrame, 8))
+            << "the cell stopped waiting";
+    }
+
+    // Escape cancels the waiting cell, the next goes back to the menu, and the one after quits.
+    ASSERT_TRUE(played.HoldUntil("Escape", [&] {
+        return !Near(WindowPicture(played.session).At(kRightCellFrame), kWaitingCellFrame, 8);
+    }));
+    // A frame with Escape up (seen by player 1's deflect key, which does nothing here) before the next press.
+    ASSERT_TRUE(played.HoldUntilSeen("q", 1, "Q"));
+    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return MenuShown(WindowPicture(played.session)); }));
     QuitCleanly(played);
 }

@@ -70,6 +70,20 @@ TEST_F(BindingGridTest, AKeyInUseIsRefusedVisiblyAndEscapeThenCancelsWithoutLeav
     EXPECT_EQ(escapes, 1);
 }
 
+TEST_F(BindingGridTest, AKeyTheGameCannotNameSaysSoAndTheCellWaitsOn) {
+    // Unknown: Caps Lock, Print, the keypad's Enter, as the keyboard reports them.
+    grid.PressKey(Key::Unknown);
+    EXPECT_EQ(grid.Message(), "Click a key to change it") << "with no cell waiting, nothing to say";
+
+    ClickCell(kPlayerOne, kRight);
+    grid.PressKey(Key::Unknown);
+
+    EXPECT_EQ(grid.Message(), "That key cannot be used; press another");
+    EXPECT_EQ(grid.CellText(kPlayerOne, kRight), "D");
+    grid.PressKey(Key::H);
+    EXPECT_EQ(grid.CellText(kPlayerOne, kRight), "H") << "the cell still waited for a usable key";
+}
+
 TEST_F(BindingGridTest, KeysPressedWithNoCellChosenChangeNothing) {
     grid.PressKey(Key::H);
 
