@@ -13,8 +13,8 @@
 #include <chrono>
 #include <memory>
 
+#include "app/Game.h"
 #include "assets/AssetManager.h"
-#include "core/Game.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
 #include "objects/GameObject.h"

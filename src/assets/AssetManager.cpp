@@ -2,22 +2,22 @@
 
 #include <new>
 
-#include "assets/LevelBuilder.h"
 #include "assets/MapFile.h"
 #include "assets/PlainDisc.h"
 #include "assets/TileMapReader.h"
+#include "audio/AudioComponent.h"
 #include "core/Debug.h"
 #include "core/PlayArea.h"
 #include "core/SettingsManager.h"
 #include "gameplay/PlayerController.h"
 #include "objects/GameObject.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "objects/UpdateManager.h"
 #include "rendering/RenderManager.h"
 #include "rendering/SpriteComponent.h"
-#include "states/AudioComponent.h"
+#include "world/GameObjectFactory.h"
+#include "world/LevelBuilder.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "app/Game.h"
 #include "core/Angles.h"
 #include "core/Debug.h"
 #include "core/KeyNames.h"
-#include "core/Game.h"
 #include "core/SettingsManager.h"
 #include "gameplay/Direction.h"
 #include "input/InputManager.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/SoundEffects.h"
 #include "core/Angles.h"
 #include "gameplay/Direction.h"
 #include "gameplay/ProjectileController.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
-#include "states/SoundEffects.h"
 
 namespace {
 const int kPatternCount = 8;  // Multispiral is never drawn

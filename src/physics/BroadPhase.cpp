@@ -9,7 +9,7 @@
 #include "objects/ObjectTag.h"
 #include "physics/Circle.h"
 #include "physics/CollisionComponent.h"
-#include "physics/PairTest.h"
+#include "physics/PairKind.h"
 #include "physics/RigidBodyComponent.h"
 
 namespace {
@@ -119,7 +119,7 @@ bool Overlap(float left, float top, float right, float bottom, float otherLeft, 
 BroadPhase::BroadPhase() {
     for (int a = 0; a < kKinds; ++a) {
         for (int b = 0; b < kKinds; ++b) {
-            tested[a][b] = ChoosePairTest(TagsOf(a), TagsOf(b)) != PairTest::None;
+            tested[a][b] = ChoosePairKind(TagsOf(a), TagsOf(b)) != PairKind::None;
         }
     }
 }

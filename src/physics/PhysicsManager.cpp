@@ -8,9 +8,9 @@
 #include "objects/GameObject.h"
 #include "objects/ObjectTag.h"
 #include "physics/CollisionComponent.h"
-#include "physics/PairTest.h"
+#include "physics/PairKind.h"
 #include "physics/RigidBodyComponent.h"
-#include "physics/ShapeTests.h"
+#include "physics/ShapeOverlap.h"
 
 namespace {
 
@@ -165,13 +165,13 @@ void PhysicsManager::Detect() {
 
 void PhysicsManager::DetectPair(const std::shared_ptr<RigidBodyComponent>& a,
                                 const std::shared_ptr<RigidBodyComponent>& b) {
-    const PairTest test = ChoosePairTest(a->owner->tags, b->owner->tags);
-    if (test == PairTest::None || (a->mass == 0.f && b->mass == 0.f)) {
+    const PairKind test = ChoosePairKind(a->owner->tags, b->owner->tags);
+    if (test == PairKind::None || (a->mass == 0.f && b->mass == 0.f)) {
         return;
     }
     for (const auto& colliderA : a->colliders) {
         for (const auto& colliderB : b->colliders) {
-            if (test == PairTest::PlayerAndBullet) {
+            if (test == PairKind::PlayerAndBullet) {
                 const Circle* circleA = colliderA->AsCircle();
                 const Circle* circleB = colliderB->AsCircle();
                 if (circleA && circleB && TestCircleCircle(*circleA, *circleB).hit &&
@@ -180,7 +180,7 @@ void PhysicsManager::DetectPair(const std::shared_ptr<RigidBodyComponent>& a,
                 }
                 continue;
             }
-            const bool playerFirst = test == PairTest::PlayerThenBlocker;
+            const bool playerFirst = test == PairKind::PlayerThenBlocker;
             const Circle* circle = playerFirst ? colliderA->AsCircle() : colliderB->AsCircle();
             const sf::FloatRect* box = playerFirst ? colliderB->AsBox() : colliderA->AsBox();
             if (!circle || !box) {

@@ -1,7 +1,7 @@
 #include "states/CreditsState.h"
 
 #include "assets/AssetManager.h"
-#include "core/GuiManager.h"
+#include "gui/GuiManager.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "states/CreditsPanel.h"

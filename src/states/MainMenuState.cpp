@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "app/Game.h"
 #include "assets/AssetManager.h"
-#include "core/Game.h"
-#include "core/GuiManager.h"
+#include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"

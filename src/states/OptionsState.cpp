@@ -6,18 +6,18 @@
 #include <memory>
 #include <string>
 
-#include "core/Game.h"
-#include "core/GuiManager.h"
+#include "app/Game.h"
+#include "audio/AudioComponent.h"
 #include "core/SettingsManager.h"
 #include "gui/Backdrop.h"
 #include "gui/BindingGrid.h"
+#include "gui/GuiManager.h"
 #include "gui/TextButton.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "rendering/RenderManager.h"
-#include "states/AudioComponent.h"
 #include "states/GameStateManager.h"
 #include "states/MenuButton.h"
 #include "states/PlayState.h"

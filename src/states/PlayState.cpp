@@ -1,10 +1,11 @@
 #include "states/PlayState.h"
 
 #include "assets/AssetManager.h"
+#include "audio/SoundEffects.h"
 #include "core/Debug.h"
-#include "core/GuiManager.h"
 #include "gameplay/HitBurst.h"
 #include "gameplay/PlayerController.h"
+#include "gui/GuiManager.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/CircleCollisionComponent.h"
@@ -12,7 +13,6 @@
 #include "rendering/PlayerColours.h"
 #include "states/GameStateManager.h"
 #include "states/PauseOverlay.h"
-#include "states/SoundEffects.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
+#include "audio/AudioComponent.h"
 #include "core/Debug.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
@@ -21,7 +22,6 @@
 #include "objects/UpdateManager.h"
 #include "rendering/RenderManager.h"
 #include "rendering/SpriteComponent.h"
-#include "states/AudioComponent.h"
 #include "support/Canvas.h"
 #include "support/FixedClock.h"
 #include "support/GameFiles.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/Game.h"
 #include "assets/AssetManager.h"
-#include "core/Game.h"
 #include "support/FixedClock.h"
 #include "support/TempGameTree.h"
 

@@ -15,7 +15,6 @@
 #include "core/SettingsManager.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "physics/RigidBodyComponent.h"
 #include "states/GameStateManager.h"
@@ -24,6 +23,7 @@
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "objects/GameObject.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "physics/RigidBodyComponent.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "objects/GameObject.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "support/FrameLoopGame.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 const float kFrame = 1.f / 60.f;

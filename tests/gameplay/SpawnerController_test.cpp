@@ -12,11 +12,11 @@
 
 #include "gameplay/ProjectileController.h"
 #include "objects/GameObject.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/RigidBodyComponent.h"
 #include "support/HeardSounds.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "gameplay/ProjectileController.h"
 #include "gameplay/SpawnerController.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "support/PhysicsScene.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 

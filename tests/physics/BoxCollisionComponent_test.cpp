@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "objects/GameObject.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/RigidBodyComponent.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 

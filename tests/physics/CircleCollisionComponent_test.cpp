@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "objects/ObjectTag.h"
-#include "physics/ShapeTests.h"
+#include "physics/ShapeOverlap.h"
 #include "support/PhysicsScene.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "core/Debug.h"
 #include "objects/ObjectTag.h"
 #include "physics/RigidBodyComponent.h"
-#include "physics/ShapeTests.h"
+#include "physics/ShapeOverlap.h"
 #include "support/PhysicsScene.h"
 #include "support/ReleaseProbe.h"
 #include "support/TempGameTree.h"

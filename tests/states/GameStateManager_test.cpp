@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GuiManager.h"
+#include "gui/GuiManager.h"
 #include "objects/GameObject.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/RigidBodyComponent.h"
@@ -17,6 +16,7 @@
 #include "states/PauseOverlay.h"
 #include "support/CapturedLog.h"
 #include "support/MenuReady.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
-#include "core/GuiManager.h"
+#include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
-#include "core/GuiManager.h"
+#include "audio/AudioComponent.h"
 #include "core/SettingsManager.h"
 #include "gui/BindingGrid.h"
+#include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
 #include "gui/TextButton.h"
 #include "objects/GameObject.h"
@@ -19,7 +20,6 @@
 #include "objects/ObjectTag.h"
 #include "rendering/Letterbox.h"
 #include "rendering/RenderManager.h"
-#include "states/AudioComponent.h"
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
 #include "support/FrameLoopGame.h"
@@ -209,6 +209,21 @@ TEST_F(OptionsStateTest, BackAndEscapeBothReturnToTheMenu) {
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
 
     states->SwitchState("OptionsState");
+    keyboard.Hold(sf::Keyboard::Escape);
+    states->currentState->Update(1.f / 60.f);
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+}
+
+TEST_F(OptionsStateTest, AKeyAlreadyDownWhenTheScreenOpensIsNoPressUntilItIsPressedAgain) {
+    states->SwitchState("MainMenuState");
+    keyboard.Hold(sf::Keyboard::Escape);
+    states->SwitchState("OptionsState");
+
+    states->currentState->Update(1.f / 60.f);
+    EXPECT_EQ(states->GetCurrentStateName(), "OptionsState") << "Escape was down before the screen opened";
+
+    keyboard.Release(sf::Keyboard::Escape);
+    states->currentState->Update(1.f / 60.f);
     keyboard.Hold(sf::Keyboard::Escape);
     states->currentState->Update(1.f / 60.f);
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");

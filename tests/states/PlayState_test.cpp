@@ -14,7 +14,6 @@
 #include "gameplay/PlayerController.h"
 #include "gameplay/SpawnerController.h"
 #include "objects/GameObject.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/PhysicsManager.h"
@@ -30,6 +29,7 @@
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/TextLines.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 

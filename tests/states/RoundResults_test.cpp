@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
-#include "core/GuiManager.h"
 #include "gameplay/RoundRecord.h"
+#include "gui/GuiManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"

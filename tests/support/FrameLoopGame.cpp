@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/GuiManager.h"
+#include "gui/GuiManager.h"
 #include "input/InputManager.h"
 #include "objects/GameObjectManager.h"
 #include "objects/UpdateManager.h"

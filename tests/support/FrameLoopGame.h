@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Game.h"
+#include "app/Game.h"
 
 // A Game wired to the managers so that tests can run single frames through
 // Game::Update and Game::Draw without the start-up: no settings, assets or

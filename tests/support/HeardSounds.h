@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "states/SoundEffects.h"
+#include "audio/SoundEffects.h"
 
 // Registers a short stand-in under each of the game's sound names ("Hit",
 // "Shot") and, for as long as it exists, records every sound the game starts

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "assets/AssetManager.h"
-#include "core/GuiManager.h"
+#include "gui/GuiManager.h"
 #include "support/ProcessDisplay.h"
 
 void PrepareMainMenu() {

@@ -1,8 +1,8 @@
 #include "support/OneCallDrawing.h"
 
+#include "app/Game.h"
 #include "core/Debug.h"
-#include "core/Game.h"
-#include "core/GuiManager.h"
+#include "gui/GuiManager.h"
 #include "objects/GameObject.h"
 #include "physics/RigidBodyComponent.h"
 #include "rendering/RenderManager.h"

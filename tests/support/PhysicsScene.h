@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "objects/GameObject.h"
-#include "objects/GameObjectFactory.h"
 #include "physics/BoxCollisionComponent.h"
 #include "physics/CircleCollisionComponent.h"
 #include "physics/PhysicsManager.h"
 #include "physics/RigidBodyComponent.h"
+#include "world/GameObjectFactory.h"
 
 // One level object with the parts a physics test reaches for.
 template <typename Collider>

@@ -1,4 +1,4 @@
-#include "objects/GameObjectFactory.h"
+#include "world/GameObjectFactory.h"
 
 #include "core/Debug.h"
 #include "gameplay/HitBurst.h"

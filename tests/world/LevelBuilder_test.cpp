@@ -1,4 +1,4 @@
-#include "assets/LevelBuilder.h"
+#include "world/LevelBuilder.h"
 
 #include <gtest/gtest.h>
 

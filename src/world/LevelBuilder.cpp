@@ -1,4 +1,4 @@
-#include "assets/LevelBuilder.h"
+#include "world/LevelBuilder.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "assets/AssetPath.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/ObjectTag.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "physics/PairTest.h"
+#include "physics/PairKind.h"
 
 #include "objects/ObjectTag.h"
 
@@ -13,19 +13,19 @@ bool SameKind(int tagsA, int tagsB) {
 
 }  // namespace
 
-PairTest ChoosePairTest(int tagsA, int tagsB) {
+PairKind ChoosePairKind(int tagsA, int tagsB) {
     if (SameKind(tagsA, tagsB)) {
-        return PairTest::None;
+        return PairKind::None;
     }
     const int playerAndBullet = ObjectTag::Player | ObjectTag::Bullet;
     if (((tagsA | tagsB) & playerAndBullet) == playerAndBullet) {
-        return PairTest::PlayerAndBullet;
+        return PairKind::PlayerAndBullet;
     }
     if ((tagsB & ObjectTag::Blocker) && (tagsA & ObjectTag::Player)) {
-        return PairTest::PlayerThenBlocker;
+        return PairKind::PlayerThenBlocker;
     }
     if ((tagsA & ObjectTag::Blocker) && (tagsB & ObjectTag::Player)) {
-        return PairTest::BlockerThenPlayer;
+        return PairKind::BlockerThenPlayer;
     }
-    return PairTest::None;
+    return PairKind::None;
 }

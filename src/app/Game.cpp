@@ -1,10 +1,10 @@
-#include "core/Game.h"
+#include "app/Game.h"
 
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
-#include "core/GuiManager.h"
 #include "core/PlayArea.h"
 #include "core/SettingsManager.h"
+#include "gui/GuiManager.h"
 #include "input/InputManager.h"
 #include "objects/Component.h"
 #include "objects/GameObjectManager.h"

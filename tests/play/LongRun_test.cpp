@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "app/Game.h"
 #include "objects/GameObjectManager.h"
 #include "objects/UpdateManager.h"
 #include "physics/PhysicsManager.h"

@@ -1,4 +1,4 @@
-#include "states/SoundEffects.h"
+#include "audio/SoundEffects.h"
 
 #include <algorithm>
 

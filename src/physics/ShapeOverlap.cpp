@@ -1,4 +1,4 @@
-#include "physics/ShapeTests.h"
+#include "physics/ShapeOverlap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/GuiManager.h"
+#include "gui/GuiManager.h"
 
 GuiManager* GuiManager::Instance() {
     static GuiManager instance;

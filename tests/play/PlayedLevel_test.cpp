@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "app/Game.h"
 #include "gameplay/SpawnerController.h"
 #include "objects/GameObject.h"
-#include "objects/GameObjectFactory.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "states/GameStateManager.h"
@@ -21,8 +20,8 @@
 #include "support/CapturedLog.h"
 #include "support/ChildProcess.h"
 #include "support/FrameLoopGame.h"
-#include "support/PlayedGame.h"
 #include "support/MenuReady.h"
+#include "support/PlayedGame.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/SettingsText.h"
@@ -31,6 +30,7 @@
 #include "support/WaitUntil.h"
 #include "support/WindowPicture.h"
 #include "support/XSession.h"
+#include "world/GameObjectFactory.h"
 
 namespace {
 
