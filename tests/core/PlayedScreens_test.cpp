@@ -73,7 +73,10 @@ void StartToMenu(PlayedGame& played, std::unique_ptr<WindowPicture>& picture) {
     ASSERT_TRUE(played.WaitForPicture(MenuShown, picture)) << "the menu never showed";
 }
 
+// From the menu. First a frame with Escape up, seen by player 1's deflect key (which does nothing
+// there), so that an Escape just let go and this one are two presses.
 void QuitCleanly(PlayedGame& played) {
+    ASSERT_TRUE(played.HoldUntilSeen("q", 1, "Q"));
     ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
     EXPECT_EQ(played.WaitForExit(), 0) << played.Errors();
     const auto lines = played.LogLines();
@@ -136,11 +139,13 @@ TEST(PlayedScreens, RebindingToAKeyTheGameCannotNameSaysThatKeyCannotBeUsed) {
             << "nothing said:\n" << played.Log();
         EXPECT_TRUE(Near(WindowPicture(played.session).At(kRightCellFrame), kWaitingCellFrame, 8))
             << "the cell stopped waiting";
+        // A frame with no unnamed key down before the next: player 1's deflect key, refused as taken.
+        ASSERT_TRUE(played.HoldUntilSeen("q", 1, "Q"));
     }
 
     // Escape cancels the waiting cell, the next goes back to the menu, and the one after quits.
     ASSERT_TRUE(played.HoldUntil("Escape", [&] {
-        return !Near(WindowPicture(played.session).At(kRightCellFrame), kWaitingCellFrame, 8);
+        return played.LogCount("[INFO][BindingGrid]Cancelled; the key stays as it was") > 0;
     }));
     // A frame with Escape up (seen by player 1's deflect key, which does nothing here) before the next press.
     ASSERT_TRUE(played.HoldUntilSeen("q", 1, "Q"));
