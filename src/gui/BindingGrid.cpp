@@ -1,7 +1,7 @@
 #include "gui/BindingGrid.h"
 
 #include "core/Debug.h"
-#include "core/KeyNames.h"
+#include "core/KeyLabels.h"
 #include "core/SettingsManager.h"
 
 namespace {
@@ -21,8 +21,8 @@ std::string BoundName(int player, int action) {
     if (bindings == keybinds.end() || bindings->second.count(kActions[action]) == 0) {
         return "-";
     }
-    const auto name = nameByKey.find(bindings->second.at(kActions[action]));
-    return name != nameByKey.end() ? name->second : "-";
+    // As the menu's controls panel shows it.
+    return KeyLabel(bindings->second.at(kActions[action]));
 }
 
 }  // namespace

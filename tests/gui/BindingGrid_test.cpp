@@ -40,9 +40,10 @@ protected:
 
 TEST_F(BindingGridTest, ShowsEveryPlayersKeysByAction) {
     EXPECT_EQ(grid.CellText(0, 0), "W");
-    EXPECT_EQ(grid.CellText(1, kRight), "Right");
+    EXPECT_EQ(grid.CellText(1, kRight), "\u2192");
+    EXPECT_EQ(grid.CellText(1, 4), "R Ctrl");
     EXPECT_EQ(grid.CellText(2, 5), "O");
-    EXPECT_EQ(grid.CellText(3, 4), "Numpad7");
+    EXPECT_EQ(grid.CellText(3, 4), "7") << "as the menu's controls panel names it";
 }
 
 TEST_F(BindingGridTest, AClickedCellTakesTheNextFreeKey) {

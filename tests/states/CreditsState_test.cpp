@@ -115,7 +115,7 @@ TEST_F(CreditsTest, BackReturnsToAMenuWithExactlyItsButtons) {
     Click({863.f, 850.f});
 
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
-    EXPECT_EQ(GuiManager::Instance()->gui->getWidgets().size(), kMenuButtons.size());
+    EXPECT_EQ(GuiManager::Instance()->gui->getWidgets().size(), kMenuButtons.size() + 1) << "and the controls panel";
     EXPECT_EQ(ButtonPlaces(), kMenuButtons);
 }
 

@@ -6,12 +6,21 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "assets/AssetManager.h"
+#include "core/SettingsManager.h"
+#include "states/ControlsPanel.h"
 #include "states/CreditsPanel.h"
+#include "support/Canvas.h"
+#include "support/ProcessDisplay.h"
+#include "support/ScriptedKeyboard.h"
 #include "support/PlayedGame.h"
 #include "support/SettingsText.h"
 #include "support/TextLines.h"
@@ -150,5 +159,80 @@ TEST(PlayedScreens, RebindingToAKeyTheGameCannotNameSaysThatKeyCannotBeUsed) {
     // A frame with Escape up (seen by player 1's deflect key, which does nothing here) before the next press.
     ASSERT_TRUE(played.HoldUntilSeen("q", 1, "Q"));
     ASSERT_TRUE(played.HoldUntil("Escape", [&] { return MenuShown(WindowPicture(played.session)); }));
+    QuitCleanly(played);
+}
+
+namespace {
+
+const sf::Vector2i kBackButtonCentre(960, 998);
+
+// Player 1's right key on the panel.
+sf::IntRect RightKeyCap() {
+    return sf::IntRect(ControlsPanel(nullptr).Caps()[3].area);
+}
+
+double ShareAlike(const std::function<sf::Color(int, int)>& seen, const sf::Image& expected, sf::IntRect area) {
+    long same = 0;
+    long all = 0;
+    for (int y = area.top; y < area.top + area.height; ++y) {
+        for (int x = area.left; x < area.left + area.width; ++x) {
+            ++all;
+            same += Near(seen(x, y), expected.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), 24) ? 1 : 0;
+        }
+    }
+    return static_cast<double>(same) / static_cast<double>(all);
+}
+
+// The menu's controls panel as the game should draw it with the keys bound in this process's settings.
+sf::Image ExpectedMenu() {
+    static const sf::Image menu = ShippedImage("Screens/Mainscreen.png");
+    auto font = std::make_shared<sf::Font>();
+    EXPECT_TRUE(font->loadFromFile(AssetManager::Instance()->fontPath));
+    Canvas canvas(1920, 1080, sf::Color::Black);
+    sf::Texture texture;
+    texture.loadFromImage(menu);
+    canvas.target().draw(sf::Sprite(texture));
+    ControlsPanel(font).draw(canvas.target());
+    return canvas.Snapshot();
+}
+
+// Whether the window shows the whole panel as in `expected`, and player 1's right key exactly so.
+bool PanelShown(const WindowPicture& picture, const sf::Image& expected) {
+    const auto seen = [&](int x, int y) { return picture.At({x, y}); };
+    return ShareAlike(seen, expected, sf::IntRect(ControlsPanel::Area())) > 0.98 &&
+           ShareAlike(seen, expected, RightKeyCap()) > 0.995;
+}
+
+}  // namespace
+
+TEST(PlayedScreens, TheMenusControlsPanelShowsTheKeysAsBoundNowAndThePauseKey) {
+    UsePrivateDisplay();
+    BindShippedKeys();
+    SettingsManager::Instance()->pauseKey = sf::Keyboard::P;
+    const sf::Image shipped = ExpectedMenu();
+    SettingsManager::Instance()->SetKeybind("player1", "right", sf::Keyboard::H);
+    const sf::Image rebound = ExpectedMenu();
+    const auto inRebound = [&](int x, int y) { return rebound.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)); };
+    ASSERT_LT(ShareAlike(inRebound, shipped, RightKeyCap()), 0.98) << "D and H look alike";
+
+    PlayedGame played(Settings());
+    std::unique_ptr<WindowPicture> picture;
+    StartToMenu(played, picture);
+    EXPECT_TRUE(played.WaitForPicture([&](const WindowPicture& p) { return PanelShown(p, shipped); }, picture))
+        << "the panel does not show the shipped keys";
+    picture->Save("tandrel-controls-shipped.png");
+
+    OpenOptions(played, picture);
+    ASSERT_TRUE(played.Click(kRightCellCentre.x, kRightCellCentre.y));
+    ASSERT_TRUE(played.WaitForPicture(
+        [](const WindowPicture& p) { return Near(p.At(kRightCellFrame), kWaitingCellFrame, 8); }, picture));
+    ASSERT_TRUE(played.HoldUntil("h", [&] { return played.LogCount("[INFO][BindingGrid]Player 1 right is now H") > 0; }));
+    ASSERT_TRUE(played.Click(kBackButtonCentre.x, kBackButtonCentre.y));
+    ASSERT_TRUE(played.WaitForPicture(MenuShown, picture)) << "back did not bring the menu";
+
+    EXPECT_TRUE(played.WaitForPicture([&](const WindowPicture& p) { return PanelShown(p, rebound); }, picture))
+        << "the panel does not show the new key";
+    picture->Save("tandrel-controls-rebound.png");
+
     QuitCleanly(played);
 }
