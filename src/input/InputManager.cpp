@@ -67,7 +67,8 @@ KeyboardState InputManager::ReadKeyboardInFocus() {
         return seen;
     }
     const KeyboardState keyboard = readKeyboard();
-    for (int code = 0; code < sf::Keyboard::KeyCount; ++code) {
+    // From Unknown, which stands for every key the game cannot name.
+    for (int code = sf::Keyboard::Unknown; code < sf::Keyboard::KeyCount; ++code) {
         const auto key = static_cast<sf::Keyboard::Key>(code);
         if (!keyboard.IsDown(key)) {
             heldFromElsewhere.SetDown(key, false);
