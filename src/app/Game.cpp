@@ -48,8 +48,6 @@ bool Game::Init() {
     FitViewToWindow(window.getSize());
     FetchManagers();
     assetManager->UseAssetsFolder(folders.assets);
-    // Keys count only while the window has the focus; its focus events follow.
-    inputManager->SetFocused(window.hasFocus());
     renderManager->drawDebug = settingsManager->outlines;
     if (!assetManager->Init(this)) {
         return false;
@@ -161,12 +159,6 @@ void Game::PassToInput(const sf::Event& event) {
             break;
         case sf::Event::KeyReleased:
             inputManager->OnWindowKeyReleased(event.key.code);
-            break;
-        case sf::Event::GainedFocus:
-            inputManager->SetFocused(true);
-            break;
-        case sf::Event::LostFocus:
-            inputManager->SetFocused(false);
             break;
         default:
             break;

@@ -71,7 +71,7 @@ private:
 
     void RunFrame();
     void HandleEvents();
-    // The window's key and focus events, which the keyboard reads cannot see.
+    // The window's key events, which the keyboard reads cannot see.
     void PassToInput(const sf::Event& event);
     void UpdateObjects(float frameSeconds);
 };

@@ -29,8 +29,8 @@ public:
     void RegisterAction(KeyEvent event, Callback callback);
     void Update();
 
-    // The window's key and focus events, handed on by the frame loop; the
-    // window must report no repeats of a held key.
+    // The window's key events and whether it has the focus, handed on by the
+    // frame loop; the window must report no repeats of a held key.
     void OnWindowKeyPressed(sf::Keyboard::Key key);
     void OnWindowKeyReleased(sf::Keyboard::Key key);
     void SetFocused(bool hasFocus);

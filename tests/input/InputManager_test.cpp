@@ -173,12 +173,15 @@ TEST(InputManager, TheKeyboardInFocusShowsNoKeyWhileUnfocusedAndAKeyHeldSinceOnl
     InputManager* input = InputManager::Instance();
     ScriptedKeyboard keyboard;
     keyboard.Hold(Key::B);
+    keyboard.Hold(Key::Unknown);
     EXPECT_TRUE(input->ReadKeyboardInFocus().IsDown(Key::B));
+    EXPECT_TRUE(input->ReadKeyboardInFocus().IsDown(Key::Unknown)) << "a key the game cannot name";
 
     input->SetFocused(false);
     keyboard.Hold(Key::C);
     EXPECT_FALSE(input->ReadKeyboardInFocus().IsDown(Key::B));
     EXPECT_FALSE(input->ReadKeyboardInFocus().IsDown(Key::C));
+    EXPECT_FALSE(input->ReadKeyboardInFocus().IsDown(Key::Unknown));
 
     input->SetFocused(true);
     keyboard.Release(Key::C);
@@ -193,6 +196,7 @@ TEST(InputManager, TheKeyboardInFocusShowsNoKeyWhileUnfocusedAndAKeyHeldSinceOnl
     EXPECT_TRUE(seen.IsDown(Key::B)) << "pressed again";
     EXPECT_TRUE(seen.IsDown(Key::C)) << "let go while away and pressed again";
     EXPECT_FALSE(seen.IsDown(Key::D));
+    EXPECT_FALSE(seen.IsDown(Key::Unknown)) << "held since the focus went";
 }
 
 TEST(InputManager, KeysAreTrackedEachOnItsOwn) {
