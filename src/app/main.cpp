@@ -1,39 +1,40 @@
+#include <SFML/System/Err.hpp>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/GameFolders.h"
 #include "core/Debug.h"
-#include "core/Display.h"
+#include "core/DisplayConnection.h"
+#include "core/ErrorFilter.h"
 
 namespace {
 
 // The window object reaches for the display as soon as it exists, so the
-// check comes before the Game is made; the log is opened here to say why.
-bool DisplayReady() {
-    if (CanOpenDisplay()) {
-        return true;
-    }
-    if (Debug::Init()) {
-        Debug::Log<Game>("Cannot open a window: no display (DISPLAY names no reachable X server)", LogLevel::Error);
-    }
-    return false;
-}
-
-bool RunGame() {
-    if (!DisplayReady()) {
+// display is reached before the Game is made, and held while it runs; the log
+// is opened here to say why there is none.
+bool RunGame(const GameFolders& folders) {
+    const DisplayConnection display;
+    if (!display.IsOpen()) {
+        Debug::logPath = folders.logs;
+        if (Debug::Init()) {
+            Debug::Log<Game>(display.Problem(), LogLevel::Error);
+        }
         return false;
     }
     Game game{};
+    game.folders = folders;
     return game.Run();
 }
 
-}  // namespace
-
 // Every failure, an unexpected exception included, ends as one Error line in
 // the log, its reason on standard error and exit status 1.
-int main() {
+int Play(const GameFolders& folders) {
+    const ErrorFilter sfmlErrors(sf::err());
     try {
-        if (RunGame()) {
+        if (RunGame(folders)) {
             return 0;
         }
         std::cerr << "Tandrel could not start: " << Debug::FailureReport() << std::endl;
@@ -45,4 +46,33 @@ int main() {
     }
     std::cerr << "Tandrel stopped: " << Debug::FailureReport() << std::endl;
     return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine command(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    switch (command.action) {
+    case CommandLine::Action::ShowHelp:
+        std::cout << CommandLine::HelpText();
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::cout << CommandLine::VersionText();
+        return 0;
+    case CommandLine::Action::Refuse:
+        std::cerr << "tandrel: " << command.refusal << "\n" << CommandLine::kUsage << std::endl;
+        return CommandLine::kRefusedStatus;
+    case CommandLine::Action::Play:
+        break;
+    }
+    GameFolders folders;
+    std::string error;
+    if (!GameFolders::Find(GameFolders::OwnExecutable(), std::getenv, folders, error)) {
+        std::cerr << "Tandrel could not start: " << error << std::endl;
+        return 1;
+    }
+    if (!command.settingsFile.empty()) {
+        folders.UseSettingsFile(command.settingsFile);
+    }
+    return Play(folders);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,8 @@
 #include "gui/ImageButton.h"
 #include "rendering/Letterbox.h"
 #include "support/ChildProcess.h"
+#include "support/DeafXServer.h"
+#include "support/GameFiles.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
@@ -110,12 +114,14 @@ struct StartupFailure {
     std::string logged;
     // What standard error must name: the setting, or the missing thing.
     std::string named;
-    bool withoutDisplay = false;
+    // The X server the game is given.
+    enum class Server { Private, None, Deaf } server = Server::Private;
 };
 
 TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardErrorAndInTheLog) {
     const std::string kWidthRule = " is refused: the window's width must be a whole number of pixels from 1 to 16384";
     const std::string kPlayersRule = " is refused: from 1 to 4 players play";
+    const DeafXServer deaf;
     const std::vector<StartupFailure> cases = {
         {"missing settings file",
          [](const TempGameTree&) {},
@@ -174,14 +180,20 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
              fs::create_directories(tree.root() / "assets" / "Maps" / "topdowntest01.tmx");
          },
          {},
-         "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/",
+         "[ERROR][AssetManager]Couldn't load map ../assets/Maps/topdowntest01.tmx: not a regular file",
          "map"},
         {"no display",
          [](const TempGameTree& tree) { tree.CopyShippedSettings(); },
          {},
          "[ERROR][Game]Cannot open a window: no display (DISPLAY names no reachable X server)",
          "no display",
-         true},
+         StartupFailure::Server::None},
+        {"an X server that takes the connection but never answers",
+         [](const TempGameTree& tree) { tree.CopyShippedSettings(); },
+         {},
+         "[ERROR][Game]Cannot open a window: the X server of DISPLAY " + deaf.display() + " does not answer",
+         "does not answer",
+         StartupFailure::Server::Deaf},
     };
     // SFML connects to a display as soon as the window object exists, long before it opens.
     const XSession session;
@@ -191,7 +203,10 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
         failure.prepare(tree);
         const std::string settingsBefore = ReadWholeFile(tree.root() / kSettingsFile);
 
-        const GameRun run = RunGame(tree, {failure.withoutDisplay ? "DISPLAY=" : session.environment()});
+        const std::string display = failure.server == StartupFailure::Server::None   ? "DISPLAY="
+                                    : failure.server == StartupFailure::Server::Deaf ? deaf.environment()
+                                                                                     : session.environment();
+        const GameRun run = RunGame(tree, {display});
 
         EXPECT_EQ(run.status, 1);
         const auto log = UnstampedLogLines(tree);
@@ -206,6 +221,62 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
                   errors);
         EXPECT_NE(run.errors.find(failure.named), std::string::npos) << run.errors;
         EXPECT_EQ(ReadWholeFile(tree.root() / kSettingsFile), settingsBefore);
+    }
+}
+
+// Opening a FIFO for reading waits for a writer; the game must not wait,
+// frozen, for one that never comes.
+TEST(GameStartup, AFifoWhereTheGameReadsAFileStopsItAtOnceNamingTheFile) {
+    const auto fifo = [](const TempGameTree& tree, const std::string& file) {
+        fs::create_directories((tree.root() / file).parent_path());
+        fs::remove(tree.root() / file);
+        ASSERT_EQ(mkfifo((tree.root() / file).c_str(), 0644), 0) << file;
+    };
+    const auto level = [](const TempGameTree& tree) {
+        tree.CopyShippedSettings();
+        WriteFixedAssets(tree);
+        WriteSmallLevel(tree);
+    };
+    const std::string notRegular = ": not a regular file";
+    const std::vector<StartupFailure> cases = {
+        {"the settings file",
+         [&](const TempGameTree& tree) { fifo(tree, kSettingsFile); },
+         {"Error: Unable to open settings file \"../config/settings.txt\" for reading!"},
+         "[ERROR][SettingsManager]Couldn't load settings file!",
+         "settings file"},
+        {"the map",
+         [&](const TempGameTree& tree) { level(tree), fifo(tree, "assets/Maps/topdowntest01.tmx"); },
+         {},
+         "[ERROR][AssetManager]Couldn't load map ../assets/Maps/topdowntest01.tmx" + notRegular,
+         "topdowntest01.tmx"},
+        {"the tileset image",
+         [&](const TempGameTree& tree) { level(tree), fifo(tree, "assets/Maps/ground.png"); },
+         {},
+         "[ERROR][AssetManager]Couldn't load texture at: ../assets/Maps/ground.png" + notRegular,
+         "ground.png"},
+        {"a player's texture",
+         [&](const TempGameTree& tree) { level(tree), fifo(tree, "assets/Players/hero.png"); },
+         {},
+         "[ERROR][AssetManager]Couldn't load texture at: ../assets/Players/hero.png" + notRegular,
+         "hero.png"},
+    };
+    const XSession session;
+    for (const auto& failure : cases) {
+        SCOPED_TRACE(failure.what);
+        TempGameTree tree;
+        failure.prepare(tree);
+
+        const GameRun run = RunGame(tree, {session.environment()});
+
+        ASSERT_EQ(run.status, std::optional<int>(1)) << "the game did not stop by itself\n" << run.errors;
+        EXPECT_EQ(ErrorLines(UnstampedLogLines(tree)), std::vector<std::string>{failure.logged}) << tree.ReadLog();
+        std::vector<std::string> errors = failure.earlierErrors;
+        errors.push_back(CouldNotStart(tree, MessageOf(failure.logged)));
+        const auto lines = LinesOf(run.errors);
+        ASSERT_GE(lines.size(), errors.size()) << run.errors;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(errors.size()), lines.end()),
+                  errors);
+        EXPECT_NE(run.errors.find(failure.named), std::string::npos) << run.errors;
     }
 }
 
@@ -245,6 +316,36 @@ TEST(GameStartup, OddButPlayableSettingsStartTheGameAsTheyAreRead) {
         EXPECT_EQ(log.back(), "[INFO][Game]Shutdown");
         EXPECT_EQ(ReadWholeFile(tree.root() / kSettingsFile), settingsBefore);
     }
+}
+
+// A server that resets as its last client leaves refuses connections for a
+// moment: the game's first connection may be refused (and the game says so,
+// as without a display), but once it is made SFML's must not be. Without the
+// first one held open, SFML's connection a moment later was refused now and
+// then, and SFML aborted the game.
+TEST(GameStartup, AServerThatResetsWhenItsLastClientLeavesGivesTheWindowOnceTheGameHasReachedIt) {
+    const int kWindows = 20;
+    const int kMostStarts = 3 * kWindows;
+    const XSession session(false, XSession::Resets::WhenLastClientLeaves);
+    TempGameTree tree;
+    tree.CopyShippedSettings();
+    tree.LinkShippedAssets();
+    const auto shown = [&] { return session.Run("xdotool search --onlyvisible --name '^Tandrel$'") == 0; };
+    int windows = 0;
+    for (int start = 1; start <= kMostStarts && windows < kWindows; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ChildProcess game({TANDREL_BINARY}, {{session.environment()}, "/dev/null", (tree.root() / kStandardError).string()});
+        ASSERT_TRUE(WaitUntil([&] { return !game.Running() || shown(); }, kWindowTimeout));
+        if (game.Running()) {
+            ++windows;
+            continue;
+        }
+        const auto status = game.WaitForExit(std::chrono::milliseconds(0));
+        const std::string errors = ReadWholeFile(tree.root() / kStandardError);
+        ASSERT_EQ(status, 1) << errors;
+        EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
+    }
+    EXPECT_EQ(windows, kWindows);
 }
 
 TEST(GameStartup, ASecondRunStartsTheLogAfresh) {
