@@ -48,6 +48,7 @@ bool SettingsManager::Load() {
     ReadUnsigned("height", height);
     ReadFlag("fullscreen", fullscreen);
     ReadFlag("scale", scale);
+    ReadFlag("deflect", deflect);
     ReadUnsigned("players", players);
     ReadUnsigned("volume", volume);
     ReadFlag("outlines", outlines);

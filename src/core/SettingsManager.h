@@ -48,6 +48,8 @@ public:
     // Fit the 1920 x 1080 play area to the window, aspect kept; otherwise the
     // view follows the window's pixels.
     bool scale = false;
+    // The deflect key turns bullets back on rivals; off, it does nothing.
+    bool deflect = false;
 
 private:
     SettingsManager() = default;

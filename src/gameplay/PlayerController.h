@@ -47,5 +47,7 @@ private:
     bool Playing() const;
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     void Dash();
+    // Opens the deflect window, where the deflect setting is on.
+    void Deflect();
     void FaceDirection();
 };

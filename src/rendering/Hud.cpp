@@ -13,6 +13,10 @@ const sf::Color kOutText(150, 150, 150);
 const float kOutline = 2.f;
 const float kTextInset = 10.f;
 const float kTextTop = 5.f;
+const float kBarHeight = 4.f;
+const unsigned int kNoticeSize = 26;
+const float kNoticeTop = Hud::kTop + Hud::kBadgeHeight + 10.f;
+const float kNoticeSpacing = 34.f;
 
 sf::Color Dimmed(sf::Color colour) {
     return {static_cast<sf::Uint8>(colour.r / 2), static_cast<sf::Uint8>(colour.g / 2),
@@ -20,7 +24,8 @@ sf::Color Dimmed(sf::Color colour) {
 }
 }  // namespace
 
-Hud::Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font) : round(round), font(std::move(font)) {}
+Hud::Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars)
+    : round(round), font(std::move(font)), deflectBars(deflectBars) {}
 
 sf::FloatRect Hud::BadgeArea(std::size_t index, std::size_t count) {
     const float total = static_cast<float>(count) * kBadgeWidth + static_cast<float>(count - 1) * kBadgeGap;
@@ -55,6 +60,29 @@ sf::Vector2f Hud::TextPosition(const sf::FloatRect& area) {
     return {area.left + kTextInset, area.top + kTextTop};
 }
 
+sf::RectangleShape Hud::DeflectBar(const RoundRecord::Entry& entry, const sf::FloatRect& area) {
+    const float fullWidth = area.width - 2 * kOutline;
+    sf::RectangleShape bar({fullWidth * entry.deflectReady, kBarHeight});
+    bar.setPosition(area.left + kOutline, area.top + area.height - kOutline - kBarHeight);
+    const sf::Color colour = PlayerColour(entry.playerId);
+    bar.setFillColor(entry.out ? Dimmed(colour) : colour);
+    return bar;
+}
+
+std::vector<RoundRecord::Takedown> Hud::ShownTakedowns(const RoundRecord& round) {
+    std::vector<RoundRecord::Takedown> shown;
+    for (const RoundRecord::Takedown& takedown : round.takedowns) {
+        if (round.elapsed - takedown.at < kNoticeSeconds) {
+            shown.push_back(takedown);
+        }
+    }
+    return shown;
+}
+
+std::string Hud::NoticeText(const RoundRecord::Takedown& takedown) {
+    return "P" + std::to_string(takedown.by + 1) + " took out P" + std::to_string(takedown.of + 1);
+}
+
 void Hud::draw(sf::RenderTarget& target) const {
     const std::size_t count = round.entries.size();
     badges.Begin(target);
@@ -62,11 +90,24 @@ void Hud::draw(sf::RenderTarget& target) const {
         const sf::RectangleShape badge = Badge(round.entries[i], BadgeArea(i, count));
         badges.AddFill(badge);
         badges.AddOutline(badge, ShapeBatch::OutlineOf(badge));
+        if (deflectBars) {
+            badges.AddFill(DeflectBar(round.entries[i], BadgeArea(i, count)));
+        }
     }
     badges.Draw(target);
     for (std::size_t i = 0; i < count; ++i) {
         const RoundRecord::Entry& entry = round.entries[i];
         DrawTextLine(target, font.get(), BadgeText(entry), kTextSize, TextColour(entry),
                      TextPosition(BadgeArea(i, count)));
+    }
+    DrawNotices(target);
+}
+
+void Hud::DrawNotices(sf::RenderTarget& target) const {
+    float y = kNoticeTop;
+    for (const RoundRecord::Takedown& takedown : ShownTakedowns(round)) {
+        DrawTextLine(target, font.get(), NoticeText(takedown), kNoticeSize, PlayerColour(takedown.by),
+                     {kPlayArea.x * 0.5f, y}, TextAlign::Centre);
+        y += kNoticeSpacing;
     }
 }

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gameplay/RoundRecord.h"
 
@@ -23,7 +24,8 @@ public:
     static constexpr float kBadgeGap = 16.f;
     static constexpr float kTop = 4.f;
 
-    Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font);
+    // `deflectBars` shows each badge's deflect recovery, for games with deflect on.
+    Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars = false);
 
     // Where the badge of the index-th player of `count` sits.
     static sf::FloatRect BadgeArea(std::size_t index, std::size_t count);
@@ -33,13 +35,23 @@ public:
     static sf::Color TextColour(const RoundRecord::Entry& entry);
     static sf::Vector2f TextPosition(const sf::FloatRect& area);
     static constexpr unsigned int kTextSize = 20;
+    // The strip along a badge's foot that fills as the player's deflect key recovers.
+    static sf::RectangleShape DeflectBar(const RoundRecord::Entry& entry, const sf::FloatRect& area);
+    // How long a takedown stays announced under the badges.
+    static constexpr float kNoticeSeconds = 2.f;
+    // "P2 took out P3", for the takedowns of the last kNoticeSeconds, oldest first.
+    static std::vector<RoundRecord::Takedown> ShownTakedowns(const RoundRecord& round);
+    static std::string NoticeText(const RoundRecord::Takedown& takedown);
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
 
 private:
+    void DrawNotices(sf::RenderTarget& target) const;
+
     const RoundRecord& round;
     std::shared_ptr<sf::Font> font;
+    bool deflectBars;
     // Drawing keeps no state, but the vertex stores are kept between frames.
     mutable ShapeBatch badges;
 };

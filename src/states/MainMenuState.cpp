@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "assets/AssetManager.h"
+#include "core/SettingsManager.h"
 #include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
 #include "objects/GameObjectManager.h"
@@ -53,7 +54,9 @@ void OpenCredits() {
 void ShowLastRound(Gui& gui) {
     const PlayState& play = *GameStateManager::Instance()->playState;
     if (play.round.Over()) {
-        gui.add(std::make_shared<RoundResults>(play.round, AssetManager::Instance()->font), "");
+        gui.add(std::make_shared<RoundResults>(play.round, AssetManager::Instance()->font,
+                                                 SettingsManager::Instance()->deflect),
+                "");
     }
 }
 

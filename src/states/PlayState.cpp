@@ -3,6 +3,8 @@
 #include "assets/AssetManager.h"
 #include "audio/SoundEffects.h"
 #include "core/Debug.h"
+#include "core/SettingsManager.h"
+#include "gameplay/Deflector.h"
 #include "gameplay/HitBurst.h"
 #include "gameplay/PlayerController.h"
 #include "gui/GuiManager.h"
@@ -48,6 +50,11 @@ bool PlayState::Init() {
             object->Reset();
         }
     }
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        if (const auto deflector = player->GetComponent<Deflector>()) {
+            deflector->Clear();
+        }
+    }
     BenchExtraPlayers();
     if (bursts.empty()) {
         for (const auto& object : objects) {
@@ -81,7 +88,7 @@ void PlayState::ShowHud() {
     }
     gui->removeAllWidgets();
     const auto font = AssetManager::Instance()->font;
-    gui->add(std::make_shared<Hud>(round, font));
+    gui->add(std::make_shared<Hud>(round, font, SettingsManager::Instance()->deflect));
     gui->add(std::make_shared<PauseOverlay>(*this, font));
 }
 

@@ -14,8 +14,8 @@ const float kPadding = 24.f;
 const float kLineSpacing = 44.f;
 }  // namespace
 
-RoundResults::RoundResults(RoundRecord round, std::shared_ptr<sf::Font> font)
-    : round(std::move(round)), font(std::move(font)) {}
+RoundResults::RoundResults(RoundRecord round, std::shared_ptr<sf::Font> font, bool withTakedowns)
+    : round(std::move(round)), font(std::move(font)), withTakedowns(withTakedowns) {}
 
 std::string RoundResults::Headline(const RoundRecord& round) {
     const auto winners = round.Winners();
@@ -27,6 +27,14 @@ std::string RoundResults::Headline(const RoundRecord& round) {
         names += (i == 0 ? "" : i + 1 == winners.size() ? " and " : ", ") + std::to_string(winners[i].playerId + 1);
     }
     return "Players " + names + " tie";
+}
+
+std::string RoundResults::EntryLine(const RoundRecord::Entry& entry, bool withTakedowns) {
+    std::string line = "Player " + std::to_string(entry.playerId + 1) + ":  " + FormatSeconds(entry.seconds);
+    if (withTakedowns) {
+        line += ", " + std::to_string(entry.takedowns) + (entry.takedowns == 1 ? " takedown" : " takedowns");
+    }
+    return line;
 }
 
 void RoundResults::handleEvent(const sf::Event&) {}
@@ -45,9 +53,8 @@ void RoundResults::draw(sf::RenderTarget& target) const {
                  TextAlign::Centre);
     float y = kPanelTop + firstLine;
     for (const RoundRecord::Entry& entry : round.entries) {
-        DrawTextLine(target, font.get(),
-                     "Player " + std::to_string(entry.playerId + 1) + ":  " + FormatSeconds(entry.seconds), kLineSize,
-                     PlayerColour(entry.playerId), {centreX, y}, TextAlign::Centre);
+        DrawTextLine(target, font.get(), EntryLine(entry, withTakedowns), kLineSize, PlayerColour(entry.playerId),
+                     {centreX, y}, TextAlign::Centre);
         y += kLineSpacing;
     }
 }

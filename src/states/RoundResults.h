@@ -17,10 +17,13 @@ public:
     static constexpr float kPanelTop = 470.f;
     static constexpr float kPanelWidth = 560.f;
 
-    RoundResults(RoundRecord round, std::shared_ptr<sf::Font> font);
+    // `withTakedowns` adds each player's takedowns to its line, for games with deflect on.
+    RoundResults(RoundRecord round, std::shared_ptr<sf::Font> font, bool withTakedowns = false);
 
     // "Player 2 wins", or the tied players: "Players 1 and 3 tie".
     static std::string Headline(const RoundRecord& round);
+    // "Player 1:  12.3 s", and with takedowns "Player 1:  12.3 s, 2 takedowns".
+    static std::string EntryLine(const RoundRecord::Entry& entry, bool withTakedowns);
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
@@ -29,4 +32,5 @@ public:
 
 private:
     std::shared_ptr<sf::Font> font;
+    bool withTakedowns;
 };

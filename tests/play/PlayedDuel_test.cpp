@@ -1,0 +1,97 @@
+// Deflect played through the real game: player 1's deflect key draws the ring
+// around player 1 in player 1's colour, and the ring goes when the window closes.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "gameplay/Deflector.h"
+#include "rendering/PlayerColours.h"
+#include "support/PlayedGame.h"
+#include "support/SettingsText.h"
+#include "support/WaitUntil.h"
+#include "support/WindowPicture.h"
+
+namespace {
+
+const sf::Vector2i kPlayButtonCentre(960, 498);
+// Player 1's centre at its start on the shipped map; the avatar is 64 x 64.
+const sf::Vector2f kPlayerOneCentre(720.f, 280.f);
+const float kPlayerRadius = 32.f;
+const float kRingRadius = kPlayerRadius + Deflector::kRingMargin;
+// The ring's stroke, with a pixel's slack either side.
+const float kRingInner = kRingRadius - 1.f;
+const float kRingOuter = kRingRadius + 4.f;
+// A fading ring blends into the floor; close to its colour means early in the window.
+const int kColourTolerance = 60;
+// Of the roughly 1000 pixels of the stroke.
+const int kRingPixels = 300;
+const int kAttempts = 6;
+const std::chrono::milliseconds kLookFor(600);
+const std::chrono::milliseconds kCooldown(1100);
+
+std::string Settings() {
+    return ShippedSettingsWith(
+        {{"fullscreen", "TRUE"}, {"width", "1920"}, {"height", "1080"}, {"players", "1"}, {"deflect", "TRUE"}});
+}
+
+// Pixels near `colour` on the ring's place around player 1's start.
+int RingPixels(const WindowPicture& picture, sf::Color colour) {
+    int count = 0;
+    const int reach = static_cast<int>(kRingOuter) + 1;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+            if (distance < kRingInner || distance > kRingOuter) {
+                continue;
+            }
+            const sf::Vector2i at(static_cast<int>(kPlayerOneCentre.x) + dx, static_cast<int>(kPlayerOneCentre.y) + dy);
+            count += Near(picture.At(at), colour, kColourTolerance) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool MenuGone(const WindowPicture& picture) {
+    static const sf::Image menu = ShippedImage("Screens/Mainscreen.png");
+    return ShareShown(picture, menu, {0, 0}, 24) < 0.5;
+}
+
+}  // namespace
+
+TEST(PlayedDuel, PlayerOnesDeflectKeyDrawsTheRingInPlayerOnesColourUntilTheWindowCloses) {
+    PlayedGame played(Settings());
+    ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
+    std::unique_ptr<WindowPicture> picture;
+    const sf::Color colour = PlayerColour(0);
+    ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return !MenuGone(p); }, picture));
+    ASSERT_TRUE(played.Click(kPlayButtonCentre.x, kPlayButtonCentre.y));
+    ASSERT_TRUE(played.WaitForPicture(
+        [&](const WindowPicture& p) { return MenuGone(p) && RingPixels(p, colour) < kRingPixels / 3; }, picture))
+        << "play never showed, or a ring showed before the key";
+
+    bool seen = false;
+    for (int attempt = 0; attempt < kAttempts && !seen; ++attempt) {
+        const long presses = played.LogCount("[PlayerController]Player 1 deflects");
+        const auto pressed = std::chrono::steady_clock::now();
+        ASSERT_EQ(played.session.Run("xdotool keydown q"), 0);
+        seen = played.WaitForPicture([&](const WindowPicture& p) { return RingPixels(p, colour) > kRingPixels; },
+                                     picture, kLookFor);
+        played.session.Run("xdotool keyup q");
+        ASSERT_TRUE(WaitUntil([&] { return played.LogCount("[PlayerController]Player 1 deflects") > presses; },
+                              PlayedGame::kTimeout))
+            << "the press never reached the game";
+        // A picture can miss a window this short on a busy machine: try again once the key works again.
+        WaitUntil([&] { return std::chrono::steady_clock::now() - pressed > kCooldown; }, kCooldown * 2);
+    }
+    if (picture) {
+        picture->Save("deflect-ring.png");
+    }
+    EXPECT_TRUE(seen) << "the ring never showed in player 1's colour";
+    EXPECT_TRUE(played.WaitForPicture([&](const WindowPicture& p) { return RingPixels(p, colour) < kRingPixels / 3; },
+                                      picture))
+        << "the ring stays after its window";
+}
