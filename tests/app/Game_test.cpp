@@ -9,7 +9,14 @@
 #include <sstream>
 #include <vector>
 
+#include "app/Game.h"
+#include "core/SettingsManager.h"
+#include "gui/Gui.h"
+#include "gui/ImageButton.h"
+#include "rendering/Letterbox.h"
 #include "support/ChildProcess.h"
+#include "support/DeafXServer.h"
+#include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
 #include "support/WaitUntil.h"
@@ -104,12 +111,14 @@ struct StartupFailure {
     std::string logged;
     // What standard error must name: the setting, or the missing thing.
     std::string named;
-    bool withoutDisplay = false;
+    // The X server the game is given.
+    enum class Server { Private, None, Deaf } server = Server::Private;
 };
 
 TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardErrorAndInTheLog) {
     const std::string kWidthRule = " is refused: the window's width must be a whole number of pixels from 1 to 16384";
     const std::string kPlayersRule = " is refused: from 1 to 4 players play";
+    const DeafXServer deaf;
     const std::vector<StartupFailure> cases = {
         {"missing settings file",
          [](const TempGameTree&) {},
@@ -175,7 +184,13 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
          {},
          "[ERROR][Game]Cannot open a window: no display (DISPLAY names no reachable X server)",
          "no display",
-         true},
+         StartupFailure::Server::None},
+        {"an X server that takes the connection but never answers",
+         [](const TempGameTree& tree) { tree.CopyShippedSettings(); },
+         {},
+         "[ERROR][Game]Cannot open a window: the X server of DISPLAY " + deaf.display() + " does not answer",
+         "does not answer",
+         StartupFailure::Server::Deaf},
     };
     // SFML connects to a display as soon as the window object exists, long before it opens.
     const XSession session;
@@ -185,7 +200,10 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
         failure.prepare(tree);
         const std::string settingsBefore = ReadWholeFile(tree.root() / kSettingsFile);
 
-        const GameRun run = RunGame(tree, {failure.withoutDisplay ? "DISPLAY=" : session.environment()});
+        const std::string display = failure.server == StartupFailure::Server::None   ? "DISPLAY="
+                                    : failure.server == StartupFailure::Server::Deaf ? deaf.environment()
+                                                                                     : session.environment();
+        const GameRun run = RunGame(tree, {display});
 
         EXPECT_EQ(run.status, 1);
         const auto log = UnstampedLogLines(tree);
@@ -239,6 +257,36 @@ TEST(GameStartup, OddButPlayableSettingsStartTheGameAsTheyAreRead) {
         EXPECT_EQ(log.back(), "[INFO][Game]Shutdown");
         EXPECT_EQ(ReadWholeFile(tree.root() / kSettingsFile), settingsBefore);
     }
+}
+
+// A server that resets as its last client leaves refuses connections for a
+// moment: the game's first connection may be refused (and the game says so,
+// as without a display), but once it is made SFML's must not be. Without the
+// first one held open, SFML's connection a moment later was refused now and
+// then, and SFML aborted the game.
+TEST(GameStartup, AServerThatResetsWhenItsLastClientLeavesGivesTheWindowOnceTheGameHasReachedIt) {
+    const int kWindows = 20;
+    const int kMostStarts = 3 * kWindows;
+    const XSession session(false, XSession::Resets::WhenLastClientLeaves);
+    TempGameTree tree;
+    tree.CopyShippedSettings();
+    tree.LinkShippedAssets();
+    const auto shown = [&] { return session.Run("xdotool search --onlyvisible --name '^Tandrel$'") == 0; };
+    int windows = 0;
+    for (int start = 1; start <= kMostStarts && windows < kWindows; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ChildProcess game({TANDREL_BINARY}, {{session.environment()}, "/dev/null", (tree.root() / kStandardError).string()});
+        ASSERT_TRUE(WaitUntil([&] { return !game.Running() || shown(); }, kWindowTimeout));
+        if (game.Running()) {
+            ++windows;
+            continue;
+        }
+        const auto status = game.WaitForExit(std::chrono::milliseconds(0));
+        const std::string errors = ReadWholeFile(tree.root() / kStandardError);
+        ASSERT_EQ(status, 1) << errors;
+        EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
+    }
+    EXPECT_EQ(windows, kWindows);
 }
 
 TEST(GameStartup, ASecondRunStartsTheLogAfresh) {
@@ -306,6 +354,72 @@ TEST(GameEndToEnd, TheShippedGameOpensItsWindowAndShutsDownWhenItIsClosed) {
     EXPECT_EQ(log.back(), "[INFO][Game]Shutdown") << tree.ReadLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "[INFO][SettingsManager]Loaded settings file"), 1);
     EXPECT_EQ(ReadWholeFile(tree.root() / "config" / "settings.txt"), settingsBefore);
+}
+
+// A game's window, with a GUI holding one button in the middle of the field, as
+// start-up binds them; no settings file, assets or level.
+class GameViewTest : public ::testing::Test {
+protected:
+    static constexpr unsigned int kWidth = 960;
+    static constexpr unsigned int kHeight = 720;
+
+    void SetUp() override {
+        game.window.create(sf::VideoMode(kWidth, kHeight), "Game view test", sf::Style::None);
+        gui->setTarget(game.window);
+        game.gui = &gui;
+        // The field's (860, 440) to (1060, 640).
+        button->setPosition(860.f, 440.f);
+        button->setSize(200.f, 200.f);
+        button->onPress([this] { ++presses; });
+        gui->add(button);
+    }
+
+    // How many presses a left click at this window pixel makes.
+    int PressesOfClickAt(int x, int y) {
+        presses = 0;
+        for (const auto type : {sf::Event::MouseButtonPressed, sf::Event::MouseButtonReleased}) {
+            sf::Event event{};
+            event.type = type;
+            event.mouseButton = {sf::Mouse::Left, x, y};
+            gui->handleEvent(event);
+        }
+        return presses;
+    }
+
+    // Before the window, which connects to the display as soon as it exists.
+    const XSession& display = UsePrivateDisplay();
+    Game game;
+    std::shared_ptr<Gui> gui = std::make_shared<Gui>();
+    std::shared_ptr<ImageButton> button = ImageButton::create();
+    int presses = 0;
+};
+
+TEST_F(GameViewTest, ScaledTheWindowShowsTheWholeFieldAndItsClicksLandWhereTheFieldIsShown) {
+    SettingsManager::Instance()->scale = true;
+
+    game.FitViewToWindow({kWidth, kHeight});
+
+    const sf::View expected = LetterboxView({kWidth, kHeight}, {1920.f, 1080.f});
+    EXPECT_EQ(game.window.getView().getSize(), expected.getSize());
+    EXPECT_EQ(game.window.getView().getCenter(), expected.getCenter());
+    EXPECT_EQ(game.window.getView().getViewport(), expected.getViewport());
+    // Half size, with 90-pixel bars above and below: the field's middle is the window's.
+    EXPECT_EQ(PressesOfClickAt(480, 360), 1);
+    EXPECT_EQ(PressesOfClickAt(900, 500), 0) << "the button's place in window pixels";
+}
+
+TEST_F(GameViewTest, UnscaledTheWindowShowsOneUnitPerPixelFromTheCornerAndClicksAreWindowPixels) {
+    SettingsManager::Instance()->scale = true;
+    game.FitViewToWindow({kWidth, kHeight});
+    SettingsManager::Instance()->scale = false;
+
+    game.FitViewToWindow({kWidth, kHeight});
+
+    EXPECT_EQ(game.window.getView().getSize(), sf::Vector2f(960.f, 720.f));
+    EXPECT_EQ(game.window.getView().getCenter(), sf::Vector2f(480.f, 360.f));
+    EXPECT_EQ(game.window.getView().getViewport(), sf::FloatRect(0.f, 0.f, 1.f, 1.f));
+    EXPECT_EQ(PressesOfClickAt(900, 500), 1);
+    EXPECT_EQ(PressesOfClickAt(480, 360), 0) << "where the scaled field showed the button";
 }
 
 }  // namespace
