@@ -25,8 +25,9 @@ const float kRingRadius = kPlayerRadius + Deflector::kRingMargin;
 // The ring's stroke, with a pixel's slack either side.
 const float kRingInner = kRingRadius - 1.f;
 const float kRingOuter = kRingRadius + 4.f;
-// A fading ring blends into the floor; close to its colour means early in the window.
-const int kColourTolerance = 60;
+// A fading ring blends into the dark floor: player 1's red, however faint,
+// still stands out from the floor's grey-blue.
+const int kRedAboveOthers = 30;
 // Of the roughly 1000 pixels of the stroke.
 const int kRingPixels = 300;
 const int kAttempts = 6;
@@ -38,8 +39,12 @@ std::string Settings() {
         {{"fullscreen", "TRUE"}, {"width", "1920"}, {"height", "1080"}, {"players", "1"}, {"deflect", "TRUE"}});
 }
 
-// Pixels near `colour` on the ring's place around player 1's start.
-int RingPixels(const WindowPicture& picture, sf::Color colour) {
+bool Reddish(sf::Color c) {
+    return c.r >= c.g + kRedAboveOthers && c.r >= c.b + kRedAboveOthers;
+}
+
+// Pixels of player 1's red on the ring's place around player 1's start.
+int RingPixels(const WindowPicture& picture) {
     int count = 0;
     const int reach = static_cast<int>(kRingOuter) + 1;
     for (int dy = -reach; dy <= reach; ++dy) {
@@ -49,7 +54,7 @@ int RingPixels(const WindowPicture& picture, sf::Color colour) {
                 continue;
             }
             const sf::Vector2i at(static_cast<int>(kPlayerOneCentre.x) + dx, static_cast<int>(kPlayerOneCentre.y) + dy);
-            count += Near(picture.At(at), colour, kColourTolerance) ? 1 : 0;
+            count += Reddish(picture.At(at)) ? 1 : 0;
         }
     }
     return count;
@@ -66,11 +71,11 @@ TEST(PlayedDuel, PlayerOnesDeflectKeyDrawsTheRingInPlayerOnesColourUntilTheWindo
     PlayedGame played(Settings());
     ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
     std::unique_ptr<WindowPicture> picture;
-    const sf::Color colour = PlayerColour(0);
+    ASSERT_TRUE(Reddish(PlayerColour(0))) << "the test looks for player 1's red";
     ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return !MenuGone(p); }, picture));
     ASSERT_TRUE(played.Click(kPlayButtonCentre.x, kPlayButtonCentre.y));
     ASSERT_TRUE(played.WaitForPicture(
-        [&](const WindowPicture& p) { return MenuGone(p) && RingPixels(p, colour) < kRingPixels / 3; }, picture))
+        [&](const WindowPicture& p) { return MenuGone(p) && RingPixels(p) < kRingPixels / 3; }, picture))
         << "play never showed, or a ring showed before the key";
 
     bool seen = false;
@@ -78,7 +83,7 @@ TEST(PlayedDuel, PlayerOnesDeflectKeyDrawsTheRingInPlayerOnesColourUntilTheWindo
         const long presses = played.LogCount("[PlayerController]Player 1 deflects");
         const auto pressed = std::chrono::steady_clock::now();
         ASSERT_EQ(played.session.Run("xdotool keydown q"), 0);
-        seen = played.WaitForPicture([&](const WindowPicture& p) { return RingPixels(p, colour) > kRingPixels; },
+        seen = played.WaitForPicture([&](const WindowPicture& p) { return RingPixels(p) > kRingPixels; },
                                      picture, kLookFor);
         played.session.Run("xdotool keyup q");
         ASSERT_TRUE(WaitUntil([&] { return played.LogCount("[PlayerController]Player 1 deflects") > presses; },
@@ -91,7 +96,7 @@ TEST(PlayedDuel, PlayerOnesDeflectKeyDrawsTheRingInPlayerOnesColourUntilTheWindo
         picture->Save("deflect-ring.png");
     }
     EXPECT_TRUE(seen) << "the ring never showed in player 1's colour";
-    EXPECT_TRUE(played.WaitForPicture([&](const WindowPicture& p) { return RingPixels(p, colour) < kRingPixels / 3; },
+    EXPECT_TRUE(played.WaitForPicture([&](const WindowPicture& p) { return RingPixels(p) < kRingPixels / 3; },
                                       picture))
         << "the ring stays after its window";
 }
