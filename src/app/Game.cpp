@@ -36,7 +36,7 @@ bool Game::Run() {
 }
 
 bool Game::Init() {
-    if (!Debug::Init()) {
+    if (!OpenLog()) {
         return false;
     }
     if (!LoadSettings()) {
@@ -46,6 +46,7 @@ bool Game::Init() {
     CreateGui();
     FitViewToWindow(window.getSize());
     FetchManagers();
+    assetManager->UseAssetsFolder(folders.assets);
     renderManager->drawDebug = settingsManager->outlines;
     if (!assetManager->Init(this)) {
         return false;
@@ -56,8 +57,17 @@ bool Game::Init() {
     return EnterMainMenu();
 }
 
+bool Game::OpenLog() {
+    Debug::logPath = folders.logs;
+    return Debug::Init();
+}
+
 bool Game::LoadSettings() {
     settingsManager = SettingsManager::Instance();
+    if (!folders.ProvideSettings()) {
+        return false;
+    }
+    settingsManager->path = folders.settings;
     return settingsManager->Load();
 }
 

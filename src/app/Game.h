@@ -5,6 +5,8 @@
 #include <SFML/System/Time.hpp>
 #include <memory>
 
+#include "app/GameFolders.h"
+
 class AssetManager;
 class GameObjectManager;
 class GameStateManager;
@@ -36,6 +38,8 @@ public:
     // settings scale it, else one world unit per window pixel from the corner.
     void FitViewToWindow(sf::Vector2u windowSize);
 
+    // Where the data, the settings and the log are; the source tree's by default.
+    GameFolders folders;
     sf::RenderWindow window;
     sf::Clock clock;
     sf::Time frameTime;
@@ -51,6 +55,7 @@ public:
     std::shared_ptr<Gui>* gui = nullptr;
 
 private:
+    bool OpenLog();
     bool LoadSettings();
     void CreateWindow();
     void CreateGui();

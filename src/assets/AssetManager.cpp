@@ -112,6 +112,11 @@ AssetManager::AssetManager() {
     Debug::Log<AssetManager>("Constructed", LogLevel::Info);
 }
 
+void AssetManager::UseAssetsFolder(const std::string& folder) {
+    assetsPath = folder;
+    mapsPath = folder + kMapsFolder;
+}
+
 bool AssetManager::Init(Game* owningGame) {
     Debug::Log<AssetManager>("Initializing", LogLevel::Info);
     game = owningGame;

@@ -22,6 +22,8 @@ class AssetManager {
 public:
     static AssetManager* Instance();
 
+    // Where the pictures, sounds and maps are read from; ends with "/".
+    void UseAssetsFolder(const std::string& folder);
     bool Init(Game* owningGame);
     bool LoadAssets();
     // Reads a Tiled map and the tileset files it names, and has the
@@ -32,8 +34,10 @@ public:
     // std::out_of_range for a name that is not registered.
     std::shared_ptr<sf::Texture> GetGuiTexture(const std::string& name) const;
 
+    // The maps' folder within the assets.
+    static constexpr const char* kMapsFolder = "Maps/";
     std::string assetsPath = "../assets/";
-    std::string mapsPath = assetsPath + "Maps/";
+    std::string mapsPath = assetsPath + kMapsFolder;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> guiTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
