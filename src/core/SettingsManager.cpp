@@ -1,5 +1,6 @@
 #include "core/SettingsManager.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/Debug.h"
@@ -52,11 +53,23 @@ bool SettingsManager::Load() {
     ReadUnsigned("players", players);
     ReadUnsigned("volume", volume);
     ReadFlag("outlines", outlines);
+    ReadUnsigned("rounds_to_win", roundsToWin);
+    KeepRoundsToWinInRange();
     if (!LoadBindings() || !LoadPauseKey() || !CheckWindowSize() || !CheckPlayers()) {
         return false;
     }
     Debug::Log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
+}
+
+void SettingsManager::KeepRoundsToWinInRange() {
+    const unsigned int kept = std::clamp(roundsToWin, 1u, kMaxRoundsToWin);
+    if (kept != roundsToWin) {
+        Debug::Log<SettingsManager>("rounds_to_win = " + std::to_string(roundsToWin) + " is out of range; using " +
+                                        std::to_string(kept) + " (1 to " + std::to_string(kMaxRoundsToWin) + ")",
+                                    LogLevel::Warning);
+        roundsToWin = kept;
+    }
 }
 
 sf::Keyboard::Key& SettingsManager::GetKeybind(std::string player, std::string action) {

@@ -50,6 +50,9 @@ public:
     bool scale = false;
     // The deflect key turns bullets back on rivals; off, it does nothing.
     bool deflect = false;
+    // Rounds a player must take to win a match; 1 plays single rounds.
+    unsigned int roundsToWin = 1;
+    static constexpr unsigned int kMaxRoundsToWin = 9;
 
 private:
     SettingsManager() = default;
@@ -60,6 +63,7 @@ private:
     bool LoadPauseKey();
     bool CheckWindowSize() const;
     bool CheckPlayers();
+    void KeepRoundsToWinInRange();
     // The setting as the file gives it, for messages: key = "value".
     std::string Quoted(const std::string& key) const;
     bool IsNegativeEntry(const std::string& key) const;

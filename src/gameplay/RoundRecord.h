@@ -19,6 +19,8 @@ public:
         int takedowns = 0;
         // How far the deflect key has recovered, 0 at a press to 1 when ready.
         float deflectReady = 1.f;
+        // Rounds this player has taken in the match being played.
+        int points = 0;
     };
 
     // One player taking out another with a deflected bullet.

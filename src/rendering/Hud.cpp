@@ -15,7 +15,9 @@ const float kTextInset = 10.f;
 const float kTextTop = 5.f;
 const float kBarHeight = 4.f;
 const unsigned int kNoticeSize = 26;
-const float kNoticeTop = Hud::kTop + Hud::kBadgeHeight + 10.f;
+const float kPipGap = 3.f;
+// Below the pips.
+const float kNoticeTop = Hud::kTop + Hud::kBadgeHeight + 24.f;
 const float kNoticeSpacing = 34.f;
 
 sf::Color Dimmed(sf::Color colour) {
@@ -24,8 +26,8 @@ sf::Color Dimmed(sf::Color colour) {
 }
 }  // namespace
 
-Hud::Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars)
-    : round(round), font(std::move(font)), deflectBars(deflectBars) {}
+Hud::Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars, unsigned int pips)
+    : round(round), font(std::move(font)), deflectBars(deflectBars), pips(pips) {}
 
 sf::FloatRect Hud::BadgeArea(std::size_t index, std::size_t count) {
     const float total = static_cast<float>(count) * kBadgeWidth + static_cast<float>(count - 1) * kBadgeGap;
@@ -69,6 +71,14 @@ sf::RectangleShape Hud::DeflectBar(const RoundRecord::Entry& entry, const sf::Fl
     return bar;
 }
 
+sf::RectangleShape Hud::Pip(const RoundRecord::Entry& entry, const sf::FloatRect& area, int index) {
+    sf::RectangleShape pip({kPipSize, kPipSize});
+    pip.setPosition(area.left + kOutline + static_cast<float>(index) * kPipStep, area.top + area.height + kPipGap);
+    const sf::Color colour = PlayerColour(entry.playerId);
+    pip.setFillColor(index < entry.points ? colour : Dimmed(Dimmed(colour)));
+    return pip;
+}
+
 std::vector<RoundRecord::Takedown> Hud::ShownTakedowns(const RoundRecord& round) {
     std::vector<RoundRecord::Takedown> shown;
     for (const RoundRecord::Takedown& takedown : round.takedowns) {
@@ -92,6 +102,9 @@ void Hud::draw(sf::RenderTarget& target) const {
         badges.AddOutline(badge, ShapeBatch::OutlineOf(badge));
         if (deflectBars) {
             badges.AddFill(DeflectBar(round.entries[i], BadgeArea(i, count)));
+        }
+        for (unsigned int pip = 0; pip < pips; ++pip) {
+            badges.AddFill(Pip(round.entries[i], BadgeArea(i, count), static_cast<int>(pip)));
         }
     }
     badges.Draw(target);

@@ -24,8 +24,10 @@ public:
     static constexpr float kBadgeGap = 16.f;
     static constexpr float kTop = 4.f;
 
-    // `deflectBars` shows each badge's deflect recovery, for games with deflect on.
-    Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars = false);
+    // `deflectBars` shows each badge's deflect recovery, for games with deflect
+    // on; `pips` (in a match, the rounds needed to win) shows each player's
+    // points as that many pips under its badge, filled for the rounds taken.
+    Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars = false, unsigned int pips = 0);
 
     // Where the badge of the index-th player of `count` sits.
     static sf::FloatRect BadgeArea(std::size_t index, std::size_t count);
@@ -37,6 +39,10 @@ public:
     static constexpr unsigned int kTextSize = 20;
     // The strip along a badge's foot that fills as the player's deflect key recovers.
     static sf::RectangleShape DeflectBar(const RoundRecord::Entry& entry, const sf::FloatRect& area);
+    // The index-th pip under a badge: filled in the player's colour for a round taken.
+    static sf::RectangleShape Pip(const RoundRecord::Entry& entry, const sf::FloatRect& area, int index);
+    static constexpr float kPipSize = 8.f;
+    static constexpr float kPipStep = 12.f;
     // How long a takedown stays announced under the badges.
     static constexpr float kNoticeSeconds = 2.f;
     // "P2 took out P3", for the takedowns of the last kNoticeSeconds, oldest first.
@@ -52,6 +58,7 @@ private:
     const RoundRecord& round;
     std::shared_ptr<sf::Font> font;
     bool deflectBars;
+    unsigned int pips;
     // Drawing keeps no state, but the vertex stores are kept between frames.
     mutable ShapeBatch badges;
 };

@@ -1,5 +1,7 @@
-// Deflect played through the real game: player 1's deflect key draws the ring
-// around player 1 in player 1's colour, and the ring goes when the window closes.
+// Duels played through the real game: player 1's deflect key draws the ring
+// around player 1 in player 1's colour, and the ring goes when the window
+// closes; a match shows its countdown digits and, after the deciding hit, who
+// won it.
 
 #include <gtest/gtest.h>
 
@@ -34,9 +36,24 @@ const int kAttempts = 6;
 const std::chrono::milliseconds kLookFor(600);
 const std::chrono::milliseconds kCooldown(1100);
 
-std::string Settings() {
-    return ShippedSettingsWith(
-        {{"fullscreen", "TRUE"}, {"width", "1920"}, {"height", "1080"}, {"players", "1"}, {"deflect", "TRUE"}});
+std::string Settings(const std::string& players, const std::string& roundsToWin) {
+    return ShippedSettingsWith({{"fullscreen", "TRUE"},
+                                {"width", "1920"},
+                                {"height", "1080"},
+                                {"players", players},
+                                {"deflect", "TRUE"},
+                                {"rounds_to_win", roundsToWin}});
+}
+
+// The countdown's digits and the match's words stand in the middle of the arena, in white or a player's colour.
+int BannerPixels(const WindowPicture& picture, sf::Color colour) {
+    int count = 0;
+    for (int y = 380; y < 700; y += 2) {
+        for (int x = 560; x < 1360; x += 2) {
+            count += Near(picture.At({x, y}), colour, 8) ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 bool Reddish(sf::Color c) {
@@ -68,7 +85,7 @@ bool MenuGone(const WindowPicture& picture) {
 }  // namespace
 
 TEST(PlayedDuel, PlayerOnesDeflectKeyDrawsTheRingInPlayerOnesColourUntilTheWindowCloses) {
-    PlayedGame played(Settings());
+    PlayedGame played(Settings("1", "1"));
     ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
     std::unique_ptr<WindowPicture> picture;
     ASSERT_TRUE(Reddish(PlayerColour(0))) << "the test looks for player 1's red";
@@ -99,4 +116,36 @@ TEST(PlayedDuel, PlayerOnesDeflectKeyDrawsTheRingInPlayerOnesColourUntilTheWindo
     EXPECT_TRUE(played.WaitForPicture([&](const WindowPicture& p) { return RingPixels(p) < kRingPixels / 3; },
                                       picture))
         << "the ring stays after its window";
+}
+
+TEST(PlayedDuel, AMatchToTwoCountsDownEachRoundAndNamesItsWinnerAfterTheDecidingHit) {
+    PlayedGame played(Settings("2", "2"));
+    ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
+    std::unique_ptr<WindowPicture> picture;
+    ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return !MenuGone(p); }, picture));
+    ASSERT_TRUE(played.Click(kPlayButtonCentre.x, kPlayButtonCentre.y));
+
+    const sf::Color white(255, 255, 255);
+    EXPECT_TRUE(played.WaitForPicture(
+        [&](const WindowPicture& p) { return MenuGone(p) && BannerPixels(p, white) > 500; }, picture))
+        << "no countdown digit";
+    if (picture) {
+        picture->Save("match-countdown.png");
+    }
+    ASSERT_TRUE(played.LogShows(" wins the match", std::chrono::minutes(5))) << played.Log();
+    std::string deciding;
+    for (const std::string& line : played.LogLines()) {
+        if (line.find(" wins the match") != std::string::npos) {
+            deciding = line;
+        }
+    }
+    const int winner = deciding.find("Player 1 wins") != std::string::npos ? 0 : 1;
+    EXPECT_TRUE(played.WaitForPicture(
+        [&](const WindowPicture& p) { return BannerPixels(p, PlayerColour(winner)) > 800; }, picture))
+        << "the intermission never named the winner: " << deciding;
+    if (picture) {
+        picture->Save("match-won.png");
+    }
+    EXPECT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return !MenuGone(p); }, picture))
+        << "the menu never came back after the match";
 }
