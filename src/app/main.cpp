@@ -1,3 +1,4 @@
+#include <SFML/System/Err.hpp>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -7,20 +8,21 @@
 #include "app/GameFolders.h"
 #include "core/Debug.h"
 #include "core/DisplayConnection.h"
+#include "core/ErrorFilter.h"
 
 namespace {
 
 // The window object reaches for the display as soon as it exists, so the
 // display is reached before the Game is made, and held while it runs; the log
 // is opened here to say why there is none.
-bool RunGame(const GameFolders& folders) {
+Game::Outcome RunGame(const GameFolders& folders) {
     const DisplayConnection display;
     if (!display.IsOpen()) {
         Debug::logPath = folders.logs;
         if (Debug::Init()) {
             Debug::Log<Game>(display.Problem(), LogLevel::Error);
         }
-        return false;
+        return Game::Outcome::StartFailed;
     }
     Game game{};
     game.folders = folders;
@@ -30,9 +32,16 @@ bool RunGame(const GameFolders& folders) {
 // Every failure, an unexpected exception included, ends as one Error line in
 // the log, its reason on standard error and exit status 1.
 int Play(const GameFolders& folders) {
+    const ErrorFilter sfmlErrors(sf::err());
     try {
-        if (RunGame(folders)) {
-            return 0;
+        switch (RunGame(folders)) {
+            case Game::Outcome::Played:
+                return 0;
+            case Game::Outcome::SettingsUnsaved:
+                // The shutdown has said why.
+                return 1;
+            case Game::Outcome::StartFailed:
+                break;
         }
         std::cerr << "Tandrel could not start: " << Debug::FailureReport() << std::endl;
         return 1;

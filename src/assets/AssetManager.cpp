@@ -11,6 +11,7 @@
 #include "core/PlayArea.h"
 #include "core/RegularFile.h"
 #include "core/SettingsManager.h"
+#include "core/SoundDevice.h"
 #include "gameplay/PlayerController.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
@@ -204,6 +205,9 @@ void AssetManager::CreateBulletPool() {
 }
 
 void AssetManager::LoadSounds() {
+    if (!SoundDevice::Usable()) {
+        return;
+    }
     for (const FixedFile& entry : kSoundFiles) {
         auto buffer = std::make_shared<sf::SoundBuffer>();
         sounds[entry.key] = buffer;
@@ -262,6 +266,9 @@ void AssetManager::LoadGuiTextures() {
 }
 
 void AssetManager::OpenMusic() {
+    if (!SoundDevice::Usable()) {
+        return;
+    }
     for (const FixedFile& entry : kTrackFiles) {
         std::string why;
         auto track = OpenKeepingFile<sf::Music>(assetsPath + entry.file, why, [](sf::Music& opened, RegularFile& file) {
@@ -281,8 +288,11 @@ void AssetManager::OpenMusic() {
 void AssetManager::CreateJukebox() {
     auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectTag::Menu | ObjectTag::Level);
     auto audio = std::make_shared<AudioComponent>(jukebox);
+    // Without a sound device no track was opened, and the playlist stays empty.
     for (const char* key : kPlaylist) {
-        audio->AddTrack(music.at(key));
+        if (const auto track = music.find(key); track != music.end()) {
+            audio->AddTrack(track->second);
+        }
     }
     audio->SetVolume(static_cast<float>(SettingsManager::Instance()->volume));
     audio->playing = true;
