@@ -160,7 +160,7 @@ protected:
                                  sf::Vector2u size) {
         const auto rasterizer = FindProgram("tmxrasterizer");
         if (!rasterizer) {
-            GTEST_SKIP() << "tmxrasterizer (from Tiled) is not installed, so there is no reference picture";
+            return MissingTiled("tmxrasterizer (from Tiled), which draws the reference picture,");
         }
         sf::Image expected;
         std::string why;
@@ -181,7 +181,7 @@ protected:
 
 TEST_F(TiledExamples, TheDesertWithItsZlibLayerAndSpacedTilesetFileLooksAsTiledDrawsIt) {
     if (!HaveTiledExamples()) {
-        GTEST_SKIP() << "Tiled's example maps (Debian's tiled package) are not installed";
+        return MissingTiled("Tiled's example maps (Debian's tiled package)");
     }
     CopyExampleMap("desert.tmx", {{"Ground", "Background"}});
     CopyExample("desert.tsx");
@@ -191,7 +191,7 @@ TEST_F(TiledExamples, TheDesertWithItsZlibLayerAndSpacedTilesetFileLooksAsTiledD
 
 TEST_F(TiledExamples, TheSewersWithAHalfTransparentLayerAndAColourKeyLookAsTiledDrawsThem) {
     if (!HaveTiledExamples()) {
-        GTEST_SKIP() << "Tiled's example maps (Debian's tiled package) are not installed";
+        return MissingTiled("Tiled's example maps (Debian's tiled package)");
     }
     CopyExampleMap("sewers.tmx", {{"Bottom", "Background"}, {"Top", "Foreground"}});
     CopyExample("sewer_tileset.png");
