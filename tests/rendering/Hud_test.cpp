@@ -98,9 +98,12 @@ TEST(Hud, TheBadgesOfOneToFourPlayersStayInTheTopEdgeClearOfEverySpawnerLampOfTh
                 EXPECT_FALSE(badge.intersects(lamp)) << "over the lamp at " << lamp.left << ", " << lamp.top;
             }
             if (i > 0) {
-                EXPECT_GE(badge.left, Hud::BadgeArea(i - 1, count).left + Hud::kBadgeWidth) << "overlaps";
+                EXPECT_GT(badge.left, Hud::BadgeArea(i - 1, count).left + Hud::kBadgeWidth) << "touches or overlaps";
             }
         }
+        const sf::FloatRect last = Hud::BadgeArea(count - 1, count);
+        EXPECT_FLOAT_EQ((Hud::BadgeArea(0, count).left + last.left + last.width) / 2.f, 960.f)
+            << count << " badges centred on the field";
     }
 }
 
@@ -129,6 +132,40 @@ TEST(Hud, EachBadgeIsDrawnInItsPlayersColourAndAPlayerOutIsDimmed) {
     EXPECT_TRUE(AnyPixel(picture, firstInside, PlayerColour(0)));
     EXPECT_FALSE(AnyPixel(picture, secondInside, PlayerColour(1)));
     EXPECT_EQ(picture.getPixel(960, 540), kArena) << "nothing beyond the badges";
+}
+
+struct BadgeCase {
+    int playerId;
+    bool out;
+    sf::Color edge;
+};
+
+TEST(Hud, EachBadgeHasItsPlayersColourWhateverItsPlaceAndHalfOfItOnceThePlayerIsOut) {
+    UsePrivateDisplay();
+    // A map may list its players in any order; the badges follow the round's.
+    const std::vector<BadgeCase> badges = {
+        {2, false, PlayerColour(2)},
+        {0, true, {111, 31, 31}},
+        {3, false, PlayerColour(3)},
+        {1, true, {29, 62, 116}},
+    };
+    RoundRecord round;
+    for (const auto& badge : badges) {
+        round.entries.push_back({std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player),
+                                 badge.playerId, 1.f, badge.out});
+    }
+    const Hud hud(round, InstalledFont());
+    Canvas canvas(1920, 1080, kArena);
+
+    hud.draw(canvas.target());
+
+    const sf::Image picture = canvas.Snapshot();
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+        const sf::FloatRect area = Hud::BadgeArea(i, badges.size());
+        EXPECT_EQ(picture.getPixel(static_cast<unsigned>(area.left), static_cast<unsigned>(area.top + 10)),
+                  badges[i].edge)
+            << "badge " << i + 1 << ", player " << badges[i].playerId + 1;
+    }
 }
 
 TEST(Hud, EachBadgeSaysThePlayerAndItsTimeAndApartFromThemWhetherItIsInOrOut) {

@@ -67,6 +67,22 @@ struct PlayersCase {
 
 }  // namespace
 
+TEST_F(PlayStateTest, EachPauseKeyPressTogglesPauseAndSaysWhichInTheLog) {
+    const CapturedLog log;
+    const std::string paused = std::string(CapturedLog::kStamp) + "[INFO][PlayState]Paused";
+    const std::string resumed = std::string(CapturedLog::kStamp) + "[INFO][PlayState]Resumed";
+
+    states->playState->TogglePause();
+    EXPECT_TRUE(states->playState->paused);
+    EXPECT_EQ(log.Count(paused), 1);
+    EXPECT_EQ(log.Count(resumed), 0);
+
+    states->playState->TogglePause();
+    EXPECT_FALSE(states->playState->paused);
+    EXPECT_EQ(log.Count(paused), 1);
+    EXPECT_EQ(log.Count(resumed), 1);
+}
+
 TEST_F(PlayStateTest, PlayWithoutPlayersNeverEnds) {
     for (int frame = 0; frame < kManyFrames; ++frame) {
         Frame();
