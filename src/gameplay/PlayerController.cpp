@@ -7,6 +7,7 @@
 #include "core/Debug.h"
 #include "core/KeyNames.h"
 #include "core/SettingsManager.h"
+#include "gameplay/Deflector.h"
 #include "gameplay/Direction.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
@@ -22,6 +23,7 @@ const char* const kPause = "pause";
 const char* const kPlayState = "PlayState";
 const char* const kMainMenuState = "MainMenuState";
 const char* const kOptionsState = "OptionsState";
+const char* const kCreditsState = "CreditsState";
 const float kDashForce = 20000.f;
 
 float Length(sf::Vector2f v) {
@@ -87,7 +89,7 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
 }
 
 bool PlayerController::Playing() const {
-    return states->GetCurrentStateName() == kPlayState && !states->playState->paused;
+    return states->GetCurrentStateName() == kPlayState && !states->playState->paused && !states->playState->Frozen();
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -128,9 +130,15 @@ void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
 
 void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
     const std::string state = states->GetCurrentStateName();
-    // On the options screen Escape is the screen's: it cancels a new key or goes back.
-    if (IsKey(kCloseGame, key) && state != kOptionsState) {
-        states->game->window.close();
+    // Escape quits from the menu and from play. On the options screen it is
+    // the screen's (it cancels a new key or goes back), and the credits go
+    // back as the options do.
+    if (IsKey(kCloseGame, key)) {
+        if (state == kCreditsState) {
+            states->SwitchState(kMainMenuState);
+        } else if (state != kOptionsState) {
+            states->game->window.close();
+        }
     }
     if (state == kMainMenuState) {
         if (IsKey(kSwitchState, key)) {
@@ -143,6 +151,8 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
             states->playState->TogglePause();
         } else if (IsKey("dash", key) && Playing()) {
             Dash();
+        } else if (IsKey("deflect", key) && Playing()) {
+            Deflect();
         }
     }
 }
@@ -150,6 +160,16 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
 void PlayerController::Dash() {
     if (Length(direction) != 0.f) {
         rigidBody->AddStepForce(direction * kDashForce);
+    }
+}
+
+void PlayerController::Deflect() {
+    if (!SettingsManager::Instance()->deflect) {
+        return;
+    }
+    const auto deflector = owner->GetComponent<Deflector>();
+    if (deflector && deflector->Open()) {
+        Debug::Log<PlayerController>("Player " + PlayerNumber() + " deflects", LogLevel::Info);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gameplay/RoundRecord.h"
 
@@ -11,10 +12,12 @@
 #include "rendering/ShapeBatch.h"
 
 // The badges along the top edge in play: one per player, in the player's
-// colour, with its number, whether it is still in, and its seconds this round.
+// colour, with its number and its seconds this round ("P1 2.2 s") on the left
+// and, on the right, whether it is still in ("IN") or out ("OUT"), apart from
+// the time so that the two do not read as "in 2.2 s".
 // It reads the round it is given, which must outlive it, and shares the font.
 // The badges go out as one draw for their insides and one for their edges,
-// then each badge's text: the badges never overlap, so that is the picture of
+// then each badge's text and mark: the badges never overlap, so that is the picture of
 // drawing badge by badge.
 class Hud : public Widget {
 public:
@@ -23,23 +26,45 @@ public:
     static constexpr float kBadgeGap = 16.f;
     static constexpr float kTop = 4.f;
 
-    Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font);
+    // `deflectBars` shows each badge's deflect recovery, for games with deflect
+    // on; `pips` (in a match, the rounds needed to win) shows each player's
+    // points as that many pips under its badge, filled for the rounds taken.
+    Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars = false, unsigned int pips = 0);
 
     // Where the badge of the index-th player of `count` sits.
     static sf::FloatRect BadgeArea(std::size_t index, std::size_t count);
-    // The badge of one player in the given area, and the text on it.
+    // The badge of one player in the given area, the text on its left and the mark on its right.
     static sf::RectangleShape Badge(const RoundRecord::Entry& entry, const sf::FloatRect& area);
     static std::string BadgeText(const RoundRecord::Entry& entry);
+    static std::string BadgeMark(const RoundRecord::Entry& entry);
     static sf::Color TextColour(const RoundRecord::Entry& entry);
+    static sf::Color MarkColour(const RoundRecord::Entry& entry);
     static sf::Vector2f TextPosition(const sf::FloatRect& area);
+    // The mark's right edge.
+    static sf::Vector2f MarkPosition(const sf::FloatRect& area);
     static constexpr unsigned int kTextSize = 20;
+    // The strip along a badge's foot that fills as the player's deflect key recovers.
+    static sf::RectangleShape DeflectBar(const RoundRecord::Entry& entry, const sf::FloatRect& area);
+    // The index-th pip under a badge: filled in the player's colour for a round taken.
+    static sf::RectangleShape Pip(const RoundRecord::Entry& entry, const sf::FloatRect& area, int index);
+    static constexpr float kPipSize = 8.f;
+    static constexpr float kPipStep = 12.f;
+    // How long a takedown stays announced under the badges.
+    static constexpr float kNoticeSeconds = 2.f;
+    // "P2 took out P3", for the takedowns of the last kNoticeSeconds, oldest first.
+    static std::vector<RoundRecord::Takedown> ShownTakedowns(const RoundRecord& round);
+    static std::string NoticeText(const RoundRecord::Takedown& takedown);
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
 
 private:
+    void DrawNotices(sf::RenderTarget& target) const;
+
     const RoundRecord& round;
     std::shared_ptr<sf::Font> font;
+    bool deflectBars;
+    unsigned int pips;
     // Drawing keeps no state, but the vertex stores are kept between frames.
     mutable ShapeBatch badges;
 };

@@ -15,6 +15,7 @@
 #include "gui/TextWrap.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "states/ControlsPanel.h"
 #include "states/GameStateManager.h"
 #include "states/MenuButton.h"
 #include "states/RoundResults.h"
@@ -58,11 +59,16 @@ void OpenCredits() {
     GameStateManager::Instance()->SwitchState("CreditsState");
 }
 
-// The result of a round that ended with every player out, until the next one starts.
-void ShowLastRound(Gui& gui) {
+// The result of the last round that ended with every player out, or of the
+// last match decided, until the next one starts.
+void ShowLastResult(Gui& gui) {
     const PlayState& play = *GameStateManager::Instance()->playState;
-    if (play.round.Over()) {
-        gui.add(std::make_shared<RoundResults>(play.round, AssetManager::Instance()->font), "");
+    const auto font = AssetManager::Instance()->font;
+    const bool takedowns = SettingsManager::Instance()->deflect;
+    if (const Match* match = play.FinishedMatch()) {
+        gui.add(std::make_shared<RoundResults>(*match, font, takedowns), "");
+    } else if (play.ShowsRoundResult()) {
+        gui.add(std::make_shared<RoundResults>(play.round, font, takedowns), "");
     }
 }
 
@@ -106,7 +112,8 @@ bool MainMenuState::Init() {
     }
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();
-    ShowLastRound(*gui);
+    gui->add(std::make_shared<ControlsPanel>(AssetManager::Instance()->font), "controls");
+    ShowLastResult(*gui);
     auto play = MakeButton("playTexture", kPlayTop, StartPlay);
     auto quit = MakeButton("quitTexture", kQuitTop, Quit);
     gui->add(play, "");

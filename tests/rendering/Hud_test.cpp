@@ -4,6 +4,9 @@
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +44,20 @@ std::shared_ptr<sf::Font> InstalledFont() {
         ADD_FAILURE() << "no font at " << AssetManager::Instance()->fontPath;
     }
     return font;
+}
+
+// Four players, the second and fourth out, with times of a round under way.
+RoundRecord RoundUnderWay() {
+    RoundRecord round;
+    for (int id = 0; id < 4; ++id) {
+        round.entries.push_back({std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player), id,
+                                 12.34f * static_cast<float>(id + 1), id % 2 == 1});
+    }
+    return round;
+}
+
+bool Near(sf::Color a, sf::Color b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 bool AnyPixel(const sf::Image& image, sf::FloatRect area, sf::Color colour) {
@@ -82,9 +99,12 @@ TEST(Hud, TheBadgesOfOneToFourPlayersStayInTheTopEdgeClearOfEverySpawnerLampOfTh
                 EXPECT_FALSE(badge.intersects(lamp)) << "over the lamp at " << lamp.left << ", " << lamp.top;
             }
             if (i > 0) {
-                EXPECT_GE(badge.left, Hud::BadgeArea(i - 1, count).left + Hud::kBadgeWidth) << "overlaps";
+                EXPECT_GT(badge.left, Hud::BadgeArea(i - 1, count).left + Hud::kBadgeWidth) << "touches or overlaps";
             }
         }
+        const sf::FloatRect last = Hud::BadgeArea(count - 1, count);
+        EXPECT_FLOAT_EQ((Hud::BadgeArea(0, count).left + last.left + last.width) / 2.f, 960.f)
+            << count << " badges centred on the field";
     }
 }
 
@@ -107,7 +127,7 @@ TEST(Hud, EachBadgeIsDrawnInItsPlayersColourAndAPlayerOutIsDimmed) {
     EXPECT_NE(picture.getPixel(static_cast<unsigned>(second.left), static_cast<unsigned>(second.top + 10)),
               PlayerColour(1))
         << "player 2 is out";
-    // The text "P1  in  1.0 s" is in player 1's colour; player 2's is grey.
+    // The text "P1 1.0 s" and the mark "IN" are in player 1's colour; player 2's text is grey.
     const sf::FloatRect firstInside(first.left + 4, first.top + 4, first.width - 8, first.height - 8);
     const sf::FloatRect secondInside(second.left + 4, second.top + 4, second.width - 8, second.height - 8);
     EXPECT_TRUE(AnyPixel(picture, firstInside, PlayerColour(0)));
@@ -115,20 +135,98 @@ TEST(Hud, EachBadgeIsDrawnInItsPlayersColourAndAPlayerOutIsDimmed) {
     EXPECT_EQ(picture.getPixel(960, 540), kArena) << "nothing beyond the badges";
 }
 
+struct BadgeCase {
+    int playerId;
+    bool out;
+    sf::Color edge;
+};
+
+TEST(Hud, EachBadgeHasItsPlayersColourWhateverItsPlaceAndHalfOfItOnceThePlayerIsOut) {
+    UsePrivateDisplay();
+    // A map may list its players in any order; the badges follow the round's.
+    const std::vector<BadgeCase> badges = {
+        {2, false, PlayerColour(2)},
+        {0, true, {111, 31, 31}},
+        {3, false, PlayerColour(3)},
+        {1, true, {29, 62, 116}},
+    };
+    RoundRecord round;
+    for (const auto& badge : badges) {
+        round.entries.push_back({std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player),
+                                 badge.playerId, 1.f, badge.out});
+    }
+    const Hud hud(round, InstalledFont());
+    Canvas canvas(1920, 1080, kArena);
+
+    hud.draw(canvas.target());
+
+    const sf::Image picture = canvas.Snapshot();
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+        const sf::FloatRect area = Hud::BadgeArea(i, badges.size());
+        EXPECT_EQ(picture.getPixel(static_cast<unsigned>(area.left), static_cast<unsigned>(area.top + 10)),
+                  badges[i].edge)
+            << "badge " << i + 1 << ", player " << badges[i].playerId + 1;
+    }
+}
+
+TEST(Hud, EachBadgeSaysThePlayerAndItsTimeAndApartFromThemWhetherItIsInOrOut) {
+    RoundRecord round = RoundUnderWay();
+    const struct {
+        std::size_t entry;
+        const char* text;
+        const char* mark;
+    } cases[] = {
+        {0, "P1 12.3 s", "IN"},
+        {1, "P2 24.7 s", "OUT"},
+        {2, "P3 37.0 s", "IN"},
+        {3, "P4 49.4 s", "OUT"},
+    };
+    for (const auto& expected : cases) {
+        const RoundRecord::Entry& entry = round.entries[expected.entry];
+        EXPECT_EQ(Hud::BadgeText(entry), expected.text);
+        EXPECT_EQ(Hud::BadgeMark(entry), expected.mark) << expected.text;
+    }
+    round.entries[0].out = true;
+    EXPECT_EQ(Hud::BadgeMark(round.entries[0]), "OUT") << "the mark follows the player";
+    EXPECT_EQ(Hud::MarkColour(round.entries[0]), Hud::MarkColour(round.entries[1])) << "every out mark alike";
+    EXPECT_NE(Hud::MarkColour(round.entries[2]), Hud::MarkColour(round.entries[1]));
+}
+
+TEST(Hud, TheMarkSitsAtTheBadgesRightEdgeClearOfTheLongestTime) {
+    UsePrivateDisplay();
+    RoundRecord round = RoundOf(1);
+    round.entries[0].seconds = 9999.9f;
+    round.entries[0].out = true;
+    const Hud hud(round, InstalledFont());
+    Canvas canvas(1920, 1080, kArena);
+
+    hud.draw(canvas.target());
+
+    const sf::Image picture = canvas.Snapshot();
+    const sf::FloatRect badge = Hud::BadgeArea(0, 1);
+    const sf::Color markColour = Hud::MarkColour(round.entries[0]);
+    // The mark's pixels lie in the badge's right third; the grey time's in its left part.
+    float markLeft = badge.left + badge.width;
+    float textRight = badge.left;
+    for (auto y = static_cast<unsigned int>(badge.top) + 4; y < badge.top + badge.height - 4; ++y) {
+        for (auto x = static_cast<unsigned int>(badge.left) + 4; x < badge.left + badge.width - 4; ++x) {
+            const sf::Color pixel = picture.getPixel(x, y);
+            if (pixel == markColour) {
+                markLeft = std::min(markLeft, static_cast<float>(x));
+            } else if (Near(pixel, sf::Color(150, 150, 150), 10)) {
+                textRight = std::max(textRight, static_cast<float>(x));
+            }
+        }
+    }
+    EXPECT_GT(markLeft, badge.left + badge.width * 2.f / 3.f) << "the mark stands at the right";
+    EXPECT_LT(markLeft, badge.left + badge.width) << "the mark is drawn";
+    EXPECT_LT(textRight + 4.f, markLeft) << "the time runs into the mark";
+}
+
 namespace {
 
 const unsigned int kWidth = 1920;
 const unsigned int kHeight = 48;
-
-// Four players, two of them out, with times of a round under way.
-RoundRecord RoundUnderWay() {
-    RoundRecord round;
-    for (int id = 0; id < 4; ++id) {
-        round.entries.push_back({std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player), id,
-                                 12.34f * static_cast<float>(id + 1), id % 2 == 1});
-    }
-    return round;
-}
 
 }  // namespace
 
@@ -145,12 +243,14 @@ TEST(Hud, TheBadgesGoOutInTwoDrawsAndLookAsWhenDrawnOneByOne) {
         oneByOne.target().draw(Hud::Badge(round.entries[i], area));
         DrawTextLine(oneByOne.target(), font.get(), Hud::BadgeText(round.entries[i]), Hud::kTextSize,
                      Hud::TextColour(round.entries[i]), Hud::TextPosition(area));
+        DrawTextLine(oneByOne.target(), font.get(), Hud::BadgeMark(round.entries[i]), Hud::kTextSize,
+                     Hud::MarkColour(round.entries[i]), Hud::MarkPosition(area), TextAlign::Right);
     }
     Canvas batched(kWidth, kHeight, sf::Color::Black);
     const std::size_t drawsBefore = GlDrawCalls();
     hud.draw(batched.target());
 
-    EXPECT_EQ(GlDrawCalls() - drawsBefore, 2 + round.entries.size()) << "fills, edges, and one text each";
+    EXPECT_EQ(GlDrawCalls() - drawsBefore, 2 + 2 * round.entries.size()) << "fills, edges, and a text and a mark each";
     const sf::Image expected = oneByOne.Snapshot();
     const sf::Image seen = batched.Snapshot();
     int differing = 0;
@@ -164,4 +264,74 @@ TEST(Hud, TheBadgesGoOutInTwoDrawsAndLookAsWhenDrawnOneByOne) {
     EXPECT_NE(expected.getPixel(static_cast<unsigned int>(first.left) + 1, static_cast<unsigned int>(first.top) + 1),
               sf::Color::Black)
         << "the first badge's edge is drawn";
+}
+
+TEST(Hud, TheDeflectBarFillsItsBadgesFootInThePlayersColourAsTheKeyRecovers) {
+    RoundRecord round = RoundUnderWay();
+    const float readiness[] = {0.f, 0.25f, 0.5f, 1.f};
+    for (std::size_t i = 0; i < round.entries.size(); ++i) {
+        SCOPED_TRACE("player " + std::to_string(i + 1));
+        RoundRecord::Entry& entry = round.entries[i];
+        entry.deflectReady = readiness[i];
+        const sf::FloatRect area = Hud::BadgeArea(i, round.entries.size());
+
+        const sf::RectangleShape bar = Hud::DeflectBar(entry, area);
+
+        const sf::FloatRect box = bar.getGlobalBounds();
+        EXPECT_NEAR(box.width, (area.width - 4.f) * readiness[i], 1e-3f);
+        EXPECT_NEAR(box.top + box.height, area.top + area.height - 2.f, 1e-3f) << "inside the badge's edge";
+        EXPECT_NEAR(box.left, area.left + 2.f, 1e-3f);
+        const sf::Color colour = PlayerColour(entry.playerId);
+        EXPECT_EQ(bar.getFillColor(), entry.out ? sf::Color(colour.r / 2, colour.g / 2, colour.b / 2) : colour);
+    }
+}
+
+TEST(Hud, ATakedownIsAnnouncedForTwoSecondsAsWhoTookOutWhom) {
+    RoundRecord round = RoundUnderWay();
+    round.takedowns = {{1, 2, 3.f}, {3, 0, 4.5f}};
+    struct Case {
+        float elapsed;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {3.f, {"P2 took out P3", "P4 took out P1"}},
+        {4.99f, {"P2 took out P3", "P4 took out P1"}},
+        {5.f, {"P4 took out P1"}},
+        {6.49f, {"P4 took out P1"}},
+        {6.5f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        round.elapsed = c.elapsed;
+        std::vector<std::string> shown;
+        for (const auto& takedown : Hud::ShownTakedowns(round)) {
+            shown.push_back(Hud::NoticeText(takedown));
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST(Hud, WithDeflectOnTheBarsAndTheNoticeAreDrawnInThePlayersColours) {
+    UsePrivateDisplay();
+    RoundRecord round = RoundUnderWay();
+    for (auto& entry : round.entries) {
+        entry.out = false;
+    }
+    round.takedowns = {{2, 0, 0.f}};
+    round.elapsed = 1.f;
+    const auto font = InstalledFont();
+    const sf::FloatRect third = Hud::BadgeArea(2, round.entries.size());
+    const sf::FloatRect barArea(third.left + 4, third.top + third.height - 5, third.width - 8, 2);
+    const sf::FloatRect noticeArea(760, Hud::kTop + Hud::kBadgeHeight + 4, 400, 40);
+
+    for (bool deflectOn : {false, true}) {
+        SCOPED_TRACE(deflectOn ? "deflect on" : "deflect off");
+        const Hud hud(round, font, deflectOn);
+        Canvas canvas(1920, 1080, kArena);
+        hud.draw(canvas.target());
+        const sf::Image picture = canvas.Snapshot();
+
+        EXPECT_EQ(AnyPixel(picture, barArea, PlayerColour(2)), deflectOn);
+        EXPECT_TRUE(AnyPixel(picture, noticeArea, PlayerColour(2))) << "the notice, in the taker's colour";
+    }
 }

@@ -87,6 +87,21 @@ TEST(RoundResults, TheHeadlineNamesTheWinnerOrThePlayersWhoTie) {
     }
 }
 
+TEST(RoundResults, EachLineGivesThePlayersTimeAndWithDeflectOnItsTakedowns) {
+    RoundRecord round = FinishedRound({60, 120, 90, 30});
+    round.entries[1].takedowns = 1;
+    round.entries[3].takedowns = 2;
+    const std::vector<std::string> plain = {"Player 1:  1.0 s", "Player 2:  2.0 s", "Player 3:  1.5 s",
+                                            "Player 4:  0.5 s"};
+    const std::vector<std::string> withTakedowns = {"Player 1:  1.0 s, 0 takedowns", "Player 2:  2.0 s, 1 takedown",
+                                                    "Player 3:  1.5 s, 0 takedowns",
+                                                    "Player 4:  0.5 s, 2 takedowns"};
+    for (std::size_t i = 0; i < round.entries.size(); ++i) {
+        EXPECT_EQ(RoundResults::EntryLine(round.entries[i], false), plain[i]);
+        EXPECT_EQ(RoundResults::EntryLine(round.entries[i], true), withTakedowns[i]);
+    }
+}
+
 TEST(RoundResults, TheWinnersNameIsDrawnInTheWinnersColourAndEveryPlayersLineInTheirs) {
     UsePrivateDisplay();
     auto font = std::make_shared<sf::Font>();
@@ -124,6 +139,31 @@ TEST(RoundResults, TheWinnersNameIsDrawnInTheWinnersColourAndEveryPlayersLineInT
         EXPECT_GT(linePixels[static_cast<std::size_t>(player)], 50) << "player " << player + 1 << "'s line";
     }
     EXPECT_EQ(picture.getPixel(100, 100), kMenuPicture) << "the panel covers only its own place";
+}
+
+TEST(RoundResults, NothingBehindItShowsThroughBetweenItsLines) {
+    UsePrivateDisplay();
+    auto font = std::make_shared<sf::Font>();
+    ASSERT_TRUE(font->loadFromFile(AssetManager::Instance()->fontPath));
+    const RoundResults results(FinishedRound({40, 90, 60}), font);
+    const auto over = [&](sf::Color background) {
+        Canvas canvas(1920, 1080, background);
+        results.draw(canvas.target());
+        return canvas.Snapshot();
+    };
+    const sf::Image overBlack = over(sf::Color::Black);
+    const sf::Image overWhite = over(sf::Color::White);
+
+    // The panel's left column and the rows of its three lines, gaps included.
+    int differing = 0;
+    const auto left = static_cast<unsigned int>(RoundResults::kPanelLeft);
+    const auto top = static_cast<unsigned int>(RoundResults::kPanelTop);
+    for (unsigned int y = top; y < top + 200; ++y) {
+        for (unsigned int x = left; x < left + static_cast<unsigned int>(RoundResults::kPanelWidth); ++x) {
+            differing += overBlack.getPixel(x, y) != overWhite.getPixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "what lies behind the panel shows through it";
 }
 
 TEST_F(MenuAfterARound, TheMenuShowsTheWinnerUntilTheNextRoundStarts) {
