@@ -73,5 +73,6 @@ private:
     void HandleEvents();
     // The window's key events, which the keyboard reads cannot see.
     void PassToInput(const sf::Event& event);
-    void UpdateObjects(float frameSeconds);
+    // Every active object's components; while `frozen`, not those of players, bullets and turrets.
+    void UpdateObjects(float frameSeconds, bool frozen);
 };

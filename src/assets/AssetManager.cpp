@@ -55,7 +55,8 @@ const FixedFile kTrackFiles[] = {
     {"Track03", "Audio/zarq03.wav"}, {"Track04", "Audio/zarq04.wav"},
 };
 
-const FixedFile kSoundFiles[] = {{"Hit", "Audio/hit.wav"}, {"Shot", "Audio/shot.wav"}};
+const FixedFile kSoundFiles[] = {
+    {"Hit", "Audio/hit.wav"}, {"Shot", "Audio/shot.wav"}, {"Deflect", "Audio/deflect.wav"}};
 
 // The Jukebox's playlist, in the order it holds the tracks.
 const char* const kPlaylist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};

@@ -7,6 +7,7 @@
 #include "core/Debug.h"
 #include "core/KeyNames.h"
 #include "core/SettingsManager.h"
+#include "gameplay/Deflector.h"
 #include "gameplay/Direction.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
@@ -88,7 +89,7 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
 }
 
 bool PlayerController::Playing() const {
-    return states->GetCurrentStateName() == kPlayState && !states->playState->paused;
+    return states->GetCurrentStateName() == kPlayState && !states->playState->paused && !states->playState->Frozen();
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -162,6 +163,8 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
             states->playState->TogglePause();
         } else if (IsKey("dash", key) && Playing()) {
             Dash();
+        } else if (IsKey("deflect", key) && Playing()) {
+            Deflect();
         }
     }
 }
@@ -169,6 +172,16 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
 void PlayerController::Dash() {
     if (Length(direction) != 0.f) {
         rigidBody->AddStepForce(direction * kDashForce);
+    }
+}
+
+void PlayerController::Deflect() {
+    if (!SettingsManager::Instance()->deflect) {
+        return;
+    }
+    const auto deflector = owner->GetComponent<Deflector>();
+    if (deflector && deflector->Open()) {
+        Debug::Log<PlayerController>("Player " + PlayerNumber() + " deflects", LogLevel::Info);
     }
 }
 

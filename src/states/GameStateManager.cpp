@@ -48,3 +48,7 @@ std::string GameStateManager::GetCurrentStateName() const {
 bool GameStateManager::PlayPaused() const {
     return currentState == playState && playState->paused;
 }
+
+bool GameStateManager::PlayFrozen() const {
+    return currentState == playState && playState->Frozen();
+}

@@ -29,6 +29,9 @@ public:
     // True while play is current and paused: the frame loop then only
     // dispatches input and draws.
     bool PlayPaused() const;
+    // True while play is current and a match holds its players and turrets
+    // still (its countdown, or between rounds).
+    bool PlayFrozen() const;
 
     std::shared_ptr<GameState> currentState;
     std::shared_ptr<PlayState> playState;

@@ -29,7 +29,11 @@ std::string ShippedSettingsWithAllPlayers() {
     std::ifstream file(std::filesystem::path(TANDREL_SOURCE_DIR) / "config" / "settings.txt");
     std::string settings;
     for (std::string line; std::getline(file, line);) {
-        settings += (line.rfind("players", 0) == 0 ? "players = 4" : line) + "\n";
+        // Single rounds: a match's countdown would hold the first frames still.
+        settings += (line.rfind("players", 0) == 0         ? "players = 4"
+                     : line.rfind("rounds_to_win", 0) == 0 ? "rounds_to_win = 1"
+                                                           : line) +
+                    "\n";
     }
     return settings;
 }

@@ -68,7 +68,10 @@ void WriteArenaSettings(const TempGameTree& tree) {
     std::ifstream shipped(std::string(TANDREL_SOURCE_DIR) + "/config/settings.txt");
     std::string settings;
     for (std::string line; std::getline(shipped, line);) {
-        settings += line.rfind("players", 0) == 0 ? "players = " + std::to_string(kPlayers) : line;
+        // Single rounds, as the trace was recorded: a match's countdown would hold the first frames still.
+        settings += line.rfind("players", 0) == 0         ? "players = " + std::to_string(kPlayers)
+                    : line.rfind("rounds_to_win", 0) == 0 ? "rounds_to_win = 1"
+                                                          : line;
         settings += "\n";
     }
     tree.WriteFile("config/settings.txt", settings);
