@@ -14,7 +14,7 @@
 #include "rendering/RenderManager.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
-#include "states/MainMenuState.h"
+#include "world/World.h"
 
 namespace {
 const char* const kWindowTitle = "Tandrel";
@@ -36,29 +36,42 @@ bool Game::Run() {
 }
 
 bool Game::Init() {
+    return LoadSettings() && OpenWindow() && LoadAssets() && BuildLevel(ArenaPath()) && InitComponents() &&
+           EnterState("MainMenuState");
+}
+
+bool Game::LoadSettings() {
     if (!Debug::Init()) {
         return false;
     }
-    if (!LoadSettings()) {
-        return false;
-    }
+    settingsManager = SettingsManager::Instance();
+    return settingsManager->Load();
+}
+
+bool Game::OpenWindow() {
     CreateWindow();
     CreateGui();
     FitViewToWindow(window.getSize());
     FetchManagers();
     renderManager->drawDebug = settingsManager->outlines;
-    if (!assetManager->Init(this)) {
-        return false;
-    }
-    if (!InitComponents()) {
-        return false;
-    }
-    return EnterMainMenu();
+    return window.isOpen();
 }
 
-bool Game::LoadSettings() {
-    settingsManager = SettingsManager::Instance();
-    return settingsManager->Load();
+bool Game::LoadAssets() {
+    return assetManager->Init();
+}
+
+bool Game::BuildLevel(const std::string& mapPath) {
+    World::Instance()->BuildFixedObjects();
+    return World::Instance()->BuildLevel(mapPath) && World::HasPlayerOne();
+}
+
+void Game::TakeDownLevel() {
+    World::Instance()->TakeDownLevel();
+}
+
+std::string Game::ArenaPath() const {
+    return assetManager->mapsPath + World::kArenaFile;
 }
 
 void Game::CreateWindow() {
@@ -111,11 +124,10 @@ bool Game::InitComponents() {
     return true;
 }
 
-bool Game::EnterMainMenu() {
+bool Game::EnterState(const std::string& name) {
     gameStateManager = GameStateManager::Instance();
     gameStateManager->game = this;
-    gameStateManager->currentState = gameStateManager->mainMenuState;
-    return gameStateManager->currentState->Init();
+    return gameStateManager->Enter(name);
 }
 
 void Game::RunFrame() {

@@ -1,37 +1,17 @@
 #include "assets/AssetManager.h"
 
-#include <new>
-
 #include "assets/MapFile.h"
 #include "assets/PlainDisc.h"
 #include "assets/TileMapReader.h"
-#include "audio/AudioComponent.h"
 #include "core/Debug.h"
-#include "core/PlayArea.h"
-#include "core/SettingsManager.h"
-#include "gameplay/PlayerController.h"
-#include "objects/GameObject.h"
-#include "objects/GameObjectManager.h"
-#include "objects/ObjectTag.h"
-#include "objects/UpdateManager.h"
-#include "rendering/RenderManager.h"
-#include "rendering/SpriteComponent.h"
-#include "world/GameObjectFactory.h"
-#include "world/LevelBuilder.h"
 
 namespace {
 
-const int kPoolSize = 2000;
-const char* const kBulletKey = "Bullet";
 const char* const kBulletFile = "Projectile/projectile.png";
-const char* const kLevelFile = "topdowntest01.tmx";
-// One per player, so every player of a round can burst at once.
-const int kHitBurstCount = 4;
 // Drawn in place of a missing bullet picture, at the pool's usual size.
 const unsigned int kFallbackBulletSize = 16;
 const sf::Color kFallbackBulletFill = sf::Color::White;
 const sf::Color kFallbackBulletRim = sf::Color::Black;
-const int kPictureLayer = 0;
 
 struct FixedFile {
     const char* key;
@@ -54,14 +34,8 @@ const FixedFile kTrackFiles[] = {
 
 const FixedFile kSoundFiles[] = {{"Hit", "Audio/hit.wav"}, {"Shot", "Audio/shot.wav"}};
 
-// The Jukebox's playlist, in the order it holds the tracks.
-const char* const kPlaylist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 // Far beyond any arena saved by Tiled (the shipped one is a few kilobytes).
 const std::size_t kMaxMapFileBytes = std::size_t(64) << 20;
-
-sf::Vector2f SizeOf(const sf::Texture& texture) {
-    return {static_cast<float>(texture.getSize().x), static_cast<float>(texture.getSize().y)};
-}
 
 void WarnMissing(const std::string& path) {
     Debug::Log<AssetManager>("Couldn't load " + path + "; going on without it", LogLevel::Warning);
@@ -78,37 +52,28 @@ AssetManager::AssetManager() {
     Debug::Log<AssetManager>("Constructed", LogLevel::Info);
 }
 
-bool AssetManager::Init(Game* owningGame) {
+bool AssetManager::Init() {
     Debug::Log<AssetManager>("Initializing", LogLevel::Info);
-    game = owningGame;
     return LoadAssets();
 }
 
 bool AssetManager::LoadAssets() {
     LoadBullet();
-    CreateBulletPool();
-    CreatePicture("Mainmenu", "Screens/Mainscreen.png", ObjectTag::Menu);
-    CreatePicture("Gameover", "Screens/Gameover.png", 0);
+    LoadPicture(kMenuPictureKey, "Screens/Mainscreen.png");
+    LoadPicture(kGameOverPictureKey, "Screens/Gameover.png");
     LoadGuiTextures();
     OpenMusic();
-    CreateJukebox();
     LoadSounds();
     LoadFont();
-    CreateHitBursts();
-    return LoadMap(mapsPath + kLevelFile) && CheckPlayerOne();
+    fixedTextures = textures;
+    fixedSprites = sprites;
+    return true;
 }
 
-// Space and Escape belong to player 1's controller: a level without player 1
-// could only be left through the window's close button.
-bool AssetManager::CheckPlayerOne() {
-    for (const auto& player : GameObjectManager::Instance()->players) {
-        const auto controller = player->GetComponent<PlayerController>();
-        if (controller && controller->playerId == 0) {
-            return true;
-        }
-    }
-    return Fail("The map has no player 1 (a \"Player\" object with PlayerID 0), so play could be neither "
-                "started nor left");
+void AssetManager::ForgetMapPictures() {
+    textures = fixedTextures;
+    sprites = fixedSprites;
+    replacedTextures.clear();
 }
 
 std::shared_ptr<sf::Texture> AssetManager::GetGuiTexture(const std::string& name) const {
@@ -130,13 +95,13 @@ std::shared_ptr<sf::Sprite> AssetManager::RegisterSprite(const std::string& key)
     return sprite;
 }
 
-std::shared_ptr<sf::Texture> AssetManager::LoadFixedTexture(const std::string& key, const std::string& file) {
+void AssetManager::LoadPicture(const std::string& key, const std::string& file) {
     auto texture = std::make_shared<sf::Texture>();
     RegisterTexture(key, texture);
     if (!texture->loadFromFile(assetsPath + file)) {
         WarnMissing(assetsPath + file);
     }
-    return texture;
+    RegisterSprite(key);
 }
 
 void AssetManager::LoadBullet() {
@@ -149,16 +114,6 @@ void AssetManager::LoadBullet() {
                                  LogLevel::Warning);
     }
     RegisterSprite(kBulletKey);
-}
-
-// Every bullet owns a copy of the registered sprite; all share its texture.
-void AssetManager::CreateBulletPool() {
-    const auto& bulletSprite = *sprites.at(kBulletKey);
-    const sf::Vector2f size = SizeOf(*textures.at(kBulletKey));
-    GameObjectFactory factory;
-    for (int i = 0; i < kPoolSize; ++i) {
-        factory.CreateBullet(size, kPlayArea, std::make_shared<sf::Sprite>(bulletSprite));
-    }
 }
 
 void AssetManager::LoadSounds() {
@@ -178,31 +133,6 @@ void AssetManager::LoadFont() {
         return;
     }
     font = loaded;
-}
-
-void AssetManager::CreateHitBursts() {
-    GameObjectFactory factory;
-    for (int i = 0; i < kHitBurstCount; ++i) {
-        factory.CreateHitBurst();
-    }
-}
-
-// A full-screen picture: its sprite, centred, stretched over the play area.
-void AssetManager::CreatePicture(const std::string& key, const std::string& file, int tags) {
-    const auto texture = LoadFixedTexture(key, file);
-    const auto sprite = RegisterSprite(key);
-    auto picture = std::make_shared<GameObject>(key, tags);
-    auto component = std::make_shared<SpriteComponent>(kPictureLayer, picture);
-    component->SetSprite(sprite);
-    const sf::Vector2f size = SizeOf(*texture);
-    // An empty texture (the file was missing) has nothing to stretch.
-    if (size.x > 0.f && size.y > 0.f) {
-        sprite->setScale(kPlayArea.x / size.x, kPlayArea.y / size.y);
-    }
-    sprite->setPosition(kPlayArea / 2.f);
-    picture->AddComponent(component);
-    RenderManager::Instance()->Add(component);
-    GameObjectManager::Instance()->Add(picture);
 }
 
 void AssetManager::LoadGuiTextures() {
@@ -225,37 +155,12 @@ void AssetManager::OpenMusic() {
     }
 }
 
-// The music player, active in the menu and in play alike, so the music runs
-// on across state switches.
-void AssetManager::CreateJukebox() {
-    auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectTag::Menu | ObjectTag::Level);
-    auto audio = std::make_shared<AudioComponent>(jukebox);
-    for (const char* key : kPlaylist) {
-        audio->AddTrack(music.at(key));
-    }
-    audio->SetVolume(static_cast<float>(SettingsManager::Instance()->volume));
-    audio->playing = true;
-    jukebox->AddComponent(audio);
-    GameObjectManager::Instance()->Add(jukebox);
-    UpdateManager::Instance()->Add(jukebox);
-}
-
-bool AssetManager::Fail(const std::string& message) {
+std::unique_ptr<TileMap> AssetManager::Fail(const std::string& message) {
     Debug::Log<AssetManager>(message, LogLevel::Error);
-    return false;
+    return nullptr;
 }
 
-bool AssetManager::LoadMap(const std::string& path) {
-    // A map is data from outside: whatever it asks for, running out of memory
-    // is one error line, not the end of the program.
-    try {
-        return ReadAndBuildMap(path);
-    } catch (const std::bad_alloc&) {
-        return Fail("Couldn't load map " + path + ": there is not enough memory for it");
-    }
-}
-
-bool AssetManager::ReadAndBuildMap(const std::string& path) {
+std::unique_ptr<TileMap> AssetManager::ReadMap(const std::string& path) {
     std::vector<char> text;
     const TextFile read = ReadTextFile(path, kMaxMapFileBytes, text);
     if (read == TextFile::Unopened) {
@@ -266,7 +171,7 @@ bool AssetManager::ReadAndBuildMap(const std::string& path) {
                     " bytes");
     }
     std::string error;
-    const std::unique_ptr<TileMap> map = ParseTileMap(text.data(), error);
+    std::unique_ptr<TileMap> map = ParseTileMap(text.data(), error);
     if (!map) {
         return Fail("Couldn't read map " + path + ": " + error);
     }
@@ -278,6 +183,5 @@ bool AssetManager::ReadAndBuildMap(const std::string& path) {
                                  std::to_string(map->height) + " and tile size: " + std::to_string(map->tileWidth) +
                                  ", " + std::to_string(map->tileHeight),
                              LogLevel::Info);
-    GameObjectFactory factory;
-    return LevelBuilder(*this, factory).Build(*map);
+    return map;
 }

@@ -22,8 +22,13 @@ public:
     static GameStateManager* Instance();
 
     // Enters the named state at once; an unknown name, or the current state,
-    // changes nothing.
-    void SwitchState(std::string name);
+    // changes nothing. A state that cannot start is logged and the one before
+    // it is entered again; false then.
+    bool SwitchState(const std::string& name);
+    // Makes the named state current and starts it, even when it is current
+    // already: how start-up, and a test, put the game in a state. False for an
+    // unknown name or a state that cannot start.
+    bool Enter(const std::string& name);
     // Empty until start-up sets the current state.
     std::string GetCurrentStateName() const;
     // True while play is current and paused: the frame loop then only
@@ -42,4 +47,5 @@ public:
 private:
     GameStateManager();
     std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> NamedStates() const;
+    std::shared_ptr<GameState> Named(const std::string& name) const;
 };

@@ -28,6 +28,7 @@
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
+#include "world/World.h"
 
 namespace {
 
@@ -59,6 +60,13 @@ protected:
         }
     }
 
+    // The assets, then what start-up builds from them: the fixed objects and the arena.
+    bool LoadAll() const {
+        const bool loaded = assets->Init();
+        World::Instance()->BuildFixedObjects();
+        return World::Instance()->BuildLevel(assets->mapsPath + World::kArenaFile) && World::HasPlayerOne() && loaded;
+    }
+
     std::shared_ptr<GameObject> Named(const std::string& name) const {
         for (const auto& object : objects->gameObjects) {
             if (object->name == name) {
@@ -86,7 +94,7 @@ protected:
 }  // namespace
 
 TEST_F(LoadAssetsTest, FillsEveryRegistryWithTheFixedSetAndTheMapsOwnTextures) {
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     // Bullet, Mainmenu, Gameover, the tileset and the player's own texture.
     EXPECT_EQ(assets->textures.size(), 5u);
@@ -113,7 +121,7 @@ TEST_F(LoadAssetsTest, FillsEveryRegistryWithTheFixedSetAndTheMapsOwnTextures) {
 }
 
 TEST_F(LoadAssetsTest, TwoThousandBulletsShareOneTextureAndEachOwnsItsSprite) {
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     ASSERT_EQ(objects->bullets.size(), kPoolSize);
     const sf::Texture* bulletTexture = assets->textures.at("Bullet").get();
@@ -129,7 +137,7 @@ TEST_F(LoadAssetsTest, TwoThousandBulletsShareOneTextureAndEachOwnsItsSprite) {
 }
 
 TEST_F(LoadAssetsTest, AGuiTextureIsTheRegisteredObjectAndAnUnknownNameThrowsWithoutInserting) {
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     const auto first = assets->GetGuiTexture("playTexture");
     const auto second = assets->GetGuiTexture("playTexture");
@@ -142,7 +150,7 @@ TEST_F(LoadAssetsTest, AGuiTextureIsTheRegisteredObjectAndAnUnknownNameThrowsWit
 }
 
 TEST_F(LoadAssetsTest, AHalfSizeMenuPictureIsStretchedOverTheWholePlayArea) {
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     const auto menu = Named("Mainmenu");
     ASSERT_NE(menu, nullptr);
@@ -172,7 +180,7 @@ TEST_F(LoadAssetsTest, AHalfSizeMenuPictureIsStretchedOverTheWholePlayArea) {
 }
 
 TEST_F(LoadAssetsTest, TheJukeboxPlaysTheTracksFromFourDownToZeroInMenuAndPlay) {
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     const auto jukebox = Named("Jukebox");
     ASSERT_NE(jukebox, nullptr);
@@ -192,7 +200,7 @@ TEST_F(LoadAssetsTest, TheJukeboxPlaysTheTracksFromFourDownToZeroInMenuAndPlay) 
 TEST_F(LoadAssetsTest, AMissingMapFailsThoughEverythingElseLoaded) {
     std::filesystem::remove(tree.root() / "assets/Maps/topdowntest01.tmx");
 
-    EXPECT_FALSE(assets->Init(nullptr));
+    EXPECT_FALSE(LoadAll());
 
     EXPECT_EQ(assets->guiTextures.size(), 12u);
     EXPECT_EQ(assets->music.size(), 5u);
@@ -205,7 +213,7 @@ TEST_F(LoadAssetsTest, EachMissingFixedFileGivesOneWarningNamingItAndLoadingGoes
         std::filesystem::remove(tree.root() / "assets" / file);
     }
 
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     EXPECT_EQ(Warnings(), (std::vector<std::string>{
                               kWarning + "Couldn't load ../assets/Screens/Mainscreen.png; going on without it",
@@ -223,7 +231,7 @@ TEST_F(LoadAssetsTest, EachMissingFixedFileGivesOneWarningNamingItAndLoadingGoes
 TEST_F(LoadAssetsTest, AMissingFontIsOneWarningAndLoadingGoesOnWithoutText) {
     assets->fontPath = (tree.root() / "no-such-font.ttf").string();
 
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     EXPECT_EQ(Warnings(), std::vector<std::string>{kWarning + "Couldn't load font at: " + assets->fontPath +
                                                    "; the game shows no text"});
@@ -234,7 +242,7 @@ TEST_F(LoadAssetsTest, AMissingFontIsOneWarningAndLoadingGoesOnWithoutText) {
 TEST_F(LoadAssetsTest, AMissingBulletPictureGivesPlainVisibleDiscsOfTheUsualSize) {
     std::filesystem::remove(tree.root() / "assets/Projectile/projectile.png");
 
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     EXPECT_EQ(Warnings(), std::vector<std::string>{kWarning +
                                                    "Couldn't load ../assets/Projectile/projectile.png; bullets are "

@@ -7,9 +7,9 @@
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "support/Canvas.h"
-#include "support/FrameLoopGame.h"
 #include "support/PhysicsScene.h"
 #include "support/ProcessDisplay.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST(ColliderOutlineDrawingTest, ABodyWithABoxAndACircleGetsBothOutlinesDrawn) {
 
 TEST(ColliderOutlineDrawingTest, TheFrameDrawsTheOutlinesOfActiveObjectsOnly) {
     UsePrivateDisplay();
-    FrameLoopGame frameLoop;
+    TestGame frameLoop;
     frameLoop.OpenWindow();
     PhysicsScene scene;
     // Bullet circles centred on (12, 12) and (44, 44).

@@ -15,8 +15,8 @@
 #include "objects/ObjectTag.h"
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
-#include "support/FrameLoopGame.h"
 #include "support/ProcessDisplay.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UsePrivateDisplay();
-        loop = std::make_unique<FrameLoopGame>();
+        loop = std::make_unique<TestGame>();
         loop->OpenWindow();
         auto& textures = AssetManager::Instance()->guiTextures;
         textures["playTexture"] = SolidTexture(194, 96, kPlay);
@@ -105,7 +105,7 @@ protected:
     }
 
     GameStateManager* states = GameStateManager::Instance();
-    std::unique_ptr<FrameLoopGame> loop;
+    std::unique_ptr<TestGame> loop;
 };
 
 }  // namespace

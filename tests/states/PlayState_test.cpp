@@ -22,12 +22,12 @@
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
 #include "support/CapturedLog.h"
-#include "support/FrameLoopGame.h"
 #include "support/FreshProcess.h"
 #include "support/HeardSounds.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/TestGame.h"
 #include "support/TextLines.h"
 #include "world/GameObjectFactory.h"
 
@@ -261,7 +261,7 @@ std::string PlaySnapshot(const CapturedLog& log) {
 std::string PlayScriptedRound(bool withPause) {
     const CapturedLog log;
     ScriptedKeyboard keyboard;
-    FrameLoopGame loop;
+    TestGame loop;
     BindShippedKeys();
     const auto tile = SolidTexture(4, 4, sf::Color::White);
     BuildPauseArena(*tile);
@@ -325,7 +325,7 @@ protected:
         UsePrivateDisplay();
         sounds = std::make_unique<HeardSounds>();
         tile = SolidTexture(4, 4, sf::Color::White);
-        loop = std::make_unique<FrameLoopGame>();
+        loop = std::make_unique<TestGame>();
         PrepareMainMenu();
         BindShippedKeys();
         GameObjectFactory factory;
@@ -353,7 +353,7 @@ protected:
     std::shared_ptr<sf::Texture> tile;
     ScriptedKeyboard keyboard;
     std::unique_ptr<HeardSounds> sounds;
-    std::unique_ptr<FrameLoopGame> loop;
+    std::unique_ptr<TestGame> loop;
     GameStateManager* states = GameStateManager::Instance();
     std::vector<std::shared_ptr<HitBurst>> bursts;
     std::vector<std::shared_ptr<GameObject>> players;
