@@ -9,7 +9,13 @@
 #include <sstream>
 #include <vector>
 
+#include "app/Game.h"
+#include "core/SettingsManager.h"
+#include "gui/Gui.h"
+#include "gui/ImageButton.h"
+#include "rendering/Letterbox.h"
 #include "support/ChildProcess.h"
+#include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
 #include "support/WaitUntil.h"
@@ -306,6 +312,72 @@ TEST(GameEndToEnd, TheShippedGameOpensItsWindowAndShutsDownWhenItIsClosed) {
     EXPECT_EQ(log.back(), "[INFO][Game]Shutdown") << tree.ReadLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "[INFO][SettingsManager]Loaded settings file"), 1);
     EXPECT_EQ(ReadWholeFile(tree.root() / "config" / "settings.txt"), settingsBefore);
+}
+
+// A game's window, with a GUI holding one button in the middle of the field, as
+// start-up binds them; no settings file, assets or level.
+class GameViewTest : public ::testing::Test {
+protected:
+    static constexpr unsigned int kWidth = 960;
+    static constexpr unsigned int kHeight = 720;
+
+    void SetUp() override {
+        game.window.create(sf::VideoMode(kWidth, kHeight), "Game view test", sf::Style::None);
+        gui->setTarget(game.window);
+        game.gui = &gui;
+        // The field's (860, 440) to (1060, 640).
+        button->setPosition(860.f, 440.f);
+        button->setSize(200.f, 200.f);
+        button->onPress([this] { ++presses; });
+        gui->add(button);
+    }
+
+    // How many presses a left click at this window pixel makes.
+    int PressesOfClickAt(int x, int y) {
+        presses = 0;
+        for (const auto type : {sf::Event::MouseButtonPressed, sf::Event::MouseButtonReleased}) {
+            sf::Event event{};
+            event.type = type;
+            event.mouseButton = {sf::Mouse::Left, x, y};
+            gui->handleEvent(event);
+        }
+        return presses;
+    }
+
+    // Before the window, which connects to the display as soon as it exists.
+    const XSession& display = UsePrivateDisplay();
+    Game game;
+    std::shared_ptr<Gui> gui = std::make_shared<Gui>();
+    std::shared_ptr<ImageButton> button = ImageButton::create();
+    int presses = 0;
+};
+
+TEST_F(GameViewTest, ScaledTheWindowShowsTheWholeFieldAndItsClicksLandWhereTheFieldIsShown) {
+    SettingsManager::Instance()->scale = true;
+
+    game.FitViewToWindow({kWidth, kHeight});
+
+    const sf::View expected = LetterboxView({kWidth, kHeight}, {1920.f, 1080.f});
+    EXPECT_EQ(game.window.getView().getSize(), expected.getSize());
+    EXPECT_EQ(game.window.getView().getCenter(), expected.getCenter());
+    EXPECT_EQ(game.window.getView().getViewport(), expected.getViewport());
+    // Half size, with 90-pixel bars above and below: the field's middle is the window's.
+    EXPECT_EQ(PressesOfClickAt(480, 360), 1);
+    EXPECT_EQ(PressesOfClickAt(900, 500), 0) << "the button's place in window pixels";
+}
+
+TEST_F(GameViewTest, UnscaledTheWindowShowsOneUnitPerPixelFromTheCornerAndClicksAreWindowPixels) {
+    SettingsManager::Instance()->scale = true;
+    game.FitViewToWindow({kWidth, kHeight});
+    SettingsManager::Instance()->scale = false;
+
+    game.FitViewToWindow({kWidth, kHeight});
+
+    EXPECT_EQ(game.window.getView().getSize(), sf::Vector2f(960.f, 720.f));
+    EXPECT_EQ(game.window.getView().getCenter(), sf::Vector2f(480.f, 360.f));
+    EXPECT_EQ(game.window.getView().getViewport(), sf::FloatRect(0.f, 0.f, 1.f, 1.f));
+    EXPECT_EQ(PressesOfClickAt(900, 500), 1);
+    EXPECT_EQ(PressesOfClickAt(480, 360), 0) << "where the scaled field showed the button";
 }
 
 }  // namespace

@@ -233,6 +233,60 @@ TEST_F(GuiDrawingTest, WithAViewMouseClicksReachTheWidgetDrawnUnderThem) {
     EXPECT_EQ(presses, 1) << "back in window pixels";
 }
 
+struct ViewHoverCase {
+    const char* what;
+    sf::Vector2i windowPixel;
+    bool hovered;
+};
+
+TEST_F(GuiDrawingTest, WithAViewTheMouseHoversTheWidgetDrawnUnderIt) {
+    gui.setView(BarredHalfScaleView());
+    button->setPosition(100.f, 100.f);
+    button->setSize(100.f, 60.f);
+    const std::vector<ViewHoverCase> cases = {
+        {"inside the picture, though above the button's place in window pixels", {100, 65}, true},
+        {"inside the button's place in window pixels, right of its picture", {150, 120}, false},
+        {"in the bar", {10, 60}, false},
+    };
+    for (const auto& c : cases) {
+        sf::Event move{};
+        move.type = sf::Event::MouseMoved;
+        move.mouseMove = {c.windowPixel.x, c.windowPixel.y};
+        gui.handleEvent(move);
+        EXPECT_EQ(button->isHovered(), c.hovered) << c.what;
+    }
+}
+
+// The window is 200 x 150; this view shows 75 x 60 in the window's (25, 15) to
+// (175, 135), magnified so that each window pixel is half a unit of the view.
+sf::View MagnifyingViewWithBarsAllRound() {
+    sf::View view(sf::FloatRect(0.f, 0.f, 75.f, 60.f));
+    view.setViewport(sf::FloatRect(0.125f, 0.1f, 0.75f, 0.8f));
+    return view;
+}
+
+TEST_F(GuiDrawingTest, WithAMagnifyingViewOnlyPixelsOfTheWidgetsPictureReachIt) {
+    gui.setView(MagnifyingViewWithBarsAllRound());
+    int presses = 0;
+    // Ten units square at the view's top-left corner: window (25, 15) to (44, 34).
+    const auto corner = ButtonAt(0.f, 0.f, [&] { ++presses; });
+    corner->setSize(10.f, 10.f);
+    gui.add(corner);
+    const std::vector<ViewClickCase> cases = {
+        {"the picture's first pixel", {25, 15}, 1},
+        {"the bar's last pixel to the left, half a unit out", {24, 15}, 0},
+        {"the bar's last pixel above, half a unit out", {25, 14}, 0},
+        {"the widget's last pixel", {44, 34}, 1},
+        {"right of the widget", {45, 34}, 0},
+        {"below the widget", {44, 35}, 0},
+    };
+    for (const auto& c : cases) {
+        presses = 0;
+        Click(gui, c.windowPixel.x, c.windowPixel.y);
+        EXPECT_EQ(presses, c.presses) << c.what;
+    }
+}
+
 TEST_F(GuiDrawingTest, LaterWidgetsAreDrawnOverEarlierOnes) {
     const auto cover = ImageButton::create();
     cover->setPosition(30.f, 20.f);

@@ -81,6 +81,42 @@ TEST_F(KeyRebinderTest, AKeyInUseOrKeptForTheGameIsRefusedAndTheOldBindingKept) 
     EXPECT_FALSE(settings->file.modified);
 }
 
+struct TakenKey {
+    Key key;
+    std::string message;
+};
+
+TEST_F(KeyRebinderTest, AKeyOfAnyOtherCellOfAnyPlayerIsRefused) {
+    // Player 2's right is waiting; each key below belongs to another cell.
+    const std::vector<TakenKey> cases = {
+        {Key::W, "W is already player 1's up; press another"},
+        {Key::D, "D is already player 1's right; press another"},
+        {Key::Left, "Left is already player 2's left; press another"},
+        {Key::L, "L is already player 3's right; press another"},
+        {Key::Numpad9, "Numpad9 is already player 4's dash; press another"},
+    };
+    rebinder.Select(1, "right");
+    for (const auto& taken : cases) {
+        const auto result = rebinder.Press(taken.key);
+
+        EXPECT_EQ(result.outcome, Outcome::Taken) << taken.message;
+        EXPECT_EQ(result.message, taken.message);
+        EXPECT_EQ(Bound("player2", "right"), Key::Right) << taken.message;
+    }
+    EXPECT_FALSE(settings->file.modified);
+}
+
+TEST_F(KeyRebinderTest, TheKeyTheWaitingCellAlreadyHasIsAcceptedAgain) {
+    rebinder.Select(kPlayerOne, "right");
+
+    const auto result = rebinder.Press(Key::D);
+
+    EXPECT_EQ(result.outcome, Outcome::Bound);
+    EXPECT_EQ(result.message, "Player 1 right is now D");
+    EXPECT_FALSE(rebinder.Waiting());
+    EXPECT_EQ(Bound("player1", "right"), Key::D);
+}
+
 TEST_F(KeyRebinderTest, EscapeWhileWaitingCancelsAndKeepsTheOldKey) {
     rebinder.Select(kPlayerOne, "right");
 
@@ -123,6 +159,46 @@ TEST_F(KeyRebinderTest, ABindingForAPlayerNotInTheLevelIsKeptInTheSettingsOnly) 
     EXPECT_EQ(Bound("player4", "dash"), Key::Numpad0);
     EXPECT_EQ(settings->file.entries.at("player4.dash"), "Numpad0");
     EXPECT_EQ(controller->keys.at("dash"), Key::E) << "player 1 keeps its own";
+}
+
+// All four players in the level, each registered as at start-up.
+class KeyRebinderFourPlayersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BindShippedKeys();
+        GameObjectFactory factory;
+        for (int id = 0; id < kPlayers; ++id) {
+            factory.CreatePlayer({300.f + 100.f * id, 300.f}, {64.f, 64.f}, id, 500.f, 1,
+                                 std::make_shared<sf::Sprite>());
+        }
+        for (const auto& player : GameObjectManager::Instance()->players) {
+            for (const auto& component : player->components) {
+                ASSERT_TRUE(component->Init());
+            }
+            controllers.push_back(player->GetComponent<PlayerController>());
+        }
+    }
+
+    static constexpr int kPlayers = 4;
+    CapturedLog log;
+    ScriptedKeyboard keyboard;
+    std::vector<std::shared_ptr<PlayerController>> controllers;
+    KeyRebinder rebinder;
+};
+
+TEST_F(KeyRebinderFourPlayersTest, EachPlayersNewKeyReachesThatPlayersControllerAndNoOther) {
+    const Key shippedUp[kPlayers] = {Key::W, Key::Up, Key::I, Key::Numpad8};
+    const Key newUp[kPlayers] = {Key::F1, Key::F2, Key::F3, Key::F4};
+    for (int id = 0; id < kPlayers; ++id) {
+        rebinder.Select(id, "up");
+        ASSERT_EQ(rebinder.Press(newUp[id]).outcome, Outcome::Bound) << "player " << id + 1;
+
+        for (int other = 0; other < kPlayers; ++other) {
+            const Key expected = other <= id ? newUp[other] : shippedUp[other];
+            EXPECT_EQ(controllers[static_cast<std::size_t>(other)]->keys.at("up"), expected)
+                << "player " << other + 1 << " after player " << id + 1 << "'s change";
+        }
+    }
 }
 
 }  // namespace

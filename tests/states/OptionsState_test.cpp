@@ -214,6 +214,21 @@ TEST_F(OptionsStateTest, BackAndEscapeBothReturnToTheMenu) {
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
 }
 
+TEST_F(OptionsStateTest, AKeyAlreadyDownWhenTheScreenOpensIsNoPressUntilItIsPressedAgain) {
+    states->SwitchState("MainMenuState");
+    keyboard.Hold(sf::Keyboard::Escape);
+    states->SwitchState("OptionsState");
+
+    states->currentState->Update(1.f / 60.f);
+    EXPECT_EQ(states->GetCurrentStateName(), "OptionsState") << "Escape was down before the screen opened";
+
+    keyboard.Release(sf::Keyboard::Escape);
+    states->currentState->Update(1.f / 60.f);
+    keyboard.Hold(sf::Keyboard::Escape);
+    states->currentState->Update(1.f / 60.f);
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+}
+
 TEST_F(OptionsStateTest, AKeyPressedWhileACellWaitsIsBoundOnceAndAHeldKeyNotAgain) {
     const auto grid = Widget<BindingGrid>("keys");
     const sf::Vector2f cell = grid->CellCentre(0, 3);

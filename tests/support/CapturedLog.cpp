@@ -11,15 +11,21 @@ namespace {
 const int kHour = 9;
 const int kMinute = 5;
 const int kSecond = 3;
+const char* const kLogDirectory = "../logs/";
 }  // namespace
 
 const char* const CapturedLog::kStamp = "[09:05:03]";
 
 CapturedLog::CapturedLog() {
     StopLogClockAt(kHour, kMinute, kSecond);
+    Debug::logPath = kLogDirectory;
     if (!Debug::Init()) {
         throw std::runtime_error("cannot open the log");
     }
+}
+
+CapturedLog::~CapturedLog() {
+    Debug::Close();
 }
 
 std::vector<std::string> CapturedLog::Lines() const {

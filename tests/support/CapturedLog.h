@@ -13,6 +13,9 @@ public:
     static const char* const kStamp;
 
     CapturedLog();
+    ~CapturedLog();
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
 
     std::vector<std::string> Lines() const;
     // How many lines read exactly `line`.
