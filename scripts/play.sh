@@ -8,7 +8,8 @@ build="$root/build"
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target tandrel -j "$(nproc)"
+# tandrel_in_bin puts this build's game in bin/ even when it is up to date.
+cmake --build "$build" --target tandrel_in_bin -j "$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found (DISPLAY is not set): the game needs a graphical desktop." >&2

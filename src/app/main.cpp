@@ -3,24 +3,19 @@
 
 #include "app/Game.h"
 #include "core/Debug.h"
-#include "core/Display.h"
+#include "core/DisplayConnection.h"
 
 namespace {
 
 // The window object reaches for the display as soon as it exists, so the
-// check comes before the Game is made; the log is opened here to say why.
-bool DisplayReady() {
-    if (CanOpenDisplay()) {
-        return true;
-    }
-    if (Debug::Init()) {
-        Debug::Log<Game>("Cannot open a window: no display (DISPLAY names no reachable X server)", LogLevel::Error);
-    }
-    return false;
-}
-
+// display is reached before the Game is made, and held while it runs; the log
+// is opened here to say why there is none.
 bool RunGame() {
-    if (!DisplayReady()) {
+    const DisplayConnection display;
+    if (!display.IsOpen()) {
+        if (Debug::Init()) {
+            Debug::Log<Game>(display.Problem(), LogLevel::Error);
+        }
         return false;
     }
     Game game{};

@@ -15,6 +15,7 @@
 #include "gui/ImageButton.h"
 #include "rendering/Letterbox.h"
 #include "support/ChildProcess.h"
+#include "support/DeafXServer.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
@@ -110,12 +111,14 @@ struct StartupFailure {
     std::string logged;
     // What standard error must name: the setting, or the missing thing.
     std::string named;
-    bool withoutDisplay = false;
+    // The X server the game is given.
+    enum class Server { Private, None, Deaf } server = Server::Private;
 };
 
 TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardErrorAndInTheLog) {
     const std::string kWidthRule = " is refused: the window's width must be a whole number of pixels from 1 to 16384";
     const std::string kPlayersRule = " is refused: from 1 to 4 players play";
+    const DeafXServer deaf;
     const std::vector<StartupFailure> cases = {
         {"missing settings file",
          [](const TempGameTree&) {},
@@ -181,7 +184,13 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
          {},
          "[ERROR][Game]Cannot open a window: no display (DISPLAY names no reachable X server)",
          "no display",
-         true},
+         StartupFailure::Server::None},
+        {"an X server that takes the connection but never answers",
+         [](const TempGameTree& tree) { tree.CopyShippedSettings(); },
+         {},
+         "[ERROR][Game]Cannot open a window: the X server of DISPLAY " + deaf.display() + " does not answer",
+         "does not answer",
+         StartupFailure::Server::Deaf},
     };
     // SFML connects to a display as soon as the window object exists, long before it opens.
     const XSession session;
@@ -191,7 +200,10 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
         failure.prepare(tree);
         const std::string settingsBefore = ReadWholeFile(tree.root() / kSettingsFile);
 
-        const GameRun run = RunGame(tree, {failure.withoutDisplay ? "DISPLAY=" : session.environment()});
+        const std::string display = failure.server == StartupFailure::Server::None   ? "DISPLAY="
+                                    : failure.server == StartupFailure::Server::Deaf ? deaf.environment()
+                                                                                     : session.environment();
+        const GameRun run = RunGame(tree, {display});
 
         EXPECT_EQ(run.status, 1);
         const auto log = UnstampedLogLines(tree);
@@ -245,6 +257,36 @@ TEST(GameStartup, OddButPlayableSettingsStartTheGameAsTheyAreRead) {
         EXPECT_EQ(log.back(), "[INFO][Game]Shutdown");
         EXPECT_EQ(ReadWholeFile(tree.root() / kSettingsFile), settingsBefore);
     }
+}
+
+// A server that resets as its last client leaves refuses connections for a
+// moment: the game's first connection may be refused (and the game says so,
+// as without a display), but once it is made SFML's must not be. Without the
+// first one held open, SFML's connection a moment later was refused now and
+// then, and SFML aborted the game.
+TEST(GameStartup, AServerThatResetsWhenItsLastClientLeavesGivesTheWindowOnceTheGameHasReachedIt) {
+    const int kWindows = 20;
+    const int kMostStarts = 3 * kWindows;
+    const XSession session(false, XSession::Resets::WhenLastClientLeaves);
+    TempGameTree tree;
+    tree.CopyShippedSettings();
+    tree.LinkShippedAssets();
+    const auto shown = [&] { return session.Run("xdotool search --onlyvisible --name '^Tandrel$'") == 0; };
+    int windows = 0;
+    for (int start = 1; start <= kMostStarts && windows < kWindows; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ChildProcess game({TANDREL_BINARY}, {{session.environment()}, "/dev/null", (tree.root() / kStandardError).string()});
+        ASSERT_TRUE(WaitUntil([&] { return !game.Running() || shown(); }, kWindowTimeout));
+        if (game.Running()) {
+            ++windows;
+            continue;
+        }
+        const auto status = game.WaitForExit(std::chrono::milliseconds(0));
+        const std::string errors = ReadWholeFile(tree.root() / kStandardError);
+        ASSERT_EQ(status, 1) << errors;
+        EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
+    }
+    EXPECT_EQ(windows, kWindows);
 }
 
 TEST(GameStartup, ASecondRunStartsTheLogAfresh) {

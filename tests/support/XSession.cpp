@@ -20,7 +20,7 @@ const std::chrono::seconds kServerStart(60);
 
 }  // namespace
 
-XSession::XSession(bool withWindowManager) {
+XSession::XSession(bool withWindowManager, Resets resets) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tandrel-screen-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         throw std::runtime_error("cannot create a directory for the screen");
@@ -29,7 +29,7 @@ XSession::XSession(bool withWindowManager) {
     // Spread parallel tests over many display numbers; a taken one makes Xvfb quit at once.
     int number = kFirstDisplay + static_cast<int>(getpid() % kDisplayRange);
     for (int attempt = 0; attempt < kAttempts && !server; ++attempt, ++number) {
-        if (!StartServer(number)) {
+        if (!StartServer(number, resets)) {
             server.reset();
         }
     }
@@ -50,7 +50,7 @@ XSession::~XSession() {
     std::filesystem::remove_all(screenDirectory, ignored);
 }
 
-bool XSession::StartServer(int number) {
+bool XSession::StartServer(int number, Resets resets) {
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
     const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
     if (std::filesystem::exists(socket) || std::filesystem::exists(lock)) {
@@ -59,10 +59,12 @@ bool XSession::StartServer(int number) {
     displayName = ":" + std::to_string(number);
     // -noreset: a server that resets when its last client leaves refuses the
     // connections made meanwhile, and SFML reconnects whenever its last texture goes.
-    server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", displayName, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
-                                 "-fbdir", screenDirectory},
-        ChildProcess::Options{});
+    std::vector<std::string> command{"Xvfb", displayName, "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                                     "-fbdir", screenDirectory};
+    if (resets == Resets::Never) {
+        command.push_back("-noreset");
+    }
+    server = std::make_unique<ChildProcess>(command, ChildProcess::Options{});
     WaitUntil([&] { return !server->Running() || std::filesystem::exists(socket); }, kServerStart);
     // A server that lost the display to another test's, started at the same
     // moment, quits soon after that one answers: only a server still running

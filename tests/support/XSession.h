@@ -12,7 +12,11 @@
 // that drive the real game with xdotool get a keyboard and mouse of their own.
 class XSession {
 public:
-    explicit XSession(bool withWindowManager = false);
+    // Whether the server resets (dropping every connection made meanwhile) each
+    // time its last client leaves, as an X server does unless told not to.
+    enum class Resets { Never, WhenLastClientLeaves };
+
+    explicit XSession(bool withWindowManager = false, Resets resets = Resets::Never);
     ~XSession();
 
     // ":N"
@@ -31,7 +35,7 @@ public:
     bool Screenshot(sf::Image& image) const;
 
 private:
-    bool StartServer(int number);
+    bool StartServer(int number, Resets resets);
 
     std::string displayName;
     // Xvfb keeps its screen in a file here.
