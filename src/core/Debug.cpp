@@ -11,6 +11,10 @@
 namespace {
 
 const char* const kLogFileName = "Release.log";
+const char* const kOlderFileSuffix = ".1";
+// Four players moving log about 100 KB a second, so a file holds a few
+// minutes of play and the two files together stay small beside any disk.
+const std::uintmax_t kSizeLimit = std::uintmax_t(16) << 20;
 
 std::tm SystemLocalTime() {
     const std::time_t now = std::time(nullptr);
@@ -38,7 +42,9 @@ std::string LevelTag(LogLevel level) {
 std::string Debug::logPath = "../logs/";
 std::ofstream Debug::logFile;
 Debug::LocalTimeSource Debug::localTime = SystemLocalTime;
+std::uintmax_t Debug::sizeLimit = kSizeLimit;
 std::string Debug::firstError;
+std::uintmax_t Debug::fileBytes = 0;
 
 bool Debug::Init() {
     std::error_code error;
@@ -48,7 +54,10 @@ bool Debug::Init() {
     if (!directoryReady) {
         return false;
     }
+    // An older file left by an earlier run would read as this run's beginning.
+    std::filesystem::remove(OlderFilePath(), error);
     logFile.open(logPath, std::ios::out | std::ios::trunc);
+    fileBytes = 0;
     if (!logFile.is_open()) {
         return false;
     }
@@ -78,8 +87,28 @@ std::string Debug::ComposeLine(const std::string& className, const std::string& 
 }
 
 void Debug::WriteLine(const std::string& line) {
+    if (!logFile.is_open()) {
+        return;
+    }
+    const std::uintmax_t lineBytes = line.size() + 1;
+    if (fileBytes > 0 && fileBytes + lineBytes > sizeLimit) {
+        StartNextFile();
+    }
     // Flushed line by line, so the log is complete even if the game dies.
     logFile << line << '\n' << std::flush;
+    fileBytes += lineBytes;
+}
+
+void Debug::StartNextFile() {
+    logFile.close();
+    std::error_code error;
+    std::filesystem::rename(logPath, OlderFilePath(), error);
+    logFile.open(logPath, std::ios::out | std::ios::trunc);
+    fileBytes = 0;
+}
+
+std::string Debug::OlderFilePath() {
+    return logPath + kOlderFileSuffix;
 }
 
 void Debug::RememberFirstError(const std::string& message, LogLevel level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <iosfwd>
 #include <memory>
@@ -12,7 +13,9 @@ class RigidBodyComponent;
 enum class LogLevel : int { Info = 0, Warning = 1, Error = 2 };
 
 // The game's one log: ../logs/Release.log, truncated at every start, one line
-// per event in the form [HH:MM:SS][LEVEL][ClassName]message.
+// per event in the form [HH:MM:SS][LEVEL][ClassName]message. Every line is
+// kept, but a file that reaches its size limit moves to Release.log.1 (the
+// one older file kept) and a new Release.log goes on.
 class Debug {
 public:
     using LocalTimeSource = std::tm (*)();
@@ -23,6 +26,9 @@ public:
     static std::ofstream logFile;
     // Source of the time stamp; tests put a fixed clock here.
     static LocalTimeSource localTime;
+    // The most bytes one log file holds (unless a single line is longer);
+    // tests make it small.
+    static std::uintmax_t sizeLimit;
 
     // Creates the log directory and opens the log; false when that fails.
     static bool Init();
@@ -58,7 +64,11 @@ private:
     static std::string PlainName(const char* mangledName);
     static std::string ComposeLine(const std::string& className, const std::string& message, LogLevel level);
     static void WriteLine(const std::string& line);
+    // Keeps the full file as the older one and starts the log afresh.
+    static void StartNextFile();
+    static std::string OlderFilePath();
     static void RememberFirstError(const std::string& message, LogLevel level);
 
     static std::string firstError;
+    static std::uintmax_t fileBytes;
 };

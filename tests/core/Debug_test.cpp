@@ -4,7 +4,10 @@
 
 #include <fstream>
 
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "app/Game.h"
@@ -160,6 +163,118 @@ TEST_F(DebugTest, TheFailureReportSaysSoWhenTheLogCannotBeWritten) {
 
     EXPECT_EQ(Debug::FailureReport(), "it cannot write its log file " +
                                           fs::weakly_canonical(tree.root() / "logs").string() + "/Release.log");
+}
+
+
+// The log's two files as seen from root/bin, and each file's size.
+struct LogFiles {
+    explicit LogFiles(const TempGameTree& tree) : tree(tree) {}
+    std::string Current() const { return tree.ReadLog(); }
+    std::string Older() const { return ReadAll(tree.root() / "logs" / "Release.log.1"); }
+    bool OlderExists() const { return fs::exists(tree.root() / "logs" / "Release.log.1"); }
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const TempGameTree& tree;
+};
+
+class DebugRotationTest : public DebugTest {
+protected:
+    void SetUp() override {
+        DebugTest::SetUp();
+        defaultLimit = Debug::sizeLimit;
+        Debug::logPath = "../logs/";
+        StopLogClockAt(9, 5, 3);
+    }
+    void TearDown() override {
+        Debug::sizeLimit = defaultLimit;
+        DebugTest::TearDown();
+    }
+    // A whole line as the log writes it, with its line end.
+    static std::string Line(const std::string& message) {
+        return Debug::FormatLine<Game>(message, LogLevel::Info) + "\n";
+    }
+    static const std::string& Opening() {
+        static const std::string line = Debug::FormatLine<Debug>("Loaded log file", LogLevel::Info) + "\n";
+        return line;
+    }
+
+    TempGameTree tree;
+    LogFiles files{tree};
+    std::uintmax_t defaultLimit = 0;
+};
+
+TEST_F(DebugRotationTest, AFileHoldsSixteenMebibytesByDefault) {
+    EXPECT_EQ(defaultLimit, std::uintmax_t(16) * 1024 * 1024);
+}
+
+TEST_F(DebugRotationTest, ALineThatFillsTheFileExactlyStaysAndTheNextStartsANewFileWithTheOldKept) {
+    Debug::sizeLimit = Opening().size() + Line("second").size();
+    ASSERT_TRUE(Debug::Init());
+
+    Debug::Log<Game>("second", LogLevel::Info);
+    EXPECT_EQ(files.Current(), Opening() + Line("second")) << "at the limit, not past it";
+    EXPECT_FALSE(files.OlderExists());
+
+    Debug::Log<Game>("third", LogLevel::Info);
+    EXPECT_EQ(files.Older(), Opening() + Line("second"));
+    EXPECT_EQ(files.Current(), Line("third"));
+}
+
+TEST_F(DebugRotationTest, OneByteShortOfRoomMovesTheLineToANewFile) {
+    Debug::sizeLimit = Opening().size() + Line("second").size() - 1;
+    ASSERT_TRUE(Debug::Init());
+
+    Debug::Log<Game>("second", LogLevel::Info);
+
+    EXPECT_EQ(files.Older(), Opening());
+    EXPECT_EQ(files.Current(), Line("second"));
+}
+
+TEST_F(DebugRotationTest, OnlyOneOlderFileIsKeptAndNoLineIsSplitOrDroppedFromTheNewestTwo) {
+    Debug::sizeLimit = 200;
+    ASSERT_TRUE(Debug::Init());
+    std::vector<std::string> written = {Opening()};
+    for (int line = 0; line < 500; ++line) {
+        const std::string message = "line " + std::to_string(line) + std::string(std::size_t(line % 37), 'x');
+        Debug::Log<Game>(message, LogLevel::Info);
+        written.push_back(Line(message));
+        ASSERT_LE(files.Current().size(), Debug::sizeLimit) << "after line " << line;
+        ASSERT_LE(files.Older().size(), Debug::sizeLimit) << "after line " << line;
+    }
+    const std::string both = files.Older() + files.Current();
+    std::string newest;
+    for (auto line = written.rbegin(); line != written.rend() && newest.size() < both.size(); ++line) {
+        newest = *line + newest;
+    }
+    EXPECT_EQ(both, newest) << "the two files hold the newest lines, whole and in order";
+    EXPECT_GT(files.Older().size(), Debug::sizeLimit / 2);
+    EXPECT_FALSE(fs::exists(tree.root() / "logs" / "Release.log.2"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tree.root() / "logs"), fs::directory_iterator()), 2);
+}
+
+TEST_F(DebugRotationTest, ALineLongerThanTheLimitIsKeptWholeInAFileOfItsOwn) {
+    Debug::sizeLimit = 64;
+    ASSERT_TRUE(Debug::Init());
+    const std::string longMessage(100, 'y');
+
+    Debug::Log<Game>(longMessage, LogLevel::Info);
+    EXPECT_EQ(files.Older(), Opening());
+    EXPECT_EQ(files.Current(), Line(longMessage));
+
+    Debug::Log<Game>("after", LogLevel::Info);
+    EXPECT_EQ(files.Older(), Line(longMessage));
+    EXPECT_EQ(files.Current(), Line("after"));
+}
+
+TEST_F(DebugRotationTest, AnEarlierRunsOlderFileIsRemovedAtTheStart) {
+    tree.WriteFile("logs/Release.log.1", "[10:00:00][INFO][Game]an earlier run\n");
+
+    ASSERT_TRUE(Debug::Init());
+
+    EXPECT_FALSE(files.OlderExists());
+    EXPECT_EQ(files.Current(), Opening());
 }
 
 }  // namespace
