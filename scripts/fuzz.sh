@@ -11,6 +11,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "$1" && pwd)"
 seconds="${2:-40}"
 work="$build/fuzz-work"
+# Inputs up to 1 MiB: some faults (nesting hidden from a pre-check, say) only
+# show in documents far longer than libFuzzer's default of 4 KB.
+max_len=1048576
 
 # Level building loads textures, so the fuzzers need a display.
 if [ -z "${DISPLAY:-}" ]; then
@@ -23,7 +26,7 @@ run() {
     mkdir -p "$work/$target"
     echo "Fuzzing $target for $seconds s"
     # -timeout: an input that takes longer than this counts as a hang.
-    if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+    if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=30 -max_len="$max_len" -print_final_stats=1 \
         -artifact_prefix="$work/" "$work/$target" "$root/fuzz/corpus/$seeds" >"$log" 2>&1; then
         tail -n 60 "$log"
         echo "$target found a fault; the input is in $work/" >&2

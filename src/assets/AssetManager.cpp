@@ -1,9 +1,11 @@
 #include "assets/AssetManager.h"
 
+#include "assets/ImageFile.h"
 #include "assets/MapFile.h"
 #include "assets/PlainDisc.h"
 #include "assets/TileMapReader.h"
 #include "core/Debug.h"
+#include "core/RegularFile.h"
 
 namespace {
 
@@ -37,8 +39,39 @@ const FixedFile kSoundFiles[] = {{"Hit", "Audio/hit.wav"}, {"Shot", "Audio/shot.
 // Far beyond any arena saved by Tiled (the shipped one is a few kilobytes).
 const std::size_t kMaxMapFileBytes = std::size_t(64) << 20;
 
-void WarnMissing(const std::string& path) {
-    Debug::Log<AssetManager>("Couldn't load " + path + "; going on without it", LogLevel::Warning);
+// A medium that reads its file while it is in use (music streams, a font's
+// glyphs are read as they are drawn) keeps the file open beside it; the
+// medium is declared last, so it goes first.
+template <typename Medium>
+struct WithItsFile {
+    RegularFile file;
+    Medium medium;
+};
+
+// `open` reads the medium from the opened file; null, with `why` set, when the
+// file is not a regular one or does not hold such a medium.
+template <typename Medium, typename Open>
+std::shared_ptr<Medium> OpenKeepingFile(const std::string& path, std::string& why, Open open) {
+    auto opened = std::make_shared<WithItsFile<Medium>>();
+    if (!opened->file.Open(path)) {
+        why = opened->file.Why();
+        return nullptr;
+    }
+    if (!open(opened->medium, opened->file)) {
+        return nullptr;
+    }
+    return std::shared_ptr<Medium>(opened, &opened->medium);
+}
+
+// The picture at `path` into `texture`; false, with `why` set, when it is not there or not usable.
+bool LoadPicture(const std::string& path, sf::Texture& texture, std::string& why) {
+    ImageFile file;
+    sf::Image image;
+    return file.Open(path, why) && file.Decode(image) && texture.loadFromImage(image);
+}
+
+void WarnMissing(const std::string& path, const std::string& why) {
+    Debug::Log<AssetManager>("Couldn't load " + path + why + "; going on without it", LogLevel::Warning);
 }
 
 }  // namespace
@@ -59,8 +92,8 @@ bool AssetManager::Init() {
 
 bool AssetManager::LoadAssets() {
     LoadBullet();
-    LoadPicture(kMenuPictureKey, "Screens/Mainscreen.png");
-    LoadPicture(kGameOverPictureKey, "Screens/Gameover.png");
+    LoadFixedPicture(kMenuPictureKey, "Screens/Mainscreen.png");
+    LoadFixedPicture(kGameOverPictureKey, "Screens/Gameover.png");
     LoadGuiTextures();
     OpenMusic();
     LoadSounds();
@@ -95,11 +128,12 @@ std::shared_ptr<sf::Sprite> AssetManager::RegisterSprite(const std::string& key)
     return sprite;
 }
 
-void AssetManager::LoadPicture(const std::string& key, const std::string& file) {
+void AssetManager::LoadFixedPicture(const std::string& key, const std::string& file) {
     auto texture = std::make_shared<sf::Texture>();
     RegisterTexture(key, texture);
-    if (!texture->loadFromFile(assetsPath + file)) {
-        WarnMissing(assetsPath + file);
+    std::string why;
+    if (!LoadPicture(assetsPath + file, *texture, why)) {
+        WarnMissing(assetsPath + file, why);
     }
     RegisterSprite(key);
 }
@@ -108,9 +142,11 @@ void AssetManager::LoadBullet() {
     auto texture = std::make_shared<sf::Texture>();
     RegisterTexture(kBulletKey, texture);
     // Invisible bullets would still hit, so a missing picture gets a stand-in.
-    if (!texture->loadFromFile(assetsPath + kBulletFile)) {
+    std::string why;
+    if (!LoadPicture(assetsPath + kBulletFile, *texture, why)) {
         texture->loadFromImage(PlainDisc(kFallbackBulletSize, kFallbackBulletFill, kFallbackBulletRim));
-        Debug::Log<AssetManager>("Couldn't load " + assetsPath + kBulletFile + "; bullets are drawn as plain discs",
+        Debug::Log<AssetManager>("Couldn't load " + assetsPath + kBulletFile + why +
+                                     "; bullets are drawn as plain discs",
                                  LogLevel::Warning);
     }
     RegisterSprite(kBulletKey);
@@ -120,38 +156,47 @@ void AssetManager::LoadSounds() {
     for (const FixedFile& entry : kSoundFiles) {
         auto buffer = std::make_shared<sf::SoundBuffer>();
         sounds[entry.key] = buffer;
-        if (!buffer->loadFromFile(assetsPath + entry.file)) {
-            WarnMissing(assetsPath + entry.file);
+        RegularFile file;
+        if (!file.Open(assetsPath + entry.file) || !buffer->loadFromStream(file)) {
+            WarnMissing(assetsPath + entry.file, file.Why());
         }
     }
 }
 
 void AssetManager::LoadFont() {
-    auto loaded = std::make_shared<sf::Font>();
-    if (!loaded->loadFromFile(fontPath)) {
-        Debug::Log<AssetManager>("Couldn't load font at: " + fontPath + "; the game shows no text", LogLevel::Warning);
-        return;
+    std::string why;
+    font = OpenKeepingFile<sf::Font>(fontPath, why, [](sf::Font& face, RegularFile& file) {
+        return face.loadFromStream(file);
+    });
+    if (!font) {
+        Debug::Log<AssetManager>("Couldn't load font at: " + fontPath + why + "; the game shows no text",
+                                 LogLevel::Warning);
     }
-    font = loaded;
 }
 
 void AssetManager::LoadGuiTextures() {
     for (const FixedFile& entry : kGuiTextureFiles) {
         auto texture = std::make_shared<sf::Texture>();
         guiTextures[entry.key] = texture;
-        if (!texture->loadFromFile(assetsPath + entry.file)) {
-            WarnMissing(assetsPath + entry.file);
+        std::string why;
+        if (!LoadPicture(assetsPath + entry.file, *texture, why)) {
+            WarnMissing(assetsPath + entry.file, why);
         }
     }
 }
 
 void AssetManager::OpenMusic() {
     for (const FixedFile& entry : kTrackFiles) {
-        auto track = std::make_shared<sf::Music>();
-        music[entry.key] = track;
-        if (!track->openFromFile(assetsPath + entry.file)) {
-            WarnMissing(assetsPath + entry.file);
+        std::string why;
+        auto track = OpenKeepingFile<sf::Music>(assetsPath + entry.file, why, [](sf::Music& opened, RegularFile& file) {
+            return opened.openFromStream(file);
+        });
+        if (!track) {
+            // An empty track plays nothing, and the playlist keeps its order.
+            track = std::make_shared<sf::Music>();
+            WarnMissing(assetsPath + entry.file, why);
         }
+        music[entry.key] = track;
     }
 }
 
@@ -162,9 +207,10 @@ std::unique_ptr<TileMap> AssetManager::Fail(const std::string& message) {
 
 std::unique_ptr<TileMap> AssetManager::ReadMap(const std::string& path) {
     std::vector<char> text;
-    const TextFile read = ReadTextFile(path, kMaxMapFileBytes, text);
+    std::string why;
+    const TextFile read = ReadTextFile(path, kMaxMapFileBytes, text, why);
     if (read == TextFile::Unopened) {
-        return Fail("Couldn't load map at: " + mapsPath);
+        return Fail(why.empty() ? "Couldn't load map at: " + mapsPath : "Couldn't load map " + path + why);
     }
     if (read == TextFile::TooLarge) {
         return Fail("Couldn't read map " + path + ": the file is larger than " + std::to_string(kMaxMapFileBytes) +

@@ -63,7 +63,7 @@ private:
     void LoadBullet();
     void LoadSounds();
     void LoadFont();
-    void LoadPicture(const std::string& key, const std::string& file);
+    void LoadFixedPicture(const std::string& key, const std::string& file);
     void LoadGuiTextures();
     void OpenMusic();
     static std::unique_ptr<TileMap> Fail(const std::string& message);

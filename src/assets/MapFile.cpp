@@ -1,11 +1,10 @@
 #include "assets/MapFile.h"
 
-#include <SFML/System/FileInputStream.hpp>
 #include <filesystem>
-#include <system_error>
 
 #include "assets/AssetPath.h"
 #include "assets/TileMapReader.h"
+#include "core/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -31,15 +30,17 @@ bool ReadTilesetFile(Tileset& tileset, const std::string& assetsPath, const std:
         return false;
     }
     std::vector<char> text;
-    const TextFile read = ReadTextFile(file, kMaxTilesetFileBytes, text);
-    if (read != TextFile::Read) {
-        error = read == TextFile::TooLarge ? "Couldn't read tileset " + mapsPath + tileset.source +
-                                                 ": the file is larger than " +
-                                                 std::to_string(kMaxTilesetFileBytes) + " bytes"
-                                           : "Couldn't load tileset at: " + mapsPath + tileset.source;
+    std::string why;
+    const TextFile read = ReadTextFile(file, kMaxTilesetFileBytes, text, why);
+    if (read == TextFile::TooLarge) {
+        error = "Couldn't read tileset " + mapsPath + tileset.source + ": the file is larger than " +
+                std::to_string(kMaxTilesetFileBytes) + " bytes";
         return false;
     }
-    std::string why;
+    if (read != TextFile::Read) {
+        error = "Couldn't load tileset at: " + mapsPath + tileset.source + why;
+        return false;
+    }
     if (!ParseTileset(text.data(), tileset, why)) {
         error = "Couldn't read tileset " + mapsPath + tileset.source + ": " + why;
         return false;
@@ -50,24 +51,20 @@ bool ReadTilesetFile(Tileset& tileset, const std::string& assetsPath, const std:
 
 }  // namespace
 
-TextFile ReadTextFile(const std::string& path, std::size_t limit, std::vector<char>& text) {
-    std::error_code failure;
-    if (!fs::is_regular_file(path, failure)) {
+TextFile ReadTextFile(const std::string& path, std::size_t limit, std::vector<char>& text, std::string& why) {
+    RegularFile file;
+    if (!file.Open(path)) {
+        why = file.Why();
         return TextFile::Unopened;
     }
-    sf::FileInputStream file;
-    if (!file.open(path)) {
-        return TextFile::Unopened;
-    }
-    const sf::Int64 size = file.getSize();
-    if (size < 0) {
-        return TextFile::Unopened;
-    }
-    if (static_cast<unsigned long long>(size) > limit) {
+    if (static_cast<unsigned long long>(file.getSize()) > limit) {
         return TextFile::TooLarge;
     }
-    text.assign(static_cast<std::size_t>(size) + 1, '\0');
-    return file.read(text.data(), size) == size ? TextFile::Read : TextFile::Unopened;
+    if (!file.ReadAll(text)) {
+        return TextFile::Unopened;
+    }
+    text.push_back('\0');
+    return TextFile::Read;
 }
 
 bool ReadTilesetFiles(TileMap& map, const std::string& assetsPath, const std::string& mapsPath, std::string& error) {

@@ -12,8 +12,8 @@
 enum class TextFile { Read, Unopened, TooLarge };
 
 // The whole of a regular file as NUL-terminated, writable text, if it holds at
-// most `limit` bytes.
-TextFile ReadTextFile(const std::string& path, std::size_t limit, std::vector<char>& text);
+// most `limit` bytes. When Unopened, `why` ends the log line (RegularFile::Why).
+TextFile ReadTextFile(const std::string& path, std::size_t limit, std::vector<char>& text, std::string& why);
 
 // Fills in every tileset the map keeps in a file of its own. The file is named
 // relative to the maps directory and must lie inside the assets directory; the

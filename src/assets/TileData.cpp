@@ -53,8 +53,14 @@ bool Inflate(const std::vector<unsigned char>& packed, int windowBits, std::size
     stream.avail_out = static_cast<uInt>(bytes.size());
     const int result = inflate(&stream, Z_FINISH);
     const std::size_t produced = static_cast<std::size_t>(stream.total_out);
+    const std::size_t leftOver = stream.avail_in;
     const std::string message = stream.msg ? stream.msg : "corrupt data";
     inflateEnd(&stream);
+    // Bytes after the stream are not part of the layer (zstd refuses them too).
+    if (result == Z_STREAM_END && leftOver != 0) {
+        error = "has " + std::to_string(leftOver) + " bytes after its compressed stream";
+        return false;
+    }
     if (result == Z_STREAM_END && produced == expectedSize) {
         bytes.resize(expectedSize);
         return true;

@@ -62,8 +62,20 @@ const char* EndOfTag(const char* from) {
     return nullptr;
 }
 
-// Counts element nesting without recursing, before the parser does. A text the
-// scan cannot follow is left to the parser, which refuses it.
+// The parser skips a DOCTYPE's internal subset ("[...]") whole, tags and all,
+// where the nesting scan would count the closing tags inside it. Tiled never
+// writes one, so it is refused rather than followed.
+void CheckDoctype(const char* doctype) {
+    const char* end = std::strchr(doctype, '>');
+    const char* subset = std::strchr(doctype, '[');
+    if (subset && (!end || subset < end)) {
+        throw MapFormatError("the file has a DOCTYPE with an internal subset, which no map needs");
+    }
+}
+
+// Counts element nesting without recursing, before the parser does, skipping
+// what the parser skips. A text the scan cannot follow is left to the parser,
+// which refuses it.
 void CheckNesting(const char* text) {
     int depth = 0;
     for (const char* c = text; *c; ++c) {
@@ -77,7 +89,13 @@ void CheckNesting(const char* text) {
         } else if (StartsWith(c, "<?")) {
             c = EndOf(c, "?>");
         } else if (StartsWith(c, "<!") || StartsWith(c, "</")) {
-            depth -= c[1] == '/' ? 1 : 0;
+            if (StartsWith(c, "<!DOCTYPE")) {
+                CheckDoctype(c);
+            }
+            // The parser never climbs above the document, so neither does the count.
+            if (c[1] == '/' && depth > 0) {
+                --depth;
+            }
             c = EndOf(c, ">");
         } else {
             c = EndOfTag(c);

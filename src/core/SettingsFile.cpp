@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 #include "core/Debug.h"
+#include "core/RegularFile.h"
 
 namespace {
 
@@ -69,11 +71,14 @@ SettingsFile::~SettingsFile() {
 }
 
 bool SettingsFile::Read() {
-    std::ifstream in(fileName);
-    if (!in.is_open()) {
+    // Only a regular file: a FIFO here would block start-up for good.
+    RegularFile file;
+    std::vector<char> bytes;
+    if (!file.Open(fileName) || !file.ReadAll(bytes)) {
         ReportOpenFailure(fileName, "reading");
         return false;
     }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     while (std::getline(in, line)) {
         StripCarriageReturn(line);

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "assets/AssetManager.h"
 #include "assets/AssetPath.h"
+#include "assets/ImageFile.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
 #include "objects/ObjectTag.h"
@@ -40,11 +42,18 @@ int CountBackgrounds(const TileMap& map) {
     return backgrounds;
 }
 
-// std::stoi / std::stof reading; false when the text is not a number in range.
+bool OnlyBlanksFrom(const std::string& text, std::size_t from) {
+    return text.find_first_not_of(" \t\r\n", from) == std::string::npos;
+}
+
+// std::stoi / std::stof reading of the whole text (blanks around it aside);
+// false when it is not a number in range, or has more after the number:
+// "7abc" is not 7, nor "1e309" 1.
 bool ParseNumber(const std::string& text, int& value) {
     try {
-        value = std::stoi(text);
-        return true;
+        std::size_t used = 0;
+        value = std::stoi(text, &used);
+        return OnlyBlanksFrom(text, used);
     } catch (const std::logic_error&) {
         return false;
     }
@@ -52,21 +61,23 @@ bool ParseNumber(const std::string& text, int& value) {
 
 bool ParseNumber(const std::string& text, float& value) {
     try {
-        value = std::stof(text);
-        return std::isfinite(value);
+        std::size_t used = 0;
+        value = std::stof(text, &used);
+        return std::isfinite(value) && OnlyBlanksFrom(text, used);
     } catch (const std::logic_error&) {
         return false;
     }
 }
 
-// The last tileset, in file order, that starts at or before gid; null if none does.
+// The tileset whose range holds gid: the one starting nearest at or below it,
+// in whatever order the map lists them (of two starting alike, the later);
+// null if none does.
 const Tileset* TilesetOf(int gid, const TileMap& map) {
     const Tileset* chosen = nullptr;
     for (const Tileset& tileset : map.tilesets) {
-        if (tileset.firstGid > gid) {
-            break;
+        if (tileset.firstGid <= gid && (!chosen || tileset.firstGid >= chosen->firstGid)) {
+            chosen = &tileset;
         }
-        chosen = &tileset;
     }
     return chosen;
 }
@@ -123,13 +134,29 @@ LevelBuilder::LevelBuilder(AssetManager& assets, GameObjectFactory& factory) : a
 bool LevelBuilder::Build(const TileMap& map) {
     // Backgrounds are drawn first, then the players, then the foregrounds.
     const int backgrounds = CountBackgrounds(map);
-    return CheckTileSize(map) && LoadTilesets(map) && LoadLayers(map, backgrounds) && LoadObjects(map, backgrounds);
+    pictures.clear();
+    picturePixels = 0;
+    players.clear();
+    return CheckTileSize(map) && CheckTilesetNames(map) && LoadTilesets(map) && LoadLayers(map, backgrounds) &&
+           LoadObjects(map, backgrounds);
 }
 
 bool LevelBuilder::CheckTileSize(const TileMap& map) {
     if (map.tileWidth <= 0 || map.tileHeight <= 0) {
         return Fail("The map's tile size must be positive, got " + std::to_string(map.tileWidth) + " x " +
                     std::to_string(map.tileHeight));
+    }
+    return true;
+}
+
+bool LevelBuilder::CheckTilesetNames(const TileMap& map) {
+    // The image is registered under the tileset's name, so a second tileset
+    // of that name would take the first one's place.
+    std::unordered_set<std::string> names;
+    for (const Tileset& tileset : map.tilesets) {
+        if (!names.insert(tileset.name).second) {
+            return Fail("The map has two tilesets named \"" + tileset.name + "\"; give each its own name");
+        }
     }
     return true;
 }
@@ -144,8 +171,8 @@ bool LevelBuilder::LoadTilesets(const TileMap& map) {
             return Fail("Tileset \"" + tileset.name + "\" has firstgid " + std::to_string(tileset.firstGid) +
                         "; tile numbers start at 1");
         }
-        auto texture = std::make_shared<sf::Texture>();
-        if (!LoadTilesetImage(tileset, *texture)) {
+        const auto texture = LoadTilesetImage(tileset);
+        if (!texture) {
             return false;
         }
         if (TilesAlong(texture->getSize().x, map.tileWidth, tileset.margin, tileset.spacing) == 0 ||
@@ -158,28 +185,58 @@ bool LevelBuilder::LoadTilesets(const TileMap& map) {
     return true;
 }
 
-bool LevelBuilder::LoadTilesetImage(const Tileset& tileset, sf::Texture& texture) {
+std::shared_ptr<sf::Texture> LevelBuilder::LoadTilesetImage(const Tileset& tileset) {
     std::string file;
     if (!ResolveAssetPath(assets.assetsPath, assets.mapsPath, tileset.imageSource, file)) {
-        return Fail("Tileset \"" + tileset.name + "\" names an image outside the assets directory: " +
-                    tileset.imageSource);
+        Fail("Tileset \"" + tileset.name + "\" names an image outside the assets directory: " + tileset.imageSource);
+        return nullptr;
+    }
+    sf::Color colour;
+    if (!tileset.transparentColour.empty() && !ParseColour(tileset.transparentColour, colour)) {
+        Fail("Tileset \"" + tileset.name + "\" has a transparent colour that is not six hex digits: " +
+             tileset.transparentColour);
+        return nullptr;
+    }
+    return LoadPicture(file, assets.mapsPath + tileset.imageSource, tileset.transparentColour);
+}
+
+std::shared_ptr<sf::Texture> LevelBuilder::LoadPicture(const std::string& file, const std::string& shown,
+                                                      const std::string& transparent) {
+    const std::string key = file + "\n" + transparent;
+    if (const auto loaded = pictures.find(key); loaded != pictures.end()) {
+        return loaded->second;
+    }
+    const std::string failure = "Couldn't load texture at: " + shown;
+    ImageFile picture;
+    std::string why;
+    if (!picture.Open(file, why)) {
+        Fail(failure + why);
+        return nullptr;
+    }
+    const sf::Vector2u size = picture.Size();
+    const unsigned long long pixels = static_cast<unsigned long long>(size.x) * size.y;
+    if (pixels > kMaxLevelPixels - picturePixels) {
+        Fail(failure + ": its " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+             " pixels take the level's pictures past " + std::to_string(kMaxLevelPixels) + " pixels");
+        return nullptr;
     }
     sf::Image image;
-    if (!image.loadFromFile(file)) {
-        return Fail("Couldn't load texture at: " + assets.mapsPath + tileset.imageSource);
+    if (!picture.Decode(image)) {
+        Fail(failure);
+        return nullptr;
     }
-    if (!tileset.transparentColour.empty()) {
-        sf::Color colour;
-        if (!ParseColour(tileset.transparentColour, colour)) {
-            return Fail("Tileset \"" + tileset.name + "\" has a transparent colour that is not six hex digits: " +
-                        tileset.transparentColour);
-        }
+    sf::Color colour;
+    if (ParseColour(transparent, colour)) {
         image.createMaskFromColor(colour);
     }
-    if (!texture.loadFromImage(image)) {
-        return Fail("Couldn't load texture at: " + assets.mapsPath + tileset.imageSource);
+    auto texture = std::make_shared<sf::Texture>();
+    if (!texture->loadFromImage(image)) {
+        Fail(failure);
+        return nullptr;
     }
-    return true;
+    picturePixels += pixels;
+    pictures[key] = texture;
+    return texture;
 }
 
 bool LevelBuilder::LoadLayers(const TileMap& map, int backgrounds) {
@@ -253,9 +310,9 @@ bool LevelBuilder::LoadObjectTexture(const MapObject& object, const std::string&
     if (!ResolveAssetPath(assets.assetsPath, assets.assetsPath, value, file)) {
         return Fail("The " + Describe(object) + " names a texture outside the assets directory: " + value);
     }
-    auto texture = std::make_shared<sf::Texture>();
-    if (!texture->loadFromFile(file)) {
-        return Fail("Couldn't load texture at: " + assets.assetsPath + value);
+    const auto texture = LoadPicture(file, assets.assetsPath + value, "");
+    if (!texture) {
+        return false;
     }
     const std::string key = object.name + std::to_string(textureCount++);
     values.size = SizeOf(*texture);
@@ -270,6 +327,9 @@ bool LevelBuilder::CreateObject(const MapObject& object, const ObjectValues& val
         if (values.playerId == -1) {
             return Fail("Player ID not set for player!");
         }
+        if (!ClaimPlayerId(object, values.playerId)) {
+            return false;
+        }
         if (static_cast<unsigned int>(values.playerId) >= SettingsManager::Instance()->players) {
             return true;
         }
@@ -282,6 +342,16 @@ bool LevelBuilder::CreateObject(const MapObject& object, const ObjectValues& val
         factory.CreateBlocker(position, {static_cast<float>(object.width), static_cast<float>(object.height)});
     } else if (object.type == "Spawner") {
         factory.CreateSpawner(position, values.facing, values.fullAngle);
+    }
+    return true;
+}
+
+// Two players of one ID would be two avatars on one set of keys.
+bool LevelBuilder::ClaimPlayerId(const MapObject& object, int playerId) {
+    const auto [claimed, fresh] = players.emplace(playerId, Describe(object));
+    if (!fresh) {
+        return Fail("The player " + Describe(object) + " has PlayerID " + std::to_string(playerId) +
+                    ", as has the player " + claimed->second + "; each player needs an ID of its own");
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "rendering/Letterbox.h"
 #include "support/ChildProcess.h"
 #include "support/DeafXServer.h"
+#include "support/GameFiles.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
@@ -177,7 +180,7 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
              fs::create_directories(tree.root() / "assets" / "Maps" / "topdowntest01.tmx");
          },
          {},
-         "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/",
+         "[ERROR][AssetManager]Couldn't load map ../assets/Maps/topdowntest01.tmx: not a regular file",
          "map"},
         {"no display",
          [](const TempGameTree& tree) { tree.CopyShippedSettings(); },
@@ -218,6 +221,62 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
                   errors);
         EXPECT_NE(run.errors.find(failure.named), std::string::npos) << run.errors;
         EXPECT_EQ(ReadWholeFile(tree.root() / kSettingsFile), settingsBefore);
+    }
+}
+
+// Opening a FIFO for reading waits for a writer; the game must not wait,
+// frozen, for one that never comes.
+TEST(GameStartup, AFifoWhereTheGameReadsAFileStopsItAtOnceNamingTheFile) {
+    const auto fifo = [](const TempGameTree& tree, const std::string& file) {
+        fs::create_directories((tree.root() / file).parent_path());
+        fs::remove(tree.root() / file);
+        ASSERT_EQ(mkfifo((tree.root() / file).c_str(), 0644), 0) << file;
+    };
+    const auto level = [](const TempGameTree& tree) {
+        tree.CopyShippedSettings();
+        WriteFixedAssets(tree);
+        WriteSmallLevel(tree);
+    };
+    const std::string notRegular = ": not a regular file";
+    const std::vector<StartupFailure> cases = {
+        {"the settings file",
+         [&](const TempGameTree& tree) { fifo(tree, kSettingsFile); },
+         {"Error: Unable to open settings file \"../config/settings.txt\" for reading!"},
+         "[ERROR][SettingsManager]Couldn't load settings file!",
+         "settings file"},
+        {"the map",
+         [&](const TempGameTree& tree) { level(tree), fifo(tree, "assets/Maps/topdowntest01.tmx"); },
+         {},
+         "[ERROR][AssetManager]Couldn't load map ../assets/Maps/topdowntest01.tmx" + notRegular,
+         "topdowntest01.tmx"},
+        {"the tileset image",
+         [&](const TempGameTree& tree) { level(tree), fifo(tree, "assets/Maps/ground.png"); },
+         {},
+         "[ERROR][AssetManager]Couldn't load texture at: ../assets/Maps/ground.png" + notRegular,
+         "ground.png"},
+        {"a player's texture",
+         [&](const TempGameTree& tree) { level(tree), fifo(tree, "assets/Players/hero.png"); },
+         {},
+         "[ERROR][AssetManager]Couldn't load texture at: ../assets/Players/hero.png" + notRegular,
+         "hero.png"},
+    };
+    const XSession session;
+    for (const auto& failure : cases) {
+        SCOPED_TRACE(failure.what);
+        TempGameTree tree;
+        failure.prepare(tree);
+
+        const GameRun run = RunGame(tree, {session.environment()});
+
+        ASSERT_EQ(run.status, std::optional<int>(1)) << "the game did not stop by itself\n" << run.errors;
+        EXPECT_EQ(ErrorLines(UnstampedLogLines(tree)), std::vector<std::string>{failure.logged}) << tree.ReadLog();
+        std::vector<std::string> errors = failure.earlierErrors;
+        errors.push_back(CouldNotStart(tree, MessageOf(failure.logged)));
+        const auto lines = LinesOf(run.errors);
+        ASSERT_GE(lines.size(), errors.size()) << run.errors;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(errors.size()), lines.end()),
+                  errors);
+        EXPECT_NE(run.errors.find(failure.named), std::string::npos) << run.errors;
     }
 }
 

@@ -4,11 +4,13 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -31,6 +33,7 @@
 #include "rendering/SpriteComponent.h"
 #include "states/GameStateManager.h"
 #include "support/FixedClock.h"
+#include "support/PictureHeaders.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 #include "world/World.h"
@@ -92,6 +95,14 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
         text.replace(at, from.size(), to);
     }
     return text;
+}
+
+// A picture of one colour; TGA, which is written and read at once even when large.
+void SavePicture(const std::filesystem::path& path, unsigned int width, unsigned int height) {
+    std::filesystem::create_directories(path.parent_path());
+    sf::Image image;
+    image.create(width, height, sf::Color(40, 80, 120));
+    ASSERT_TRUE(image.saveToFile(path.string()));
 }
 
 template <typename T>
@@ -224,7 +235,8 @@ TEST_F(LoadMapTest, AMapPathNamingADirectoryGivesOneErrorLineAndBuildsNothing) {
     EXPECT_NO_THROW(loaded = LoadMap("folder.tmx"));
 
     EXPECT_FALSE(loaded);
-    EXPECT_EQ(MapLog(), std::vector<std::string>{kError + "Couldn't load map at: ../assets/Maps/"});
+    EXPECT_EQ(MapLog(),
+              std::vector<std::string>{kError + "Couldn't load map ../assets/Maps/folder.tmx: not a regular file"});
     EXPECT_TRUE(GameObjectManager::Instance()->gameObjects.empty());
 }
 
@@ -333,12 +345,24 @@ TEST_F(LoadMapTest, APlayerIdOfMinusThreeCreatesNothingAndLogsNothing) {
     EXPECT_TRUE(GameObjectManager::Instance()->players.empty());
 }
 
-TEST_F(LoadMapTest, AMapPathNamingADirectoryIsRefusedLikeAMissingMap) {
-    std::filesystem::create_directories(tree.root() / "assets" / "Maps" / kMapFile);
+// A FIFO would block the game in open() for good, a device feed it without end.
+TEST_F(LoadMapTest, AMapPathNamingAnythingButARegularFileIsRefusedAtOnceNamingIt) {
+    const auto map = tree.root() / "assets" / "Maps" / kMapFile;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a directory", [&] { std::filesystem::create_directories(map); }},
+        {"a FIFO nobody writes to", [&] { ASSERT_EQ(mkfifo(map.c_str(), 0644), 0); }},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", map); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(map);
+        make();
 
-    EXPECT_FALSE(LoadMap());
+        EXPECT_FALSE(LoadMap());
 
-    EXPECT_EQ(ErrorLines(), std::vector<std::string>{kError + "Couldn't load map at: ../assets/Maps/"});
+        EXPECT_EQ(MapLog(),
+                  std::vector<std::string>{kError + "Couldn't load map ../assets/Maps/test.tmx: not a regular file"});
+    }
 }
 
 struct PlayerOneCase {
@@ -432,6 +456,73 @@ TEST_F(LoadMapTest, FilesNamedInsideTheAssetsDirectoryMayClimbWithinIt) {
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
     EXPECT_EQ(assets->textures.count("props"), 1u);
     EXPECT_EQ(GameObjectManager::Instance()->players.size(), 1u);
+}
+
+TEST_F(LoadMapTest, ALinkInsideTheAssetsToAFileInsideThemIsUsed) {
+    namespace fs = std::filesystem;
+    fs::create_symlink("ground.png", tree.root() / "assets" / "Maps" / "alias.png");
+    fs::create_symlink(tree.root() / "assets" / "Players", tree.root() / "assets" / "Avatars");
+    WriteMap(Map(Tileset("alias", "alias.png") + Group(Player("0", "Avatars/hero.png"))));
+
+    ASSERT_TRUE(LoadMap());
+
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+    EXPECT_EQ(assets->textures.at("alias")->getSize(), sf::Vector2u(32, 32));
+    EXPECT_EQ(GameObjectManager::Instance()->players.size(), 1u);
+}
+
+TEST_F(LoadMapTest, PicturesFillingTheLevelBudgetToTheLastPixelAreLoaded) {
+    SavePicture(tree.root() / "assets/Tiles/big.tga", 4096, 4095);
+    SavePicture(tree.root() / "assets/Players/row.tga", 4096, 1);
+    WriteMap(Map(Tileset("big", "../Tiles/big.tga") + Group(Player("0", "Players/row.tga"))));
+
+    ASSERT_TRUE(LoadMap());
+
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+    EXPECT_EQ(assets->textures.at("big")->getSize(), sf::Vector2u(4096, 4095));
+}
+
+// Without sharing, these objects took 2.5 GB, and their pictures far more than the level budget.
+TEST_F(LoadMapTest, APictureNamedByManyObjectsIsLoadedOnceAndSharedByThemAll) {
+    const int kObjects = 300;
+    SavePicture(tree.root() / "assets/Screens/poster.tga", 1920, 1080);
+    std::string objects = Player("0");
+    for (int i = 0; i < kObjects; ++i) {
+        objects += Object("name=\"Poster\" type=\"Decor\" x=\"0\" y=\"0\"", Property("Texture", "Screens/poster.tga"));
+    }
+    WriteMap(Map(Tileset("ground", "ground.png") + Group(objects)));
+
+    ASSERT_TRUE(LoadMap());
+
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+    const auto& first = assets->textures.at("Poster1");
+    EXPECT_EQ(first->getSize(), sf::Vector2u(1920, 1080));
+    for (int i = 1; i <= kObjects; ++i) {
+        const std::string key = "Poster" + std::to_string(i);
+        EXPECT_EQ(assets->textures.at(key), first) << key;
+        EXPECT_EQ(assets->sprites.at(key)->getTexture(), first.get()) << key;
+    }
+}
+
+TEST_F(LoadMapTest, TheSamePictureAsATilesetImageAndAnObjectTextureIsLoadedOnce) {
+    WriteMap(Map(Tileset("ground", "../Players/hero.png") + Group(Player("0", "Maps/../Players/hero.png"))));
+
+    ASSERT_TRUE(LoadMap());
+
+    EXPECT_EQ(assets->textures.at("ground"), assets->textures.at("Hero0"));
+}
+
+TEST_F(LoadMapTest, ATilesetWithATransparentColourHasAPictureOfItsOwn) {
+    WriteMap(Map(Tileset("ground", "ground.png") +
+                 Replaced(Tileset("clear", "ground.png", 5), "<image ", "<image trans=\"ff00ff\" ") +
+                 Group(Player("0", "Maps/ground.png"))));
+
+    ASSERT_TRUE(LoadMap());
+
+    EXPECT_EQ(assets->textures.at("ground"), assets->textures.at("Hero0"));
+    EXPECT_NE(assets->textures.at("ground"), assets->textures.at("clear"));
+    EXPECT_EQ(assets->textures.at("ground")->copyToImage().getPixel(0, 0), sf::Color::Magenta);
+    EXPECT_EQ(assets->textures.at("clear")->copyToImage().getPixel(0, 0).a, 0);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -531,6 +622,8 @@ TEST_P(PlayerCount, OnlyIdsBelowTheConfiguredPlayerCountAreCreated) {
 INSTANTIATE_TEST_SUITE_P(LoadMap, PlayerCount,
                          ::testing::Values(PlayerCountCase{"OnePlayerOfTwo", 1, {0, 1}, {0}},
                                            PlayerCountCase{"BothOfTwo", 2, {0, 1}, {0, 1}},
+                                           PlayerCountCase{"EveryOneOfFour", 4, {3, 1, 0, 2}, {3, 1, 0, 2}},
+                                           PlayerCountCase{"ThreeOfFour", 3, {3, 1, 0, 2}, {1, 0, 2}},
                                            PlayerCountCase{"FileOrderKept", 4, {3, 4, 0}, {3, 0}},
                                            PlayerCountCase{"NegativeIdsSkipped", 4, {-3, 1, -2147483647}, {1}}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -608,6 +701,8 @@ struct BadMapCase {
     const char* name;
     std::string map;
     std::string error;
+    // Files the map needs beside it, made in the game tree's root.
+    std::function<void(const std::filesystem::path&)> prepare = nullptr;
 };
 
 void PrintTo(const BadMapCase& testCase, std::ostream* out) {
@@ -623,6 +718,9 @@ protected:
 
 TEST_P(BadMap, IsRefusedWithOneErrorLine) {
     WriteImage("outside.png", 32, 32);
+    if (GetParam().prepare) {
+        GetParam().prepare(tree.root());
+    }
     WriteMap(WithOutside(GetParam().map));
 
     bool loaded = true;
@@ -771,6 +869,102 @@ std::vector<BadMapCase> BadMaps() {
          "The " + kHero + " names a texture outside the assets directory: ../outside.png"},
     };
 }
+
+// What a hostile map or its files can ask for: a FIFO that would block the
+// game, a link out of the assets, a picture of gigabytes in a few bytes.
+std::vector<BadMapCase> HostileMaps() {
+    namespace fs = std::filesystem;
+    const auto fifo = [](const std::string& file) {
+        return [file](const fs::path& root) {
+            fs::create_directories((root / file).parent_path());
+            ASSERT_EQ(mkfifo((root / file).c_str(), 0644), 0);
+        };
+    };
+    const auto link = [](const std::string& file, const fs::path& target) {
+        return [file, target](const fs::path& root) {
+            fs::create_directories((root / file).parent_path());
+            fs::create_symlink(target.is_absolute() ? target : root / target, root / file);
+        };
+    };
+    const auto header = [](const std::string& file, unsigned int width, unsigned int height) {
+        return [=](const fs::path& root) {
+            std::ofstream(root / file, std::ios::binary) << PngHeader(width, height);
+        };
+    };
+    const std::string notRegular = ": not a regular file";
+    const std::string sideLimit = " pixels, and no side may be more than 8192";
+    const std::string hero = "Players/hero.png";
+    return {
+        {"TilesetImageIsAFifo", Map(Tileset("ground", "fifo.png") + Layer("Background")),
+         "Couldn't load texture at: ../assets/Maps/fifo.png" + notRegular, fifo("assets/Maps/fifo.png")},
+        {"ObjectTextureIsAFifo", PlayerWith(Property("PlayerID", "0") + Property("Texture", "Players/fifo.png")),
+         "Couldn't load texture at: ../assets/Players/fifo.png" + notRegular, fifo("assets/Players/fifo.png")},
+        {"TilesetFileIsAFifo", Map(" <tileset firstgid=\"1\" source=\"fifo.tsx\"/>\n"),
+         "Couldn't load tileset at: ../assets/Maps/fifo.tsx" + notRegular, fifo("assets/Maps/fifo.tsx")},
+        {"TilesetImageLinkedToADevice", Map(Tileset("ground", "zero.png") + Layer("Background")),
+         "Tileset \"ground\" names an image outside the assets directory: zero.png",
+         link("assets/Maps/zero.png", "/dev/zero")},
+
+        {"TilesetImageLinkedToTheSystemsPasswords", Map(Tileset("ground", "passwd.png") + Layer("Background")),
+         "Tileset \"ground\" names an image outside the assets directory: passwd.png",
+         link("assets/Maps/passwd.png", "/etc/passwd")},
+        {"TilesetImageLinkedOutOfTheAssets", Map(Tileset("ground", "out.png") + Layer("Background")),
+         "Tileset \"ground\" names an image outside the assets directory: out.png",
+         link("assets/Maps/out.png", "outside.png")},
+        {"TilesetFileLinkedOutOfTheAssets", Map(" <tileset firstgid=\"1\" source=\"out.tsx\"/>\n"),
+         "The map names a tileset file outside the assets directory: out.tsx", link("assets/Maps/out.tsx", "outside.png")},
+        {"ObjectTextureLinkedOutOfTheAssets",
+         PlayerWith(Property("PlayerID", "0") + Property("Texture", "Players/out.png")),
+         "The " + kHero + " names a texture outside the assets directory: Players/out.png",
+         link("assets/Players/out.png", "outside.png")},
+        {"FolderLinkedOutOfTheAssets", Map(Tileset("ground", "../Elsewhere/outside.png") + Layer("Background")),
+         "Tileset \"ground\" names an image outside the assets directory: ../Elsewhere/outside.png",
+         link("assets/Elsewhere", ".")},
+
+        {"TilesetImageOnePastTheSideLimit", Map(Tileset("ground", "wide.png") + Layer("Background")),
+         "Couldn't load texture at: ../assets/Maps/wide.png: the picture is 8193 x 16" + sideLimit,
+         header("assets/Maps/wide.png", 8193, 16)},
+        {"ObjectTextureOnePastTheSideLimit",
+         PlayerWith(Property("PlayerID", "0") + Property("Texture", "Players/high.png")),
+         "Couldn't load texture at: ../assets/Players/high.png: the picture is 64 x 8193" + sideLimit,
+         header("assets/Players/high.png", 64, 8193)},
+        // The 48 KB file, which took 3.2 GB to decode before it was refused.
+        {"PictureOfTwentyThousandSquare", Map(Tileset("ground", "bomb.png") + Layer("Background")),
+         "Couldn't load texture at: ../assets/Maps/bomb.png: the picture is 20000 x 20000" + sideLimit,
+         header("assets/Maps/bomb.png", 20000, 20000)},
+        {"PicturesOnePixelRowPastTheLevelBudget",
+         Map(Tileset("big", "../Tiles/big.tga") + Group(Player("0", "Players/row.png"))),
+         "Couldn't load texture at: ../assets/Players/row.png: its 4096 x 2 pixels take the level's pictures past "
+         "16777216 pixels",
+         [](const fs::path& root) {
+             SavePicture(root / "assets/Tiles/big.tga", 4096, 4095);
+             std::ofstream(root / "assets/Players/row.png", std::ios::binary) << PngHeader(4096, 2);
+         }},
+
+        {"PlayerIdWithLettersAfter", PlayerWith(Property("PlayerID", "7abc") + Property("Texture", hero)),
+         NotANumber(kHero, "PlayerID", "7abc")},
+        {"PlayerIdPastTheRangeOfAnyNumber", PlayerWith(Property("PlayerID", "1e309") + Property("Texture", hero)),
+         NotANumber(kHero, "PlayerID", "1e309")},
+        {"PlayerIdInScientificNotation", PlayerWith(Property("PlayerID", "1e0") + Property("Texture", hero)),
+         NotANumber(kHero, "PlayerID", "1e0")},
+        {"PlayerIdWithAFraction", PlayerWith(Property("PlayerID", "0.5") + Property("Texture", hero)),
+         NotANumber(kHero, "PlayerID", "0.5")},
+        {"FacingWithLettersAfter", SpawnerWith(Property("FacingX", "1.5abc")), NotANumber(kTurret, "FacingX", "1.5abc")},
+        {"TwoPlayersWithOneId",
+         Map(Group(Player("1") + Player("0", hero, "x=\"30\" y=\"40\"") + Player("1", hero, "x=\"50\" y=\"60\""))),
+         "The player object \"Hero\" at (50, 60) has PlayerID 1, as has the player object \"Hero\" at (10, 20); "
+         "each player needs an ID of its own"},
+        {"TwoPlayersWithOneIdInTwoGroups", Map(Group(Player("3")) + Group(Player("3", hero, "x=\"1\" y=\"2\""))),
+         "The player object \"Hero\" at (1, 2) has PlayerID 3, as has the player object \"Hero\" at (10, 20); "
+         "each player needs an ID of its own"},
+        {"TwoTilesetsWithOneName",
+         Map(Tileset("ground", "ground.png") + Tileset("ground", "ground.png", 5) + Layer("Background", "1,5")),
+         "The map has two tilesets named \"ground\"; give each its own name"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, BadMap, ::testing::ValuesIn(HostileMaps()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(LoadMap, BadMap, ::testing::ValuesIn(BadMaps()),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,23 +19,34 @@ struct TextFileCase {
     std::string path;
     std::size_t limit;
     TextFile result;
+    std::string why;
 };
 
 TEST(MapFile, ReadsAWholeRegularFileWithinItsLimit) {
     TempGameTree tree;
     tree.WriteFile("assets/Maps/map.tmx", "<map/>");
     fs::create_directories(tree.root() / "assets" / "Maps" / "folder.tmx");
+    fs::create_symlink("map.tmx", tree.root() / "assets" / "Maps" / "link.tmx");
+    ASSERT_EQ(mkfifo((tree.root() / "assets" / "Maps" / "fifo.tmx").c_str(), 0644), 0);
+    const std::string notRegular = ": not a regular file";
     const std::vector<TextFileCase> cases = {
-        {"a file within the limit", "../assets/Maps/map.tmx", 100, TextFile::Read},
-        {"a file exactly at the limit", "../assets/Maps/map.tmx", 6, TextFile::Read},
-        {"a file one byte past the limit", "../assets/Maps/map.tmx", 5, TextFile::TooLarge},
-        {"a file that is not there", "../assets/Maps/absent.tmx", 100, TextFile::Unopened},
-        {"a directory", "../assets/Maps/folder.tmx", 100, TextFile::Unopened},
+        {"a file within the limit", "../assets/Maps/map.tmx", 100, TextFile::Read, ""},
+        {"a file exactly at the limit", "../assets/Maps/map.tmx", 6, TextFile::Read, ""},
+        {"a file one byte past the limit", "../assets/Maps/map.tmx", 5, TextFile::TooLarge, ""},
+        {"a link to a regular file", "../assets/Maps/link.tmx", 100, TextFile::Read, ""},
+        {"a file that is not there", "../assets/Maps/absent.tmx", 100, TextFile::Unopened, ""},
+        {"a directory", "../assets/Maps/folder.tmx", 100, TextFile::Unopened, notRegular},
+        // Opening a FIFO for reading would wait for a writer for good.
+        {"a FIFO nobody writes to", "../assets/Maps/fifo.tmx", 100, TextFile::Unopened, notRegular},
+        // Reading it would never end.
+        {"a device", "/dev/zero", 100, TextFile::Unopened, notRegular},
     };
     for (const TextFileCase& read : cases) {
         SCOPED_TRACE(read.behaviour);
         std::vector<char> text;
-        EXPECT_EQ(ReadTextFile(read.path, read.limit, text), read.result);
+        std::string why;
+        EXPECT_EQ(ReadTextFile(read.path, read.limit, text, why), read.result);
+        EXPECT_EQ(why, read.why);
         if (read.result == TextFile::Read) {
             EXPECT_EQ(std::string(text.data()), "<map/>");
             EXPECT_EQ(text.size(), 7u) << "the text ends in one NUL";
