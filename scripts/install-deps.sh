@@ -10,6 +10,8 @@ readonly PACKAGES=(
     clang-14 libclang-rt-14-dev llvm-14 fonts-dejavu-core libfreetype-dev
     xvfb xauth openbox wmctrl xdotool x11-utils libgl1-mesa-dri
     tiled
+    # the .deb and the checks of what it installs
+    dpkg-dev desktop-file-utils appstream lintian man-db binutils
 )
 
 is_installed() {

@@ -2,7 +2,6 @@
 
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
-#include "core/PlayArea.h"
 #include "core/SettingsManager.h"
 #include "gui/GuiManager.h"
 #include "input/InputManager.h"
@@ -10,10 +9,10 @@
 #include "objects/GameObjectManager.h"
 #include "objects/UpdateManager.h"
 #include "physics/PhysicsManager.h"
-#include "rendering/Letterbox.h"
 #include "rendering/RenderManager.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
+#include "states/SettingsEffects.h"
 #include "world/World.h"
 
 namespace {
@@ -41,19 +40,23 @@ bool Game::Init() {
 }
 
 bool Game::LoadSettings() {
-    if (!Debug::Init()) {
+    if (!OpenLog()) {
         return false;
     }
     settingsManager = SettingsManager::Instance();
+    if (!folders.ProvideSettings()) {
+        return false;
+    }
+    settingsManager->path = folders.settings;
     return settingsManager->Load();
 }
 
 bool Game::OpenWindow() {
     CreateWindow();
     CreateGui();
-    FitViewToWindow(window.getSize());
     FetchManagers();
-    renderManager->drawDebug = settingsManager->outlines;
+    assetManager->UseAssetsFolder(folders.assets);
+    ApplySettings();
     return window.isOpen();
 }
 
@@ -72,6 +75,11 @@ void Game::TakeDownLevel() {
 
 std::string Game::ArenaPath() const {
     return assetManager->mapsPath + World::kArenaFile;
+}
+
+bool Game::OpenLog() {
+    Debug::logPath = folders.logs;
+    return Debug::Init();
 }
 
 void Game::CreateWindow() {
@@ -93,15 +101,7 @@ void Game::CreateGui() {
 }
 
 void Game::FitViewToWindow(sf::Vector2u windowSize) {
-    if (SettingsManager::Instance()->scale) {
-        const sf::View view = LetterboxView(windowSize, kPlayArea);
-        window.setView(view);
-        (*gui)->setView(view);
-    } else {
-        const sf::Vector2f size(static_cast<float>(windowSize.x), static_cast<float>(windowSize.y));
-        window.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
-        (*gui)->useWindowPixels();
-    }
+    GuiManager::FitView(window, **gui, windowSize);
 }
 
 void Game::FetchManagers() {
@@ -126,7 +126,6 @@ bool Game::InitComponents() {
 
 bool Game::EnterState(const std::string& name) {
     gameStateManager = GameStateManager::Instance();
-    gameStateManager->game = this;
     return gameStateManager->Enter(name);
 }
 

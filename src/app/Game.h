@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/GameFolders.h"
+
 class AssetManager;
 class GameObjectManager;
 class GameStateManager;
@@ -60,6 +62,8 @@ public:
     // settings scale it, else one world unit per window pixel from the corner.
     void FitViewToWindow(sf::Vector2u windowSize);
 
+    // Where the data, the settings and the log are; the source tree's by default.
+    GameFolders folders;
     sf::RenderWindow window;
     sf::Clock clock;
     sf::Time frameTime;
@@ -75,6 +79,7 @@ public:
     std::shared_ptr<Gui>* gui = nullptr;
 
 private:
+    bool OpenLog();
     void CreateWindow();
     void CreateGui();
     void ReleaseObjects();

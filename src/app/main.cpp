@@ -1,7 +1,10 @@
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/GameFolders.h"
 #include "core/Debug.h"
 #include "core/DisplayConnection.h"
 
@@ -10,25 +13,25 @@ namespace {
 // The window object reaches for the display as soon as it exists, so the
 // display is reached before the Game is made, and held while it runs; the log
 // is opened here to say why there is none.
-bool RunGame() {
+bool RunGame(const GameFolders& folders) {
     const DisplayConnection display;
     if (!display.IsOpen()) {
+        Debug::logPath = folders.logs;
         if (Debug::Init()) {
             Debug::Log<Game>(display.Problem(), LogLevel::Error);
         }
         return false;
     }
     Game game{};
+    game.folders = folders;
     return game.Run();
 }
 
-}  // namespace
-
 // Every failure, an unexpected exception included, ends as one Error line in
 // the log, its reason on standard error and exit status 1.
-int main() {
+int Play(const GameFolders& folders) {
     try {
-        if (RunGame()) {
+        if (RunGame(folders)) {
             return 0;
         }
         std::cerr << "Tandrel could not start: " << Debug::FailureReport() << std::endl;
@@ -40,4 +43,33 @@ int main() {
     }
     std::cerr << "Tandrel stopped: " << Debug::FailureReport() << std::endl;
     return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine command(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    switch (command.action) {
+    case CommandLine::Action::ShowHelp:
+        std::cout << CommandLine::HelpText();
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::cout << CommandLine::VersionText();
+        return 0;
+    case CommandLine::Action::Refuse:
+        std::cerr << "tandrel: " << command.refusal << "\n" << CommandLine::kUsage << std::endl;
+        return CommandLine::kRefusedStatus;
+    case CommandLine::Action::Play:
+        break;
+    }
+    GameFolders folders;
+    std::string error;
+    if (!GameFolders::Find(GameFolders::OwnExecutable(), std::getenv, folders, error)) {
+        std::cerr << "Tandrel could not start: " << error << std::endl;
+        return 1;
+    }
+    if (!command.settingsFile.empty()) {
+        folders.UseSettingsFile(command.settingsFile);
+    }
+    return Play(folders);
 }

@@ -85,6 +85,11 @@ AssetManager::AssetManager() {
     Debug::Log<AssetManager>("Constructed", LogLevel::Info);
 }
 
+void AssetManager::UseAssetsFolder(const std::string& folder) {
+    assetsPath = folder;
+    mapsPath = folder + kMapsFolder;
+}
+
 bool AssetManager::Init() {
     Debug::Log<AssetManager>("Initializing", LogLevel::Info);
     return LoadAssets();

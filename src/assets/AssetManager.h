@@ -25,6 +25,8 @@ public:
 
     static AssetManager* Instance();
 
+    // Where the pictures, sounds and maps are read from; ends with "/".
+    void UseAssetsFolder(const std::string& folder);
     // Logs the start of loading and loads the fixed files.
     bool Init();
     // Loads every fixed file. Missing ones are reported as warnings and
@@ -40,8 +42,10 @@ public:
     // std::out_of_range for a name that is not registered.
     std::shared_ptr<sf::Texture> GetGuiTexture(const std::string& name) const;
 
+    // The maps' folder within the assets.
+    static constexpr const char* kMapsFolder = "Maps/";
     std::string assetsPath = "../assets/";
-    std::string mapsPath = assetsPath + "Maps/";
+    std::string mapsPath = assetsPath + kMapsFolder;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> guiTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/Game.h"
 #include "core/Angles.h"
 #include "core/Debug.h"
 #include "core/KeyNames.h"
@@ -11,6 +10,7 @@
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "physics/RigidBodyComponent.h"
+// Up to the screens: player 1's fixed keys start, leave, pause and quit play.
 #include "states/GameStateManager.h"
 
 namespace {
@@ -130,7 +130,7 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
     const std::string state = states->GetCurrentStateName();
     // On the options screen Escape is the screen's: it cancels a new key or goes back.
     if (IsKey(kCloseGame, key) && state != kOptionsState) {
-        states->game->window.close();
+        states->Quit();
     }
     if (state == kMainMenuState) {
         if (IsKey(kSwitchState, key)) {

@@ -1,6 +1,7 @@
 #include "states/GameStateManager.h"
 
 #include "core/Debug.h"
+#include "gui/GuiManager.h"
 
 GameStateManager* GameStateManager::Instance() {
     static GameStateManager instance;
@@ -75,4 +76,8 @@ std::string GameStateManager::GetCurrentStateName() const {
 
 bool GameStateManager::PlayPaused() const {
     return currentState == playState && playState->paused;
+}
+
+void GameStateManager::Quit() {
+    GuiManager::Instance()->window->close();
 }

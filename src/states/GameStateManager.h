@@ -13,8 +13,6 @@
 #include "states/PauseState.h"
 #include "states/PlayState.h"
 
-class Game;
-
 // Holds one instance of every state for the whole run and switches between
 // them by class name.
 class GameStateManager {
@@ -34,6 +32,8 @@ public:
     // True while play is current and paused: the frame loop then only
     // dispatches input and draws.
     bool PlayPaused() const;
+    // Ends the game: the window closes, and the frame loop with it.
+    void Quit();
 
     std::shared_ptr<GameState> currentState;
     std::shared_ptr<PlayState> playState;
@@ -42,7 +42,6 @@ public:
     std::shared_ptr<PauseState> pauseState;
     std::shared_ptr<CreditsState> creditsState;
     std::shared_ptr<OptionsState> optionsState;
-    Game* game = nullptr;
 
 private:
     GameStateManager();

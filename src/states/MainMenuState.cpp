@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
 #include "assets/AssetManager.h"
 #include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
@@ -38,7 +37,7 @@ void StartPlay() {
 }
 
 void Quit() {
-    GameStateManager::Instance()->game->window.close();
+    GameStateManager::Instance()->Quit();
 }
 
 void OpenOptions() {

@@ -3,9 +3,9 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <memory>
 
-#include "core/Debug.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "rendering/ColliderOutlines.h"
 #include "support/Canvas.h"
 #include "support/PhysicsScene.h"
 #include "support/ProcessDisplay.h"
@@ -41,7 +41,7 @@ TEST(ColliderOutlineDrawingTest, OutlinesAreDrawnInTheirOwnersColoursWithTheirIn
 
     Canvas canvas(200, 120, sf::Color::Black);
     for (const auto& body : {player.body, blocker.body, marked}) {
-        Debug::DrawColliders(body, canvas.target());
+        ColliderOutlines::DrawEach(*body, canvas.target());
     }
     const sf::Image picture = canvas.Snapshot();
 
@@ -65,7 +65,7 @@ TEST(ColliderOutlineDrawingTest, ABodyWithABoxAndACircleGetsBothOutlinesDrawn) {
     box->SetPosition({100.f, 20.f});
 
     Canvas canvas(200, 120, sf::Color::Black);
-    Debug::DrawColliders(player.body, canvas.target());
+    ColliderOutlines::DrawEach(*player.body, canvas.target());
     const sf::Image picture = canvas.Snapshot();
 
     EXPECT_EQ(picture.getPixel(42, 9), sf::Color::Green);
