@@ -1,3 +1,4 @@
+#include <SFML/System/Err.hpp>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include "app/GameFolders.h"
 #include "core/Debug.h"
 #include "core/DisplayConnection.h"
+#include "core/ErrorFilter.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ bool RunGame(const GameFolders& folders) {
 // Every failure, an unexpected exception included, ends as one Error line in
 // the log, its reason on standard error and exit status 1.
 int Play(const GameFolders& folders) {
+    const ErrorFilter sfmlErrors(sf::err());
     try {
         if (RunGame(folders)) {
             return 0;

@@ -6,6 +6,7 @@
 #include "assets/TileMapReader.h"
 #include "core/Debug.h"
 #include "core/RegularFile.h"
+#include "core/SoundDevice.h"
 
 namespace {
 
@@ -158,6 +159,9 @@ void AssetManager::LoadBullet() {
 }
 
 void AssetManager::LoadSounds() {
+    if (!SoundDevice::Usable()) {
+        return;
+    }
     for (const FixedFile& entry : kSoundFiles) {
         auto buffer = std::make_shared<sf::SoundBuffer>();
         sounds[entry.key] = buffer;
@@ -191,6 +195,9 @@ void AssetManager::LoadGuiTextures() {
 }
 
 void AssetManager::OpenMusic() {
+    if (!SoundDevice::Usable()) {
+        return;
+    }
     for (const FixedFile& entry : kTrackFiles) {
         std::string why;
         auto track = OpenKeepingFile<sf::Music>(assetsPath + entry.file, why, [](sf::Music& opened, RegularFile& file) {

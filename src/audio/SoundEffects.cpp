@@ -20,6 +20,9 @@ void SoundEffects::Play(const std::string& name) {
     if (buffer == sounds.end()) {
         return;
     }
+    if (voices.empty()) {
+        voices.resize(kVoiceCount);
+    }
     sf::Sound& voice = voices[nextVoice];
     nextVoice = (nextVoice + 1) % voices.size();
     voice.stop();

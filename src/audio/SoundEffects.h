@@ -1,9 +1,9 @@
 #pragma once
 
 #include <SFML/Audio/Sound.hpp>
-#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Plays the short sounds of play (a hit, a shot) from the AssetManager's sound
 // registry, a few at once. Its voices only refer to the registry's buffers,
@@ -25,6 +25,9 @@ private:
     SoundEffects() = default;
 
     // Enough for a volley and a hit in the same moment; the oldest gives way.
-    std::array<sf::Sound, 8> voices;
+    static constexpr std::size_t kVoiceCount = 8;
+    // Made at the first sound played, as each voice needs the sound device:
+    // without one, no sound is loaded and no voice made.
+    std::vector<sf::Sound> voices;
     std::size_t nextVoice = 0;
 };

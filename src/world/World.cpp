@@ -76,8 +76,11 @@ void CreatePicture(const AssetManager& assets, const std::string& key, int tags)
 void CreateJukebox(const AssetManager& assets) {
     auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectTag::Menu | ObjectTag::Level);
     auto audio = std::make_shared<AudioComponent>(jukebox);
+    // Without a sound device no track was opened, and the playlist stays empty.
     for (const char* key : kPlaylist) {
-        audio->AddTrack(assets.music.at(key));
+        if (const auto track = assets.music.find(key); track != assets.music.end()) {
+            audio->AddTrack(track->second);
+        }
     }
     audio->SetVolume(static_cast<float>(SettingsManager::Instance()->volume));
     audio->playing = true;

@@ -16,6 +16,7 @@
 #include "assets/AssetManager.h"
 #include "audio/AudioComponent.h"
 #include "core/Debug.h"
+#include "core/SoundDevice.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -225,6 +226,21 @@ TEST_F(LoadAssetsTest, EachMissingFixedFileGivesOneWarningNamingItAndLoadingGoes
     const auto menuSprite = Named("Mainmenu")->GetComponent<SpriteComponent>()->sprite;
     EXPECT_EQ(menuSprite->getScale(), sf::Vector2f(1.f, 1.f)) << "nothing to stretch";
     EXPECT_EQ(Named("Gameover")->GetComponent<SpriteComponent>()->sprite->getScale(), sf::Vector2f(2.f, 2.f));
+    EXPECT_EQ(objects->players.size(), 1u) << "the level was built";
+}
+
+TEST_F(LoadAssetsTest, WithNoSoundDeviceNoTrackOrSoundIsMadeAndTheJukeboxHasNothingToPlay) {
+    SoundDevice::probe = [] { return false; };
+
+    ASSERT_TRUE(LoadAll());
+
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"[12:34:56][WARNING][SoundDevice]No sound device can be opened; "
+                                                   "the game goes on without sound"});
+    EXPECT_TRUE(assets->music.empty());
+    EXPECT_TRUE(assets->sounds.empty());
+    const auto jukebox = Named("Jukebox");
+    ASSERT_NE(jukebox, nullptr);
+    EXPECT_TRUE(jukebox->GetComponent<AudioComponent>()->playlist.empty());
     EXPECT_EQ(objects->players.size(), 1u) << "the level was built";
 }
 

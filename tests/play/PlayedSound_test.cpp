@@ -1,6 +1,7 @@
-// The game's music as a player hears it, played by the real binary on a
+// The game's sound as a player hears it, played by the real binary on a
 // private X server: the jukebox going from track to track with a track file
-// missing, checked through the game's log and its standard error.
+// missing, and a machine with no sound device at all, checked through the
+// game's log and its standard error.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,13 @@ const char* const kMissingFile = "assets/Audio/zarq02.wav";
 const char* const kMissingTrackWarning =
     "[WARNING][AudioComponent]Can't play track 2 of the playlist; the music goes on without it";
 const long kStarts = 20;
+const char* const kNoDeviceWarning =
+    "[WARNING][SoundDevice]No sound device can be opened; the game goes on without sound";
+const char* const kHeldD = "[INFO][PlayerController]Player 1 held key D";
+// Frames of play, with volleys fired, over which nothing may be repeated.
+const long kFramesOfPlay = 240;
+// Standard error may hold a line or two of the display's and OpenAL's own.
+const std::size_t kFewLines = 400;
 
 std::string Settings() {
     return ShippedSettingsWith({{"fullscreen", "TRUE"}, {"width", "1920"}, {"height", "1080"}});
@@ -48,6 +56,22 @@ int StampSeconds(const std::string& line) {
 
 std::string TrackOf(const std::string& start) {
     return start.substr(start.find(kPlayingTrack));
+}
+
+// The start of a text that may be huge, for a failure message.
+std::string Head(const std::string& text) {
+    const std::size_t kShown = 2000;
+    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+}
+
+bool PlayerHitOrOut(const PlayedGame& played) {
+    for (const auto& line : played.LogLines()) {
+        if (line.find("[RigidBodyComponent]Collision between") != std::string::npos &&
+            line.find("Bullet") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 long Occurrences(const std::string& text, const std::string& part) {
@@ -79,6 +103,32 @@ TEST(PlayedSound, TheMusicGoesOnTrackAfterTrackEachPlayedInFullSkippingAMissingF
     EXPECT_GE(seconds, int((kStarts - 1) * kTrackSeconds) - 2) << played.Log();
     EXPECT_EQ(played.LogCount(kMissingTrackWarning), 1);
     EXPECT_LE(Occurrences(played.Errors(), "Failed to play audio stream"), 1) << played.Errors();
+
+    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+    EXPECT_EQ(played.WaitForExit(), 0) << played.Errors();
+    EXPECT_TRUE(played.LogShows(kShutdown));
+}
+
+TEST(PlayedSound, WithNoSoundDeviceTheGameWarnsOnceAndPlaysSilentlyRepeatingNothing) {
+    PlayedGame played(Settings(), {}, "none");
+    ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
+    ASSERT_TRUE(played.LogShows(kNoDeviceWarning)) << played.Log();
+    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    const std::size_t errorsAtStart = played.Errors().size();
+
+    // Player 1 walks right while the turrets fire, until a stretch of frames
+    // has passed or a bullet ends the walk.
+    EXPECT_TRUE(played.HoldUntil(
+        "d", [&] { return played.LogCount(kHeldD) >= kFramesOfPlay || PlayerHitOrOut(played); }));
+
+    const std::string errors = played.Errors();
+    EXPECT_EQ(errors.size(), errorsAtStart) << "standard error grew during play:\n" << Head(errors);
+    EXPECT_LE(errors.size(), kFewLines) << Head(errors);
+    EXPECT_EQ(Occurrences(errors, "OpenAL"), 0) << Head(errors);
+    EXPECT_EQ(played.LogCount(kNoDeviceWarning), 1);
+    for (const auto& line : played.LogLines()) {
+        EXPECT_EQ(line.find("[AudioComponent]"), std::string::npos) << line;
+    }
 
     ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
     EXPECT_EQ(played.WaitForExit(), 0) << played.Errors();

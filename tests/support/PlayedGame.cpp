@@ -12,7 +12,8 @@ const char* const kStandardError = "stderr.txt";
 const int kColourTolerance = 6;
 }  // namespace
 
-PlayedGame::PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare) {
+PlayedGame::PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare,
+                       const std::string& audioDrivers) {
     const auto binary = tree.CopyShippedBinary();
     tree.CopyShippedAssets();
     tree.WriteFile("config/settings.txt", settings);
@@ -21,7 +22,7 @@ PlayedGame::PlayedGame(const std::string& settings, const std::function<void(con
     }
     game = std::make_unique<ChildProcess>(
         std::vector<std::string>{binary.string()},
-        ChildProcess::Options{{session.environment(), "ALSOFT_DRIVERS=null"}, "/dev/null",
+        ChildProcess::Options{{session.environment(), "ALSOFT_DRIVERS=" + audioDrivers}, "/dev/null",
                               (tree.root() / kStandardError).string()});
 }
 

@@ -22,7 +22,10 @@ public:
     static constexpr std::chrono::seconds kTimeout{90};
 
     // `prepare` may change the tree (remove an asset, break the map) before the start.
-    explicit PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare = {});
+    // `audioDrivers` is what OpenAL may play through (ALSOFT_DRIVERS): "null" is
+    // silent, "none" leaves no sound device to open.
+    explicit PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare = {},
+                        const std::string& audioDrivers = "null");
 
     bool WaitForWindow() const;
     // Waits for a log line ending with `end`.

@@ -1,0 +1,42 @@
+#include "core/SoundDevice.h"
+
+#include <alc.h>
+
+#include "core/Debug.h"
+
+namespace {
+
+// As SFML will: the default device with a context on it, closed again at once.
+bool OpenDefaultDevice() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (device == nullptr) {
+        return false;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    const bool opened = context != nullptr;
+    if (opened) {
+        alcDestroyContext(context);
+    }
+    alcCloseDevice(device);
+    return opened;
+}
+
+}  // namespace
+
+SoundDevice::Probe SoundDevice::probe = OpenDefaultDevice;
+std::optional<bool> SoundDevice::usable;
+
+void SoundDevice::Forget() {
+    usable.reset();
+}
+
+bool SoundDevice::Usable() {
+    if (!usable) {
+        usable = probe();
+        if (!*usable) {
+            Debug::Log<SoundDevice>("No sound device can be opened; the game goes on without sound",
+                                    LogLevel::Warning);
+        }
+    }
+    return *usable;
+}
