@@ -1,6 +1,8 @@
-// Any settings file loads or is refused, and saving what was read and reading
-// it again gives the same keys (see KeysOf); a second save changes nothing. Nothing else
-// may happen (no crash, exception, leak or undefined behaviour).
+// Any settings file loads or is refused; a file past the size limit is
+// always refused. Saving what was read changes no byte of the file, and
+// saving one changed setting changes that setting alone: read back, every
+// other key has its value as before. Nothing else may happen (no crash,
+// exception, leak or undefined behaviour).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +20,8 @@ namespace {
 
 using Entries = std::map<std::string, std::string>;
 
+const char* const kChangedValue = "changed by the fuzzer";
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -30,34 +34,6 @@ Entries ReadBack(const std::string& path) {
         std::abort();
     }
     return file.entries;
-}
-
-// An entry whose key starts with "#" (read from a line with blanks before the
-// "#") is written back without them, as a comment: nothing reads such a key,
-// so its loss is not counted.
-std::string KeysOf(const Entries& entries) {
-    std::string keys;
-    for (const auto& entry : entries) {
-        if (entry.first[0] != '#') {
-            keys += " [" + entry.first + "]";
-        }
-    }
-    return keys;
-}
-
-// Reading takes a line's last carriage return for half of a CRLF line end, so
-// a value that itself ends in carriage returns loses one to every save and
-// read; no setting's value ends in one, so they are not compared.
-std::string WithoutLineEndCarriageReturns(std::string text) {
-    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', end + 1)) {
-        std::size_t start = end;
-        while (start > 0 && text[start - 1] == '\r') {
-            --start;
-        }
-        text.erase(start, end - start);
-        end = start;
-    }
-    return text;
 }
 
 // Control characters as \xNN, lines kept, so a failing file can be read.
@@ -75,8 +51,8 @@ std::string Escaped(const std::string& text) {
     return shown;
 }
 
-void Fail(const char* what, const Entries& before, const Entries& after) {
-    std::fprintf(stderr, "%s\nbefore:%s\nafter:%s\n", what, KeysOf(before).c_str(), KeysOf(after).c_str());
+void Fail(const char* what, const std::string& before, const std::string& after) {
+    std::fprintf(stderr, "%s\nbefore:\n%s\nafter:\n%s\n", what, Escaped(before).c_str(), Escaped(after).c_str());
     std::abort();
 }
 
@@ -85,26 +61,41 @@ void Fail(const char* what, const Entries& before, const Entries& after) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TempGameTree tree;
     const std::string path = (tree.root() / "config" / "settings.txt").string();
-    tree.WriteFile("config/settings.txt", std::string(reinterpret_cast<const char*>(data), size));
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    tree.WriteFile("config/settings.txt", input);
 
     SettingsManager* settings = SettingsManager::Instance();
-    settings->Load();
-    const auto read = settings->file.entries;
-    if (!settings->file.Save()) {
-        std::abort();
+    SettingsFile& file = settings->file;
+    const bool loaded = settings->Load();
+    if (size > SettingsFile::kMaxBytes) {
+        if (loaded || file.Problem().empty()) {
+            Fail("a file past the size limit was read", input, "");
+        }
+        return 0;
     }
-    const auto saved = ReadBack(path);
-    if (KeysOf(read) != KeysOf(saved)) {
-        Fail("saving lost or made up keys", read, saved);
+    if (!file.Problem().empty()) {
+        Fail("a file within the size limit was not read", input, file.Problem());
     }
-    // What one save wrote is already in the written form.
-    const std::string once = ReadAll(path);
-    settings->file.entries = saved;
-    const bool savedAgain = settings->file.Save();
-    if (!savedAgain || WithoutLineEndCarriageReturns(ReadAll(path)) != WithoutLineEndCarriageReturns(once)) {
-        std::fprintf(stderr, "first save:\n%s\nsecond save:\n%s\n", Escaped(once).c_str(),
-                     Escaped(ReadAll(path)).c_str());
-        Fail("a second save changed the file", saved, ReadBack(path));
+    const Entries read = file.entries;
+
+    if (!file.Save() || ReadAll(path) != input) {
+        Fail("saving what was read changed the file", input, ReadAll(path));
+    }
+
+    const std::string key = read.empty() ? "fps" : read.begin()->first;
+    file.Set(key, kChangedValue);
+    if (!file.Save()) {
+        Fail("saving a changed setting failed", input, file.Problem());
+    }
+    const std::string changed = ReadAll(path);
+    Entries expected = read;
+    expected[key] = kChangedValue;
+    if (ReadBack(path) != expected) {
+        Fail("saving a changed setting changed other settings", input, changed);
+    }
+    file.entries = expected;
+    if (!file.Save() || ReadAll(path) != changed) {
+        Fail("a second save changed the file", changed, ReadAll(path));
     }
     return 0;
 }

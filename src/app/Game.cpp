@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <iostream>
+
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
@@ -20,18 +22,17 @@ const char* const kWindowTitle = "Tandrel";
 const unsigned int kBitsPerPixel = 32;
 }  // namespace
 
-bool Game::Run() {
+Game::Outcome Game::Run() {
     if (!Init()) {
         // The objects built so far hold the music tracks; left in their
         // cycles they would keep the audio device open past exit.
         ReleaseObjects();
-        return false;
+        return Outcome::StartFailed;
     }
     while (window.isOpen()) {
         RunFrame();
     }
-    Shutdown();
-    return true;
+    return Shutdown() ? Outcome::Played : Outcome::SettingsUnsaved;
 }
 
 bool Game::Init() {
@@ -188,12 +189,24 @@ void Game::ReleaseObjects() {
     }
 }
 
-void Game::Shutdown() {
+bool Game::Shutdown() {
     Debug::Log<Game>("Shutdown", LogLevel::Info);
-    if (settingsManager->file.modified) {
-        settingsManager->file.modified = false;
-        settingsManager->file.Save();
-    }
+    const bool saved = SaveSettings();
     ReleaseObjects();
     Debug::Close();
+    return saved;
+}
+
+// The options screen saves as it is left, so this only finds changes when
+// that save failed or the window closed on the options screen. The window is
+// gone by now, so a failure can only be told on standard error.
+bool Game::SaveSettings() {
+    SettingsFile& file = settingsManager->file;
+    const bool saved = settingsManager->SaveChanges() || file.ReadOnly();
+    // Tried once: the file's own destructor must not try again.
+    file.modified = false;
+    if (!saved) {
+        std::cerr << "Tandrel could not save its settings: " << file.Problem() << std::endl;
+    }
+    return saved;
 }

@@ -29,9 +29,12 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Starts up, runs frames while the window is open, shuts down. False when
-    // start-up failed; the log says why.
-    bool Run();
+    enum class Outcome { Played, StartFailed, SettingsUnsaved };
+
+    // Starts up, runs frames while the window is open, shuts down. When
+    // start-up failed the log says why; settings that could not be saved at
+    // the end are reported on standard error and in the log.
+    Outcome Run();
     bool Init();
 
     // Opens the log and reads the settings.
@@ -57,7 +60,8 @@ public:
     // One frame's work after the events: input, physics, objects, state.
     void Update(float frameSeconds);
     void Draw();
-    void Shutdown();
+    // False when the settings changed in the game could not be saved.
+    bool Shutdown();
     // The view for a window of this size: the play area letterboxed when the
     // settings scale it, else one world unit per window pixel from the corner.
     void FitViewToWindow(sf::Vector2u windowSize);
@@ -83,6 +87,7 @@ private:
     void CreateWindow();
     void CreateGui();
     void ReleaseObjects();
+    bool SaveSettings();
 
     void RunFrame();
     void HandleEvents();

@@ -15,14 +15,14 @@ namespace {
 // The window object reaches for the display as soon as it exists, so the
 // display is reached before the Game is made, and held while it runs; the log
 // is opened here to say why there is none.
-bool RunGame(const GameFolders& folders) {
+Game::Outcome RunGame(const GameFolders& folders) {
     const DisplayConnection display;
     if (!display.IsOpen()) {
         Debug::logPath = folders.logs;
         if (Debug::Init()) {
             Debug::Log<Game>(display.Problem(), LogLevel::Error);
         }
-        return false;
+        return Game::Outcome::StartFailed;
     }
     Game game{};
     game.folders = folders;
@@ -34,8 +34,14 @@ bool RunGame(const GameFolders& folders) {
 int Play(const GameFolders& folders) {
     const ErrorFilter sfmlErrors(sf::err());
     try {
-        if (RunGame(folders)) {
-            return 0;
+        switch (RunGame(folders)) {
+            case Game::Outcome::Played:
+                return 0;
+            case Game::Outcome::SettingsUnsaved:
+                // The shutdown has said why.
+                return 1;
+            case Game::Outcome::StartFailed:
+                break;
         }
         std::cerr << "Tandrel could not start: " << Debug::FailureReport() << std::endl;
         return 1;

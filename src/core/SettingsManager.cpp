@@ -1,6 +1,9 @@
 #include "core/SettingsManager.h"
 
-#include <sstream>
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
 
 #include "core/Debug.h"
 #include "core/KeyNames.h"
@@ -9,24 +12,39 @@ namespace {
 
 const char* const kPlayerNames[] = {"player1", "player2", "player3", "player4"};
 const char* const kActionNames[] = {"up", "left", "down", "right", "deflect", "dash"};
+// The keys read besides the bindings; any other is a slip of the pen.
+const char* const kOtherKeys[] = {"fps", "width", "height", "fullscreen", "scale", "players", "volume", "outlines",
+                                  "pause"};
 // Bindings exist for four players.
 const unsigned int kMaxPlayers = 4;
 // X servers refuse, or end the process for, windows much beyond this; it is
 // also the largest texture size common drivers offer.
 const unsigned int kMaxWindowSide = 16384;
+// Past every range a setting has, and far from overflowing while digits add up.
+const long long kSaturated = 1000000000000000LL;
 
-unsigned int ParseUnsigned(const std::string& text) {
-    std::istringstream stream(text);
-    unsigned int value = 0;
-    stream >> value;
-    return stream.fail() ? 0 : value;
+// A whole number as a setting writes it: an optional sign, then digits, then
+// nothing but blanks. Digits past any range saturate, so a range check
+// refuses them instead of a wrapped value passing.
+std::optional<long long> WholeNumber(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(" \t\n\v\f\r") + 1;
+    const bool signed_ = end > 0 && (text[0] == '-' || text[0] == '+');
+    std::size_t at = signed_ ? 1 : 0;
+    if (at == end) {
+        return std::nullopt;
+    }
+    long long magnitude = 0;
+    for (; at < end; ++at) {
+        if (text[at] < '0' || text[at] > '9') {
+            return std::nullopt;
+        }
+        magnitude = std::min(kSaturated, magnitude * 10 + (text[at] - '0'));
+    }
+    return text[0] == '-' ? -magnitude : magnitude;
 }
 
-// Stream extraction of an unsigned number wraps "-5" to a huge value, so the
-// sign is looked at on the text itself.
-bool IsNegative(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\n\v\f\r");
-    return first != std::string::npos && text[first] == '-';
+std::string SettingName(int player, const std::string& action) {
+    return std::string(kPlayerNames[player]) + "." + action;
 }
 
 }  // namespace
@@ -43,17 +61,22 @@ bool SettingsManager::Load() {
         Debug::Log<SettingsManager>("Couldn't load settings file!", LogLevel::Error);
         return false;
     }
-    ReadUnsigned("fps", fps);
-    ReadUnsigned("width", width);
-    ReadUnsigned("height", height);
+    if (const int removed = file.RemoveStrayTemporaries()) {
+        Debug::Log<SettingsManager>("Removed " + std::to_string(removed) +
+                                        " temporary files that interrupted saves left beside the settings",
+                                    LogLevel::Info);
+    }
+    WarnOfUnknownKeys();
+    ReadFrameRate();
     ReadFlag("fullscreen", fullscreen);
     ReadFlag("scale", scale);
-    ReadUnsigned("players", players);
-    ReadUnsigned("volume", volume);
+    ReadVolume();
     ReadFlag("outlines", outlines);
-    if (!LoadBindings() || !LoadPauseKey() || !CheckWindowSize() || !CheckPlayers()) {
+    if (!LoadBindings() || !LoadPauseKey() || !ReadWindowSide("width", width) || !ReadWindowSide("height", height) ||
+        !ReadPlayers()) {
         return false;
     }
+    WarnOfKeyClashes();
     Debug::Log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
 }
@@ -87,17 +110,93 @@ void SettingsManager::SetOutlines(bool on) {
     file.Set("outlines", on ? "TRUE" : "FALSE");
 }
 
-void SettingsManager::ReadUnsigned(const std::string& key, unsigned int& member) const {
+bool SettingsManager::SaveChanges() {
+    if (!file.modified) {
+        return true;
+    }
+    if (!file.Save()) {
+        return false;
+    }
+    file.modified = false;
+    return true;
+}
+
+std::optional<std::string> SettingsManager::Entry(const std::string& key) const {
     const auto entry = file.entries.find(key);
-    if (entry != file.entries.end()) {
-        member = ParseUnsigned(entry->second);
+    if (entry == file.entries.end()) {
+        return std::nullopt;
+    }
+    return entry->second;
+}
+
+void SettingsManager::WarnOfUnknownKeys() const {
+    std::set<std::string> known(std::begin(kOtherKeys), std::end(kOtherKeys));
+    for (const char* player : kPlayerNames) {
+        for (const char* action : kActionNames) {
+            known.insert(std::string(player) + "." + action);
+        }
+    }
+    std::map<int, std::string> unknown;
+    for (const auto& [key, value] : file.entries) {
+        if (!known.count(key)) {
+            unknown[file.LineOf(key)] = key;
+        }
+    }
+    for (const auto& [line, key] : unknown) {
+        Debug::Log<SettingsManager>("Unknown setting \"" + key + "\" on line " + std::to_string(line) +
+                                        " is ignored",
+                                    LogLevel::Warning);
     }
 }
 
+void SettingsManager::ReadFrameRate() {
+    const auto text = Entry("fps");
+    if (!text) {
+        return;
+    }
+    const auto number = WholeNumber(*text);
+    if (!number || *number < 0 || *number > kMaxFps) {
+        Debug::Log<SettingsManager>("The setting " + Quoted("fps") + " is refused: the frame-rate limit is a whole "
+                                    "number from 0 (none) to " + std::to_string(kMaxFps) + "; " +
+                                        std::to_string(fps) + " is used",
+                                    LogLevel::Warning);
+        return;
+    }
+    fps = static_cast<unsigned int>(*number);
+}
+
+void SettingsManager::ReadVolume() {
+    const auto text = Entry("volume");
+    if (!text) {
+        return;
+    }
+    const auto number = WholeNumber(*text);
+    if (!number) {
+        Debug::Log<SettingsManager>("The setting " + Quoted("volume") + " is refused: the music's volume is a whole "
+                                    "number from 0 to " + std::to_string(kMaxVolume) + "; " +
+                                        std::to_string(volume) + " is used",
+                                    LogLevel::Warning);
+        return;
+    }
+    const long long level = std::clamp<long long>(*number, 0, kMaxVolume);
+    if (level != *number) {
+        Debug::Log<SettingsManager>("The setting " + Quoted("volume") + " is out of range: the music's volume goes "
+                                    "from 0 to " + std::to_string(kMaxVolume) + "; " + std::to_string(level) +
+                                        " is used",
+                                    LogLevel::Warning);
+    }
+    volume = static_cast<unsigned int>(level);
+}
+
 void SettingsManager::ReadFlag(const std::string& key, bool& member) const {
-    const auto entry = file.entries.find(key);
-    if (entry != file.entries.end()) {
-        member = entry->second == "TRUE";
+    const auto text = Entry(key);
+    if (!text) {
+        return;
+    }
+    member = *text == "TRUE";
+    if (*text != "TRUE" && *text != "FALSE") {
+        Debug::Log<SettingsManager>("The setting " + Quoted(key) + " is neither TRUE nor FALSE; FALSE is used",
+                                    LogLevel::Warning);
     }
 }
 
@@ -125,11 +224,6 @@ bool SettingsManager::LoadBindings() {
 std::string SettingsManager::Quoted(const std::string& key) const {
     const auto entry = file.entries.find(key);
     return key + " = \"" + (entry != file.entries.end() ? entry->second : std::string()) + "\"";
-}
-
-bool SettingsManager::IsNegativeEntry(const std::string& key) const {
-    const auto entry = file.entries.find(key);
-    return entry != file.entries.end() && IsNegative(entry->second);
 }
 
 bool SettingsManager::LoadPauseKey() {
@@ -171,33 +265,79 @@ bool SettingsManager::LoadPauseKey() {
     return true;
 }
 
-bool SettingsManager::CheckWindowSize() const {
-    for (const auto& [key, side] : {std::pair<const char*, unsigned int>{"width", width}, {"height", height}}) {
-        if (side == 0 || side > kMaxWindowSide || IsNegativeEntry(key)) {
-            Debug::Log<SettingsManager>("The setting " + Quoted(key) + " is refused: the window's " + key +
-                                            " must be a whole number of pixels from 1 to " +
-                                            std::to_string(kMaxWindowSide),
-                                        LogLevel::Error);
-            return false;
+std::vector<SettingsManager::KeyClash> SettingsManager::KeyClashes() const {
+    std::vector<Binding> bound;
+    for (int player = 0; player < static_cast<int>(kMaxPlayers); ++player) {
+        for (const char* action : kActionNames) {
+            bound.push_back({player, action});
         }
     }
+    const auto keyOf = [this](const Binding& binding) -> std::optional<sf::Keyboard::Key> {
+        const auto bindings = keybinds.find(kPlayerNames[binding.player]);
+        if (bindings == keybinds.end() || !bindings->second.count(binding.action)) {
+            return std::nullopt;
+        }
+        return bindings->second.at(binding.action);
+    };
+    std::vector<KeyClash> clashes;
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+        for (std::size_t j = i + 1; j < bound.size(); ++j) {
+            const auto key = keyOf(bound[i]);
+            if (key && key == keyOf(bound[j])) {
+                clashes.push_back({bound[i], bound[j], *key});
+            }
+        }
+    }
+    return clashes;
+}
+
+// The options screen refuses a key already in use, but the file may hold such
+// a pair; both actions then answer to the key until one is changed.
+void SettingsManager::WarnOfKeyClashes() const {
+    for (const KeyClash& clash : KeyClashes()) {
+        Debug::Log<SettingsManager>("Key bindings " + SettingName(clash.first.player, clash.first.action) + " and " +
+                                        SettingName(clash.second.player, clash.second.action) + " are both " +
+                                        nameByKey.at(clash.key) + "; the key works for both",
+                                    LogLevel::Warning);
+    }
+}
+
+bool SettingsManager::ReadWindowSide(const std::string& key, unsigned int& side) {
+    const auto text = Entry(key);
+    if (!text) {
+        return true;
+    }
+    const auto number = WholeNumber(*text);
+    if (!number || *number < 1 || *number > kMaxWindowSide) {
+        Debug::Log<SettingsManager>("The setting " + Quoted(key) + " is refused: the window's " + key +
+                                        " must be a whole number of pixels from 1 to " +
+                                        std::to_string(kMaxWindowSide),
+                                    LogLevel::Error);
+        return false;
+    }
+    side = static_cast<unsigned int>(*number);
     return true;
 }
 
-bool SettingsManager::CheckPlayers() {
+bool SettingsManager::ReadPlayers() {
+    const auto text = Entry("players");
+    if (!text) {
+        return true;
+    }
+    const auto number = WholeNumber(*text);
     // Player 1 holds the keys that start play and quit, so a game without
     // players could only be left through the window's close button.
-    if (players == 0 || IsNegativeEntry("players")) {
+    if (!number || *number < 1) {
         Debug::Log<SettingsManager>("The setting " + Quoted("players") + " is refused: from 1 to " +
                                         std::to_string(kMaxPlayers) + " players play",
                                     LogLevel::Error);
         return false;
     }
-    if (players > kMaxPlayers) {
+    if (*number > kMaxPlayers) {
         Debug::Log<SettingsManager>("The setting " + Quoted("players") + " asks for more players than there are key "
                                     "bindings; at most four play",
                                     LogLevel::Warning);
-        players = kMaxPlayers;
     }
+    players = static_cast<unsigned int>(std::min<long long>(*number, kMaxPlayers));
     return true;
 }

@@ -1,26 +1,53 @@
 #pragma once
 
 #include <SFML/Window/Keyboard.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/SettingsFile.h"
 
 // The user's settings, read once at start-up from ../config/settings.txt.
 // The options screen changes them through the Set operations, which keep the
-// change in the file's entries for the save at shutdown.
+// change in the file's entries, and saves them when it is left.
 class SettingsManager {
 public:
+    // One player's action: player from 0 to 3, action as the settings name it ("up").
+    struct Binding {
+        int player;
+        std::string action;
+    };
+    // Two actions bound to the same key; `first` comes before `second` in the file's order.
+    struct KeyClash {
+        Binding first;
+        Binding second;
+        sf::Keyboard::Key key;
+    };
+
+    static constexpr unsigned int kMaxVolume = 100;
+    static constexpr unsigned int kMaxFps = 1000;
+
     static SettingsManager* Instance();
 
     // Reads the file and sets the members; false (with the reason logged) when
     // the file cannot be read, a binding is missing or names no key, the
     // pause key names no key or clashes with another key, a window side is
-    // not from 1 to 16384, or players is not at least 1. More than four
-    // players are cut to four, with a warning.
+    // not a whole number from 1 to 16384, or players is not a whole number of
+    // at least 1. More than four players are cut to four, with a warning.
+    // Each of these only warns, naming the setting and what is used instead:
+    // an unknown key, fps that is not a whole number from 0 to kMaxFps
+    // (refused), volume that is not one (refused) or lies outside 0 to 100
+    // (clamped), a flag that is neither TRUE nor FALSE (FALSE), and two
+    // actions bound to one key (both keep it).
     bool Load();
     // Throws std::out_of_range for a player or action that is not bound.
     sf::Keyboard::Key& GetKeybind(std::string player, std::string action);
+    // Every pair of actions bound to the same key, in the file's order.
+    std::vector<KeyClash> KeyClashes() const;
+    // Writes the changes made in the game, if any. False when they could not
+    // be written (the file's Problem() says why); they stay marked modified.
+    bool SaveChanges();
 
     // Each takes effect in the member at once and marks the file modified.
     void SetKeybind(const std::string& player, const std::string& action, sf::Keyboard::Key key);
@@ -51,14 +78,18 @@ public:
 
 private:
     SettingsManager() = default;
-    void ReadUnsigned(const std::string& key, unsigned int& member) const;
+    // The entry's value, if the file has the key.
+    std::optional<std::string> Entry(const std::string& key) const;
+    void WarnOfUnknownKeys() const;
+    void ReadFrameRate();
+    void ReadVolume();
     // True exactly for the value "TRUE"; an absent key keeps the member.
     void ReadFlag(const std::string& key, bool& member) const;
     bool LoadBindings();
     bool LoadPauseKey();
-    bool CheckWindowSize() const;
-    bool CheckPlayers();
+    void WarnOfKeyClashes() const;
+    bool ReadWindowSide(const std::string& key, unsigned int& side);
+    bool ReadPlayers();
     // The setting as the file gives it, for messages: key = "value".
     std::string Quoted(const std::string& key) const;
-    bool IsNegativeEntry(const std::string& key) const;
 };

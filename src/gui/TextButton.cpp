@@ -17,11 +17,16 @@ const sf::Color kTextColour(235, 235, 235);
 }  // namespace
 
 TextButton::TextButton(sf::Vector2f position, sf::Vector2f size, std::string text)
-    : position(position), size(size), text(std::move(text)), font(AssetManager::Instance()->font) {}
+    : position(position),
+      size(size),
+      text(std::move(text)),
+      font(AssetManager::Instance()->font),
+      textSize(kTextSize) {}
 
 void TextButton::setText(std::string newText) { text = std::move(newText); }
 const std::string& TextButton::getText() const { return text; }
 void TextButton::setHighlighted(bool on) { highlighted = on; }
+void TextButton::setTextSize(unsigned int pixels) { textSize = pixels; }
 void TextButton::onPress(std::function<void()> handler) { pressHandler = std::move(handler); }
 
 bool TextButton::Contains(int x, int y) const {
@@ -59,7 +64,7 @@ void TextButton::draw(sf::RenderTarget& target) const {
     if (!font) {
         return;
     }
-    sf::Text label(text, *font, kTextSize);
+    sf::Text label(text, *font, textSize);
     label.setFillColor(highlighted ? kHighlight : kTextColour);
     const sf::FloatRect bounds = label.getLocalBounds();
     label.setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);

@@ -20,6 +20,8 @@ public:
     const std::string& getText() const;
     // Shown framed in the highlight colour, e.g. a cell waiting for its key.
     void setHighlighted(bool on);
+    // Smaller for a notice of several lines.
+    void setTextSize(unsigned int pixels);
     // Called when the left mouse button is pressed and released over the box.
     void onPress(std::function<void()> handler);
     bool Contains(int x, int y) const;
@@ -34,6 +36,7 @@ private:
     std::string text;
     std::shared_ptr<const sf::Font> font;
     std::function<void()> pressHandler;
+    unsigned int textSize;
     bool highlighted = false;
     bool hovered = false;
     bool down = false;

@@ -6,8 +6,12 @@
 #include <string>
 
 #include "assets/AssetManager.h"
+#include "core/KeyNames.h"
+#include "core/SettingsManager.h"
 #include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
+#include "gui/TextButton.h"
+#include "gui/TextWrap.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "states/GameStateManager.h"
@@ -24,6 +28,11 @@ const float kQuitTop = 850.f;
 const float kOptionsTop = 650.f;
 // The credits button keeps to the bottom-right corner, clear of the middle column.
 const sf::Vector2f kCreditsPosition(1686.f, 944.f);
+// Below Quit, between the painted controls and Credits.
+const sf::Vector2f kClashNoticePosition(810.f, 960.f);
+const sf::Vector2f kClashNoticeSize(860.f, 90.f);
+const unsigned int kClashNoticeTextSize = 22;
+const std::size_t kClashNoticeLineLength = 66;
 
 std::shared_ptr<ImageButton> MakeButton(const std::string& textureName, float top, std::function<void()> onPress) {
     return MakeMenuButton(textureName, {kButtonLeft, top}, std::move(onPress));
@@ -56,6 +65,32 @@ void ShowLastRound(Gui& gui) {
     }
 }
 
+std::string Described(const SettingsManager::Binding& binding) {
+    return "player " + std::to_string(binding.player + 1) + "'s " + binding.action;
+}
+
+// Two actions on one key, which only the settings file can do, stay in sight
+// until the options screen parts them.
+void ShowKeyClashes(Gui& gui) {
+    const auto clashes = SettingsManager::Instance()->KeyClashes();
+    if (clashes.empty()) {
+        return;
+    }
+    const auto& clash = clashes.front();
+    std::string text = nameByKey.at(clash.key) + " is both " + Described(clash.first) + " and " +
+                       Described(clash.second);
+    if (clashes.size() == 2) {
+        text += ", and 1 more pair shares a key";
+    } else if (clashes.size() > 2) {
+        text += ", and " + std::to_string(clashes.size() - 1) + " more pairs share keys";
+    }
+    text += ": change them in Options";
+    auto notice = std::make_shared<TextButton>(kClashNoticePosition, kClashNoticeSize,
+                                               WrapText(text, kClashNoticeLineLength));
+    notice->setTextSize(kClashNoticeTextSize);
+    gui.add(notice, "clash notice");
+}
+
 }  // namespace
 
 bool MainMenuState::Init() {
@@ -77,5 +112,6 @@ bool MainMenuState::Init() {
     gui->add(quit, "");
     gui->add(MakeMenuButton("creditsTexture", kCreditsPosition, OpenCredits), "");
     gui->add(MakeButton("optionsTexture", kOptionsTop, OpenOptions), "");
+    ShowKeyClashes(*gui);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "gui/BindingGrid.h"
 #include "gui/GuiManager.h"
 #include "gui/TextButton.h"
+#include "gui/TextWrap.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
@@ -40,6 +41,11 @@ const sf::Vector2f kStepperSize(60.f, 60.f);
 const float kStepperGap = 10.f;
 const sf::Vector2f kToggleSize(kRowLabelSize.x + 2 * (kStepperSize.x + kStepperGap), kRowLabelSize.y);
 const sf::Vector2f kBackPosition(863.f, 950.f);
+// Left of Back, below the rows: room for five short lines, a file's path among them.
+const sf::Vector2f kNoticePosition(30.f, 930.f);
+const sf::Vector2f kNoticeSize(810.f, 140.f);
+const unsigned int kNoticeTextSize = 20;
+const std::size_t kNoticeLineLength = 66;
 // Over the menu picture, whose title and controls would read through the grid
 // and the rows; the picture stays faintly in view.
 const sf::Color kVeil(8, 10, 18, 225);
@@ -70,10 +76,6 @@ std::string OutlinesText() {
 
 std::string ScalingText() {
     return "Fit the arena to the window: " + OnOff(SettingsManager::Instance()->scale);
-}
-
-void GoBack() {
-    GameStateManager::Instance()->SwitchState(kMainMenuState);
 }
 
 void SetPlayers(int wanted) {
@@ -144,15 +146,41 @@ bool OptionsState::Init() {
     gui->removeAllWidgets();
     gui->add(std::make_shared<Backdrop>(kVeil));
     gui->add(std::make_shared<TextButton>(kTitlePosition, kTitleSize, "Options"));
-    grid = std::make_shared<BindingGrid>(kGridPosition, GoBack);
+    grid = std::make_shared<BindingGrid>(kGridPosition, [this] { Leave(); });
     gui->add(grid, "keys");
+    notice.reset();
+    saveFailed = false;
     // Keys already down when the screen opens are not new presses.
     lastKeyboard = InputManager::Instance()->readKeyboard();
     AddPlayerCount();
     AddVolume();
     AddToggles();
     AddBack();
+    const SettingsFile& file = SettingsManager::Instance()->file;
+    if (file.ReadOnly()) {
+        ShowNotice("The settings file " + file.AbsolutePath() + " is read-only: changes made here last until the "
+                   "game ends");
+    }
     return true;
+}
+
+void OptionsState::Leave() {
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!saveFailed && !settings->SaveChanges() && !settings->file.ReadOnly()) {
+        saveFailed = true;
+        ShowNotice(settings->file.Problem() + ". Back again leaves; the game tries once more as it ends.");
+        return;
+    }
+    GameStateManager::Instance()->SwitchState(kMainMenuState);
+}
+
+void OptionsState::ShowNotice(const std::string& text) {
+    if (!notice) {
+        notice = std::make_shared<TextButton>(kNoticePosition, kNoticeSize, "");
+        notice->setTextSize(kNoticeTextSize);
+        GuiManager::Instance()->gui->add(notice, "save notice");
+    }
+    notice->setText(WrapText(text, kNoticeLineLength));
 }
 
 void OptionsState::Update(float) {
@@ -185,5 +213,5 @@ void OptionsState::AddToggles() {
 }
 
 void OptionsState::AddBack() {
-    GuiManager::Instance()->gui->add(MakeMenuButton("backTexture", kBackPosition, GoBack), "back");
+    GuiManager::Instance()->gui->add(MakeMenuButton("backTexture", kBackPosition, [this] { Leave(); }), "back");
 }

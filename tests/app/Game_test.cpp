@@ -116,7 +116,18 @@ struct StartupFailure {
     std::string named;
     // The X server the game is given.
     enum class Server { Private, None, Deaf } server = Server::Private;
+    // Error lines the log has after `logged`.
+    std::vector<std::string> laterErrors = {};
 };
+
+// "{root}" in `text` becomes the tree's absolute path, as the game names it.
+std::string InTree(std::string text, const TempGameTree& tree) {
+    const std::string kRoot = "{root}";
+    for (auto at = text.find(kRoot); at != std::string::npos; at = text.find(kRoot)) {
+        text.replace(at, kRoot.size(), fs::canonical(tree.root()).string());
+    }
+    return text;
+}
 
 TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardErrorAndInTheLog) {
     const std::string kWidthRule = " is refused: the window's width must be a whole number of pixels from 1 to 16384";
@@ -125,9 +136,24 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
     const std::vector<StartupFailure> cases = {
         {"missing settings file",
          [](const TempGameTree&) {},
-         {"Error: Unable to open settings file \"../config/settings.txt\" for reading!"},
-         "[ERROR][SettingsManager]Couldn't load settings file!",
-         "settings file"},
+         {"Error: Unable to open settings file \"{root}/config/settings.txt\" for reading!"},
+         "[ERROR][SettingsFile]Couldn't read the settings file {root}/config/settings.txt: No such file or directory",
+         "settings file",
+         StartupFailure::Server::Private,
+         {"[ERROR][SettingsManager]Couldn't load settings file!"}},
+        {"a settings file far too large",
+         [](const TempGameTree& tree) { tree.WriteFile(kSettingsFile, ShippedSettings() + std::string(70000, '#')); },
+         {},
+         "[ERROR][SettingsFile]Couldn't read the settings file {root}/config/settings.txt: it is larger than 65536 "
+         "bytes, far more than settings take",
+         "{root}/config/settings.txt",
+         StartupFailure::Server::Private,
+         {"[ERROR][SettingsManager]Couldn't load settings file!"}},
+        {"width in scientific notation",
+         [](const TempGameTree& tree) { ReplaceSetting(tree, "width = 1920", "width = 1e3"); },
+         {},
+         "[ERROR][SettingsManager]The setting width = \"1e3\"" + kWidthRule,
+         "width = \"1e3\""},
         {"binding naming no key",
          [](const TempGameTree& tree) { ReplaceSetting(tree, "player2.dash = RShift", "player2.dash = RightShift"); },
          {},
@@ -212,14 +238,21 @@ TEST(GameStartup, UnusableSettingsOrSurroundingsStopTheGameSayingWhyOnStandardEr
         const auto log = UnstampedLogLines(tree);
         ASSERT_FALSE(log.empty()) << run.errors;
         EXPECT_EQ(log.front(), "[INFO][Debug]Loaded log file");
-        EXPECT_EQ(ErrorLines(log), std::vector<std::string>{failure.logged}) << tree.ReadLog();
-        std::vector<std::string> errors = failure.earlierErrors;
-        errors.push_back(CouldNotStart(tree, MessageOf(failure.logged)));
+        std::vector<std::string> logged = {InTree(failure.logged, tree)};
+        for (const auto& later : failure.laterErrors) {
+            logged.push_back(InTree(later, tree));
+        }
+        EXPECT_EQ(ErrorLines(log), logged) << tree.ReadLog();
+        std::vector<std::string> errors;
+        for (const auto& earlier : failure.earlierErrors) {
+            errors.push_back(InTree(earlier, tree));
+        }
+        errors.push_back(CouldNotStart(tree, MessageOf(logged.front())));
         const auto lines = LinesOf(run.errors);
         ASSERT_GE(lines.size(), errors.size()) << run.errors;
         EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(errors.size()), lines.end()),
                   errors);
-        EXPECT_NE(run.errors.find(failure.named), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(InTree(failure.named, tree)), std::string::npos) << run.errors;
         EXPECT_EQ(ReadWholeFile(tree.root() / kSettingsFile), settingsBefore);
     }
 }
@@ -241,9 +274,11 @@ TEST(GameStartup, AFifoWhereTheGameReadsAFileStopsItAtOnceNamingTheFile) {
     const std::vector<StartupFailure> cases = {
         {"the settings file",
          [&](const TempGameTree& tree) { fifo(tree, kSettingsFile); },
-         {"Error: Unable to open settings file \"../config/settings.txt\" for reading!"},
-         "[ERROR][SettingsManager]Couldn't load settings file!",
-         "settings file"},
+         {"Error: Unable to open settings file \"{root}/config/settings.txt\" for reading!"},
+         "[ERROR][SettingsFile]Couldn't read the settings file {root}/config/settings.txt" + notRegular,
+         "settings file",
+         StartupFailure::Server::Private,
+         {"[ERROR][SettingsManager]Couldn't load settings file!"}},
         {"the map",
          [&](const TempGameTree& tree) { level(tree), fifo(tree, "assets/Maps/topdowntest01.tmx"); },
          {},
@@ -269,9 +304,16 @@ TEST(GameStartup, AFifoWhereTheGameReadsAFileStopsItAtOnceNamingTheFile) {
         const GameRun run = RunGame(tree, {session.environment()});
 
         ASSERT_EQ(run.status, std::optional<int>(1)) << "the game did not stop by itself\n" << run.errors;
-        EXPECT_EQ(ErrorLines(UnstampedLogLines(tree)), std::vector<std::string>{failure.logged}) << tree.ReadLog();
-        std::vector<std::string> errors = failure.earlierErrors;
-        errors.push_back(CouldNotStart(tree, MessageOf(failure.logged)));
+        std::vector<std::string> logged = {InTree(failure.logged, tree)};
+        for (const auto& later : failure.laterErrors) {
+            logged.push_back(InTree(later, tree));
+        }
+        EXPECT_EQ(ErrorLines(UnstampedLogLines(tree)), logged) << tree.ReadLog();
+        std::vector<std::string> errors;
+        for (const auto& earlier : failure.earlierErrors) {
+            errors.push_back(InTree(earlier, tree));
+        }
+        errors.push_back(CouldNotStart(tree, MessageOf(logged.front())));
         const auto lines = LinesOf(run.errors);
         ASSERT_GE(lines.size(), errors.size()) << run.errors;
         EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(errors.size()), lines.end()),
@@ -283,7 +325,7 @@ TEST(GameStartup, AFifoWhereTheGameReadsAFileStopsItAtOnceNamingTheFile) {
 struct StartupWarning {
     const char* what;
     const char* line;
-    const char* replacement;
+    std::string replacement;
     std::string logged;
 };
 
@@ -293,7 +335,19 @@ TEST(GameStartup, OddButPlayableSettingsStartTheGameAsTheyAreRead) {
          "[WARNING][SettingsManager]The setting players = \"5\" asks for more players than there are key bindings; "
          "at most four play"},
         {"frame rate with its unit", "fps = 60", "fps = 30fps",
-         "[INFO][Game]Window of 1920 x 1080 pixels, frame-rate limit 30 (0 is none)"},
+         "[WARNING][SettingsManager]The setting fps = \"30fps\" is refused: the frame-rate limit is a whole number "
+         "from 0 (none) to 1000; 60 is used"},
+        {"frame rate of a million digits", "fps = 60", "fps = " + std::string(60000, '7'),
+         "[INFO][Game]Window of 1920 x 1080 pixels, frame-rate limit 60 (0 is none)"},
+        {"negative volume", "volume = 40", "volume = -3",
+         "[WARNING][SettingsManager]The setting volume = \"-3\" is out of range: the music's volume goes from 0 to "
+         "100; 0 is used"},
+        {"a flag in other words", "scale = TRUE", "scale = yes",
+         "[WARNING][SettingsManager]The setting scale = \"yes\" is neither TRUE nor FALSE; FALSE is used"},
+        {"a misspelt key", "volume = 40", "volume = 40\nplyer1.up = W",
+         "[WARNING][SettingsManager]Unknown setting \"plyer1.up\" on line 22 is ignored"},
+        {"two players on one key", "player2.up = Up", "player2.up = W",
+         "[WARNING][SettingsManager]Key bindings player1.up and player2.up are both W; the key works for both"},
     };
     XSession session(true);
     for (const auto& odd : cases) {
@@ -354,8 +408,12 @@ TEST(GameStartup, ASecondRunStartsTheLogAfresh) {
     ASSERT_EQ(RunGame(tree, {session.environment()}).status, 1);
     ASSERT_EQ(RunGame(tree, {session.environment()}).status, 1);
 
-    EXPECT_EQ(UnstampedLogLines(tree), (std::vector<std::string>{"[INFO][Debug]Loaded log file",
-                                                                 "[ERROR][SettingsManager]Couldn't load settings file!"}))
+    EXPECT_EQ(UnstampedLogLines(tree),
+              (std::vector<std::string>{"[INFO][Debug]Loaded log file",
+                                        InTree("[ERROR][SettingsFile]Couldn't read the settings file "
+                                               "{root}/config/settings.txt: No such file or directory",
+                                               tree),
+                                        "[ERROR][SettingsManager]Couldn't load settings file!"}))
         << tree.ReadLog();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 #include <map>
@@ -110,13 +112,26 @@ protected:
 
     bool LoadWith(const Changes& changes) {
         tree.WriteFile(kSettingsFile, SettingsText(changes));
+        logMark = tree.ReadLog().size();
         return settings->Load();
     }
     std::string LastLogLine() const { return LastLine(tree.ReadLog()); }
+    // The messages of the warnings the last load through LoadWith logged.
+    std::vector<std::string> Warnings() const {
+        const std::string kTag = std::string(kStamp) + "[WARNING][SettingsManager]";
+        std::vector<std::string> warnings;
+        for (const auto& line : LinesOf(tree.ReadLog().substr(logMark))) {
+            if (line.rfind(kTag, 0) == 0) {
+                warnings.push_back(line.substr(kTag.size()));
+            }
+        }
+        return warnings;
+    }
 
     TempGameTree tree;
     SettingsManager* settings = SettingsManager::Instance();
     Debug::LocalTimeSource systemClock = nullptr;
+    std::size_t logMark = 0;
 };
 
 TEST_F(SettingsManagerTest, TheShippedSettingsLoadWithEveryPlayersSixBindings) {
@@ -167,29 +182,101 @@ TEST_F(SettingsManagerTest, UnboundPlayersAndActionsThrow) {
 
 struct NumberCase {
     const char* key;
-    const char* value;
+    std::string value;
     unsigned int SettingsManager::*member;
     unsigned int expected;
 };
 
-TEST_F(SettingsManagerTest, NumbersAreReadUpToTheFirstCharacterThatIsNoDigit) {
+TEST_F(SettingsManagerTest, WholeNumbersWithinTheirRangesAreTakenWithoutAWord) {
     const std::vector<NumberCase> cases = {
-        {"fps", "30fps", &SettingsManager::fps, 30},
         {"fps", "144", &SettingsManager::fps, 144},
-        {"fps", "letters", &SettingsManager::fps, 0},
         {"fps", "0", &SettingsManager::fps, 0},
-        {"fps", "", &SettingsManager::fps, 0},
-        {"width", "1280px", &SettingsManager::width, 1280},
-        {"height", "720 pixels", &SettingsManager::height, 720},
+        {"fps", "1000", &SettingsManager::fps, 1000},
+        {"fps", "30 ", &SettingsManager::fps, 30},
         {"width", "16384", &SettingsManager::width, 16384},
+        {"width", "1", &SettingsManager::width, 1},
         {"height", "1", &SettingsManager::height, 1},
+        {"height", "16384", &SettingsManager::height, 16384},
+        {"players", "1", &SettingsManager::players, 1},
         {"players", "4", &SettingsManager::players, 4},
-        {"players", "3 players", &SettingsManager::players, 3},
-        {"players", "+1", &SettingsManager::players, 1},
+        {"players", "+3", &SettingsManager::players, 3},
+        {"volume", "0", &SettingsManager::volume, 0},
+        {"volume", "100", &SettingsManager::volume, 100},
+        {"volume", "007", &SettingsManager::volume, 7},
     };
     for (const auto& number : cases) {
-        EXPECT_TRUE(LoadWith({{number.key, number.value}})) << number.key << " = " << number.value;
-        EXPECT_EQ(settings->*number.member, number.expected) << number.key << " = " << number.value;
+        SCOPED_TRACE(std::string(number.key) + " = " + number.value);
+        EXPECT_TRUE(LoadWith({{number.key, number.value}}));
+        EXPECT_EQ(settings->*number.member, number.expected);
+        EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(SettingsManagerTest, AFrameRateThatIsNoWholeNumberFromZeroToAThousandIsRefusedWithAWarning) {
+    const std::vector<std::string> refused = {"1001", "-1", "30fps", "1e3", "2.5", "letters", "", "+", "4294967296",
+                                              std::string(60000, '9')};
+    for (const std::string& value : refused) {
+        SCOPED_TRACE(value.substr(0, 20));
+        ASSERT_TRUE(LoadWith({{"fps", "75"}}));
+        EXPECT_TRUE(LoadWith({{"fps", value}})) << "the game still starts";
+        EXPECT_EQ(settings->fps, 75u) << "the value before stays";
+        EXPECT_EQ(Warnings(), std::vector<std::string>{"The setting fps = \"" + value +
+                                                       "\" is refused: the frame-rate limit is a whole number from 0 "
+                                                       "(none) to 1000; 75 is used"});
+    }
+}
+
+struct ClampedCase {
+    std::string value;
+    unsigned int used;
+};
+
+TEST_F(SettingsManagerTest, AVolumeOutsideZeroToAHundredIsClampedAndOneThatIsNoNumberRefusedEachWithAWarning) {
+    const std::vector<ClampedCase> clamped = {
+        {"-3", 0}, {"-1", 0}, {"101", 100}, {"500", 100}, {"4294967293", 100}, {"-99999999999999999999999", 0}};
+    for (const auto& volume : clamped) {
+        SCOPED_TRACE(volume.value);
+        EXPECT_TRUE(LoadWith({{"volume", volume.value}}));
+        EXPECT_EQ(settings->volume, volume.used);
+        EXPECT_EQ(Warnings(), std::vector<std::string>{"The setting volume = \"" + volume.value +
+                                                       "\" is out of range: the music's volume goes from 0 to 100; " +
+                                                       std::to_string(volume.used) + " is used"});
+    }
+    for (const std::string value : {"loud", "4.5", "50%", ""}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(LoadWith({{"volume", "40"}}));
+        EXPECT_TRUE(LoadWith({{"volume", value}}));
+        EXPECT_EQ(settings->volume, 40u);
+        EXPECT_EQ(Warnings(), std::vector<std::string>{"The setting volume = \"" + value +
+                                                       "\" is refused: the music's volume is a whole number from 0 "
+                                                       "to 100; 40 is used"});
+    }
+}
+
+struct FlagCase {
+    const char* key;
+    bool SettingsManager::*member;
+};
+
+TEST_F(SettingsManagerTest, AFlagThatIsNeitherTrueNorFalseIsFalseWithAWarningNamingIt) {
+    const std::vector<FlagCase> flags = {{"fullscreen", &SettingsManager::fullscreen},
+                                         {"scale", &SettingsManager::scale},
+                                         {"outlines", &SettingsManager::outlines}};
+    for (const auto& flag : flags) {
+        SCOPED_TRACE(flag.key);
+        ASSERT_TRUE(LoadWith({{flag.key, "TRUE"}}));
+        EXPECT_TRUE(settings->*flag.member);
+        EXPECT_EQ(Warnings(), std::vector<std::string>{});
+        ASSERT_TRUE(LoadWith({{flag.key, "FALSE"}}));
+        EXPECT_FALSE(settings->*flag.member);
+        EXPECT_EQ(Warnings(), std::vector<std::string>{});
+        for (const char* value : {"yes", "true", "TRUE ", "1", ""}) {
+            ASSERT_TRUE(LoadWith({{flag.key, "TRUE"}}));
+            ASSERT_TRUE(LoadWith({{flag.key, value}})) << value;
+            EXPECT_FALSE(settings->*flag.member) << value;
+            EXPECT_EQ(Warnings(), std::vector<std::string>{"The setting " + std::string(flag.key) + " = \"" + value +
+                                                           "\" is neither TRUE nor FALSE; FALSE is used"});
+        }
     }
 }
 
@@ -206,6 +293,9 @@ TEST_F(SettingsManagerTest, WindowSidesAndPlayerCountsThatCannotBePlayedAreRefus
     const std::vector<RefusedCase> cases = {
         {"width", "0", kWidth},
         {"width", "wide", kWidth},
+        {"width", "1e3", kWidth},
+        {"width", "1280px", kWidth},
+        {"width", "1280.0", kWidth},
         {"width", "-5", kWidth},
         {"width", "16385", kWidth},
         {"width", "65536", kWidth},
@@ -213,7 +303,10 @@ TEST_F(SettingsManagerTest, WindowSidesAndPlayerCountsThatCannotBePlayedAreRefus
         {"height", "", kHeight},
         {"height", "-1", kHeight},
         {"height", "-1080", kHeight},
+        {"height", "16385", kHeight},
         {"players", "0", kPlayers},
+        {"players", "2.5", kPlayers},
+        {"players", "3 players", kPlayers},
         {"players", "none", kPlayers},
         {"players", "two", kPlayers},
         {"players", "-1", kPlayers},
@@ -295,26 +388,6 @@ TEST_F(SettingsManagerTest, WithoutVolumeAndOutlinesTheMusicIsAlmostSilentAndOut
     ASSERT_TRUE(LoadWith({}));
     EXPECT_EQ(settings->volume, 1u);
     EXPECT_TRUE(settings->outlines);
-}
-
-struct VolumeAndOutlinesCase {
-    const char* volume;
-    const char* outlines;
-    unsigned int volumeRead;
-    bool outlinesRead;
-};
-
-TEST_F(SettingsManagerTest, VolumeIsANumberAndOnlyTrueInCapitalsDrawsOutlines) {
-    const std::vector<VolumeAndOutlinesCase> cases = {
-        {"40", "FALSE", 40, false}, {"100", "TRUE", 100, true}, {"0", "true", 0, false},
-        {"loud", "True", 0, false}, {"250", "TRUE ", 250, false}, {"7", "TRUE", 7, true},
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(std::string("volume \"") + entry.volume + "\", outlines \"" + entry.outlines + "\"");
-        ASSERT_TRUE(LoadWith({{"volume", entry.volume}, {"outlines", entry.outlines}}));
-        EXPECT_EQ(settings->volume, entry.volumeRead);
-        EXPECT_EQ(settings->outlines, entry.outlinesRead);
-    }
 }
 
 TEST_F(SettingsManagerTest, AbsentKeysKeepWhatAnEarlierLoadSet) {
@@ -419,14 +492,119 @@ TEST_F(SettingsManagerTest, AMissingFileIsReportedOnStandardErrorAndInTheLog) {
     const std::string errors = testing::internal::GetCapturedStderr();
 
     EXPECT_FALSE(loaded);
-    EXPECT_EQ(errors, "Error: Unable to open settings file \"../config/settings.txt\" for reading!\n");
-    EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[ERROR][SettingsManager]Couldn't load settings file!");
+    const std::string absolute = (tree.root() / "config" / "settings.txt").string();
+    EXPECT_EQ(errors, "Error: Unable to open settings file \"" + absolute + "\" for reading!\n");
+    const auto log = LinesOf(tree.ReadLog());
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], std::string(kStamp) + "[ERROR][SettingsFile]Couldn't read the settings file " +
+                                       absolute + ": No such file or directory");
+    EXPECT_EQ(log.back(), std::string(kStamp) + "[ERROR][SettingsManager]Couldn't load settings file!");
     EXPECT_EQ(settings->fps, 60u);
     EXPECT_EQ(settings->width, 720u);
     EXPECT_EQ(settings->height, 480u);
     EXPECT_FALSE(settings->fullscreen);
     EXPECT_EQ(settings->players, 1u);
     EXPECT_TRUE(settings->keybinds.empty());
+}
+
+TEST_F(SettingsManagerTest, TheShippedSettingsAndEveryKeyTheGameReadsLoadWithoutAWarning) {
+    tree.CopyShippedSettings();
+    logMark = tree.ReadLog().size();
+    ASSERT_TRUE(settings->Load());
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+
+    EXPECT_TRUE(LoadWith({{"scale", "TRUE"}, {"volume", "40"}, {"outlines", "FALSE"}, {"pause", "F1"}}));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+}
+
+TEST_F(SettingsManagerTest, AnUnknownKeyIsNamedWithItsLineAndIgnored) {
+    std::string text = SettingsText({{"player1.up", std::nullopt}});
+    text += "plyer1.up = W\nvolume = 40\n\n  fsp = 30\n";
+    tree.WriteFile(kSettingsFile, text);
+    const int lines = static_cast<int>(LinesOf(text).size());
+
+    EXPECT_FALSE(settings->Load());
+
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                              "Unknown setting \"plyer1.up\" on line " + std::to_string(lines - 3) + " is ignored",
+                              "Unknown setting \"fsp\" on line " + std::to_string(lines) + " is ignored"}));
+    EXPECT_EQ(LastLogLine(), std::string(kStamp) + "[ERROR][SettingsManager]Missing key binding player1.up");
+
+    text = SettingsText({}) + "plyer1.up = W\n";
+    tree.WriteFile(kSettingsFile, text);
+    logMark = tree.ReadLog().size();
+    EXPECT_TRUE(settings->Load()) << "an unknown key alone does not stop the game";
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"Unknown setting \"plyer1.up\" on line " +
+                                                   std::to_string(LinesOf(text).size()) + " is ignored"});
+}
+
+TEST_F(SettingsManagerTest, TwoActionsOnOneKeyAreTakenWithAWarningNamingBoth) {
+    ASSERT_TRUE(LoadWith({}));
+    EXPECT_TRUE(settings->KeyClashes().empty()) << "the shipped keys are all different";
+
+    // Player 4 too, so a check that stops at player 3 shows.
+    EXPECT_TRUE(LoadWith({{"player3.up", "W"}, {"player4.dash", "RShift"}}));
+
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::string>{
+                  "Key bindings player1.up and player3.up are both W; the key works for both",
+                  "Key bindings player2.dash and player4.dash are both RShift; the key works for both"}));
+    EXPECT_EQ(settings->GetKeybind("player1", "up"), sf::Keyboard::W);
+    EXPECT_EQ(settings->GetKeybind("player3", "up"), sf::Keyboard::W);
+    const auto clashes = settings->KeyClashes();
+    ASSERT_EQ(clashes.size(), 2u);
+    EXPECT_EQ(clashes[0].first.player, 0);
+    EXPECT_EQ(clashes[0].first.action, "up");
+    EXPECT_EQ(clashes[0].second.player, 2);
+    EXPECT_EQ(clashes[0].second.action, "up");
+    EXPECT_EQ(clashes[0].key, sf::Keyboard::W);
+    EXPECT_EQ(clashes[1].first.player, 1);
+    EXPECT_EQ(clashes[1].second.player, 3);
+    EXPECT_EQ(clashes[1].second.action, "dash");
+
+    settings->SetKeybind("player3", "up", sf::Keyboard::F5);
+    settings->SetKeybind("player4", "dash", sf::Keyboard::F6);
+    EXPECT_TRUE(settings->KeyClashes().empty()) << "rebinding one of each pair parts them";
+}
+
+TEST_F(SettingsManagerTest, ThreeActionsOnOneKeyAreThreePairs) {
+    EXPECT_TRUE(LoadWith({{"player1.left", "W"}, {"player2.left", "W"}}));
+    EXPECT_EQ(settings->KeyClashes().size(), 3u);
+}
+
+TEST_F(SettingsManagerTest, LoadingRemovesWhatInterruptedSavesLeftBesideTheFile) {
+    tree.WriteFile("config/settings.txt.saving-x1Y2z3", "half a save");
+    tree.WriteFile("config/settings.txt.saving-q9W8e7", "another");
+
+    ASSERT_TRUE(LoadWith({}));
+
+    EXPECT_FALSE(std::filesystem::exists(tree.root() / "config" / "settings.txt.saving-x1Y2z3"));
+    EXPECT_FALSE(std::filesystem::exists(tree.root() / "config" / "settings.txt.saving-q9W8e7"));
+    EXPECT_NE(tree.ReadLog().find("[INFO][SettingsManager]Removed 2 temporary files that interrupted saves left "
+                                  "beside the settings"),
+              std::string::npos);
+}
+
+TEST_F(SettingsManagerTest, SavingTheChangesWritesOnlyWhenThereAreSomeAndKeepsThemMarkedWhenItFails) {
+    ASSERT_TRUE(LoadWith({}));
+    const std::string before = ReadWholeFile(tree.root() / kSettingsFile);
+    settings->file.steps.createTemporary = [](char*) {
+        errno = EACCES;
+        return -1;
+    };
+    EXPECT_TRUE(settings->SaveChanges()) << "nothing to save";
+
+    settings->SetVolume(30);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings->SaveChanges());
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(settings->file.modified) << "kept for another try";
+    EXPECT_EQ(ReadWholeFile(tree.root() / kSettingsFile), before);
+
+    settings->file.steps = SettingsFile::kSystemSteps;
+    EXPECT_TRUE(settings->SaveChanges());
+    EXPECT_FALSE(settings->file.modified);
+    EXPECT_EQ(LastLine(ReadWholeFile(tree.root() / kSettingsFile)), "volume = 30");
 }
 
 }  // namespace

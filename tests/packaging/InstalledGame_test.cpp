@@ -138,3 +138,24 @@ TEST(InstalledGame, StartsAnywhereForAUserWithAnEmptyHomeMakingTheirSettingsAndL
 
     EXPECT_EQ(user.install.Contents(), installed) << "the game wrote into its install";
 }
+
+TEST(InstalledGame, RefusesToStartWithoutAFolderForTheUsersFilesOrWithANamedSettingsFileThatIsMissing) {
+    User user;
+    ASSERT_TRUE(user.install.Installed()) << user.install.Report();
+    const auto installed = user.install.Contents();
+
+    ChildProcess homeless({user.install.Program().string()},
+                          {{user.session.environment(), "HOME=", "XDG_CONFIG_HOME=", "XDG_STATE_HOME="}, "/dev/null",
+                           (user.elsewhere / "stderr.txt").string()});
+    EXPECT_EQ(homeless.WaitForExit(kTimeout), 1);
+    EXPECT_EQ(user.Errors(), "Tandrel could not start: no folder for the settings and the log: HOME is not set "
+                             "(nor XDG_CONFIG_HOME and XDG_STATE_HOME)\n");
+
+    // A file the player names is theirs to make: a slip of the keyboard gives no new settings file.
+    auto game = user.Start({"--settings", "missing.txt"});
+    EXPECT_EQ(game->WaitForExit(kTimeout), 1);
+    EXPECT_NE(user.Errors().find("missing.txt"), std::string::npos) << user.Errors();
+    EXPECT_FALSE(fs::exists(user.elsewhere / "missing.txt"));
+    EXPECT_FALSE(fs::exists(user.Settings()));
+    EXPECT_EQ(user.install.Contents(), installed);
+}

@@ -663,15 +663,36 @@ struct BadInput {
     bool refused = true;
     // Lines standard error holds before the refusal.
     std::vector<std::string> errors;
+    // A line the log holds besides (its start, after the time stamp).
+    std::string alsoLogged = "";
 };
+
+// "{root}" in `text` becomes the tree's absolute path, as the game names it.
+std::string InTree(std::string text, const TempGameTree& tree) {
+    const std::string kRoot = "{root}";
+    for (auto at = text.find(kRoot); at != std::string::npos; at = text.find(kRoot)) {
+        text.replace(at, kRoot.size(), fs::canonical(tree.root()).string());
+    }
+    return text;
+}
 
 std::vector<BadInput> BadInputs() {
     const auto remove = [](const std::string& file) {
         return [file](const TempGameTree& tree) { fs::remove(tree.root() / "assets" / file); };
     };
     return {
-        {"no settings file", std::nullopt, {}, "[ERROR][SettingsManager]Couldn't load settings file!",
-         true, {"Error: Unable to open settings file \"../config/settings.txt\" for reading!"}},
+        {"no settings file", std::nullopt, {},
+         "[ERROR][SettingsFile]Couldn't read the settings file {root}/config/settings.txt: No such file or directory",
+         true, {"Error: Unable to open settings file \"{root}/config/settings.txt\" for reading!"}},
+        {"a misspelt binding", Changes{{"player1.up", std::nullopt}, {"plyer1.up", "W"}}, {},
+         "[ERROR][SettingsManager]Missing key binding player1.up", true, {},
+         "[WARNING][SettingsManager]Unknown setting \"plyer1.up\" on line "},
+        {"a width in scientific notation", Changes{{"width", "1e3"}}, {},
+         "[ERROR][SettingsManager]The setting width = \"1e3\" is refused: the window's width must be a whole number "
+         "of pixels from 1 to 16384", true, {}},
+        {"a negative volume", Changes{{"volume", "-3"}}, {},
+         "[WARNING][SettingsManager]The setting volume = \"-3\" is out of range: the music's volume goes from 0 to "
+         "100; 0 is used", false, {}},
         {"a binding naming no key", Changes{{"player2.dash", "RightShift"}}, {},
          "[ERROR][SettingsManager]Key binding player2.dash names no key: \"RightShift\"", true, {}},
         {"a zero width", Changes{{"width", "0"}}, {},
@@ -708,6 +729,7 @@ TEST(PlayedGame, BadInputEndsTheGameAtOnceWithItsReasonOrIsRiddenOutWithAWarning
             if (input.prepare) input.prepare(tree);
         });
         const fs::path settingsFile = played.tree.root() / "config" / "settings.txt";
+        const std::string logged = InTree(input.logged, played.tree);
 
         if (!input.refused) {
             std::unique_ptr<WindowPicture> picture;
@@ -720,20 +742,24 @@ TEST(PlayedGame, BadInputEndsTheGameAtOnceWithItsReasonOrIsRiddenOutWithAWarning
             EXPECT_NE(*status, 0);
             const auto errors = LinesOf(played.Errors());
             for (const auto& line : input.errors) {
-                EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end()) << line << "\n" << played.Errors();
+                EXPECT_NE(std::find(errors.begin(), errors.end(), InTree(line, played.tree)), errors.end())
+                    << line << "\n" << played.Errors();
             }
             ASSERT_FALSE(errors.empty());
-            // The reason is the logged error's message, and the log is named by its absolute path.
-            const std::string message = input.logged.substr(input.logged.find(']', input.logged.find(']') + 1) + 1);
+            // The reason is the first logged error's message, and the log is named by its absolute path.
+            const std::string message = logged.substr(logged.find(']', logged.find(']') + 1) + 1);
             EXPECT_EQ(errors.back().rfind(kCouldNotStart + message, 0), 0u) << errors.back();
             const std::string logPath = (played.tree.root() / "logs" / "Release.log").string();
             EXPECT_NE(errors.back().find("(the log is " + logPath + ")"), std::string::npos) << errors.back();
             const auto log = played.LogLines();
             ASSERT_FALSE(log.empty());
-            EXPECT_TRUE(HasLineStartingWith({log.back()}, input.logged)) << played.Log();
+            EXPECT_TRUE(HasLineStartingWith({log.back()}, "[ERROR]")) << played.Log();
             EXPECT_FALSE(HasLineEndingWith(log, kShutdown));
         }
-        EXPECT_TRUE(HasLineStartingWith(played.LogLines(), input.logged)) << played.Log();
+        EXPECT_TRUE(HasLineStartingWith(played.LogLines(), logged)) << played.Log();
+        if (!input.alsoLogged.empty()) {
+            EXPECT_TRUE(HasLineStartingWith(played.LogLines(), input.alsoLogged)) << played.Log();
+        }
         EXPECT_EQ(input.settings ? ReadWholeFile(settingsFile) : std::string(), settings);
         EXPECT_EQ(fs::exists(settingsFile), input.settings.has_value());
     }

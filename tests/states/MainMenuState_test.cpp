@@ -8,14 +8,18 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
+#include "core/SettingsManager.h"
 #include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
+#include "gui/TextButton.h"
+#include "gui/TextWrap.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
 #include "support/ProcessDisplay.h"
+#include "support/ScriptedKeyboard.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -107,6 +111,47 @@ protected:
     GameStateManager* states = GameStateManager::Instance();
     std::unique_ptr<TestGame> loop;
 };
+
+
+std::shared_ptr<TextButton> ClashNotice() {
+    for (const auto& [name, widget] : GuiManager::Instance()->gui->getWidgets()) {
+        if (name == "clash notice") {
+            return std::dynamic_pointer_cast<TextButton>(widget);
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(MainMenuTest, TwoActionsOnOneKeyShowANoticeNamingBothUntilOneIsChanged) {
+    SettingsManager* settings = SettingsManager::Instance();
+    BindShippedKeys();
+    states->SwitchState("OptionsState");
+    states->SwitchState("MainMenuState");
+    EXPECT_EQ(ClashNotice(), nullptr) << "no clash, no notice";
+
+    // Player 4, so a check that leaves out the last player shows.
+    settings->keybinds["player4"]["dash"] = sf::Keyboard::W;
+    states->SwitchState("OptionsState");
+    states->SwitchState("MainMenuState");
+    ASSERT_NE(ClashNotice(), nullptr);
+    EXPECT_EQ(ClashNotice()->getText(), WrapText("W is both player 1's up and player 4's dash: change them in Options",
+                                                 66));
+
+    settings->keybinds["player3"]["left"] = sf::Keyboard::A;
+    states->SwitchState("OptionsState");
+    states->SwitchState("MainMenuState");
+    ASSERT_NE(ClashNotice(), nullptr);
+    EXPECT_EQ(ClashNotice()->getText(),
+              WrapText("W is both player 1's up and player 4's dash, and 1 more pair shares a key: change them in "
+                       "Options",
+                       66));
+
+    settings->SetKeybind("player4", "dash", sf::Keyboard::F4);
+    settings->SetKeybind("player3", "left", sf::Keyboard::F3);
+    states->SwitchState("OptionsState");
+    states->SwitchState("MainMenuState");
+    EXPECT_EQ(ClashNotice(), nullptr) << "the clashes are gone";
+}
 
 }  // namespace
 

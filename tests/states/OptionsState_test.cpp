@@ -4,6 +4,8 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
 #include "gui/TextButton.h"
+#include "gui/TextWrap.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -25,7 +28,9 @@
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/TempGameTree.h"
 #include "support/TestGame.h"
+#include "support/TextLines.h"
 
 namespace {
 
@@ -247,6 +252,93 @@ TEST_F(OptionsStateTest, AKeyPressedWhileACellWaitsIsBoundOnceAndAHeldKeyNotAgai
     EXPECT_EQ(grid->CellText(0, 4), "Q");
     EXPECT_EQ(grid->Message(), "Press the new key for player 1 deflect (Escape cancels)");
     EXPECT_EQ(states->GetCurrentStateName(), "OptionsState");
+}
+
+
+// The options screen over a real settings file, as the game reads it at start-up.
+class OptionsSaveTest : public OptionsStateTest {
+protected:
+    void SetUp() override {
+        OptionsStateTest::SetUp();
+        settingsTree.CopyShippedSettings();
+        path = (settingsTree.root() / "config" / "settings.txt").string();
+        shipped = ReadWholeFile(path);
+        settings->file.fileName = path;
+        ASSERT_TRUE(settings->file.Read());
+    }
+    void TearDown() override {
+        // Nothing is to be saved after the test, into a tree that is gone by then.
+        settings->file.modified = false;
+    }
+
+    // The text shown about saving; empty when nothing is shown.
+    std::string Notice() const {
+        for (const auto& [name, widget] : gui()->getWidgets()) {
+            if (name == "save notice") {
+                return std::dynamic_pointer_cast<TextButton>(widget)->getText();
+            }
+        }
+        return "";
+    }
+
+    TempGameTree settingsTree;
+    std::string path;
+    std::string shipped;
+};
+
+TEST_F(OptionsSaveTest, LeavingTheScreenSavesWhatChangedAndOnlyThat) {
+    Click("volume up");
+    EXPECT_EQ(ReadWholeFile(path), shipped) << "nothing is written while the screen is open";
+
+    Click("back");
+
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    EXPECT_FALSE(settings->file.modified);
+    std::string expected = shipped;
+    expected.replace(expected.find("volume = 40"), 11, "volume = " + std::to_string(settings->volume));
+    EXPECT_EQ(ReadWholeFile(path), expected);
+}
+
+TEST_F(OptionsSaveTest, AFailedSaveKeepsTheScreenAndSaysWhyWithTheFilesPathAndLeavingAgainGoes) {
+    settings->file.steps.rename = [](const char*, const char*) {
+        errno = EROFS;
+        return -1;
+    };
+    Click("volume up");
+    EXPECT_EQ(Notice(), "") << "nothing to say before a save";
+
+    testing::internal::CaptureStderr();
+    keyboard.Hold(sf::Keyboard::Escape);
+    states->currentState->Update(1.f / 60.f);
+    testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(states->GetCurrentStateName(), "OptionsState") << "the failure is shown where it happened";
+    EXPECT_EQ(Notice(), WrapText("Couldn't save the settings to " + path +
+                                     ": Read-only file system while putting the new file in the old one's place; the "
+                                     "file is left as it was. Back again leaves; the game tries once more as it ends.",
+                                 66));
+    EXPECT_TRUE(settings->file.modified) << "kept for the try at the end";
+
+    Click("back");
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    EXPECT_EQ(ReadWholeFile(path), shipped);
+    EXPECT_TRUE(settings->file.modified);
+}
+
+TEST_F(OptionsSaveTest, AReadOnlyFileIsNamedOnTheScreenAndLeavingDoesNotWriteIt) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(Notice(), "") << "the screen was opened before the file was made read-only";
+    states->SwitchState("MainMenuState");
+    states->SwitchState("OptionsState");
+    EXPECT_EQ(Notice(), WrapText("The settings file " + path +
+                                     " is read-only: changes made here last until the game ends",
+                                 66));
+
+    Click("volume up");
+    Click("back");
+
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    EXPECT_EQ(ReadWholeFile(path), shipped);
 }
 
 }  // namespace
