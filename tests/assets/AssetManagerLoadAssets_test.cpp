@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
+#include "support/WaitUntil.h"
 #include "world/World.h"
 
 namespace {
@@ -227,6 +230,56 @@ TEST_F(LoadAssetsTest, EachMissingFixedFileGivesOneWarningNamingItAndLoadingGoes
     EXPECT_EQ(menuSprite->getScale(), sf::Vector2f(1.f, 1.f)) << "nothing to stretch";
     EXPECT_EQ(Named("Gameover")->GetComponent<SpriteComponent>()->sprite->getScale(), sf::Vector2f(2.f, 2.f));
     EXPECT_EQ(objects->players.size(), 1u) << "the level was built";
+}
+
+// A FIFO in a fixed file's place would block start-up in open() for good.
+TEST_F(LoadAssetsTest, AFixedFileThatIsNotARegularFileIsOneWarningSayingSoAndLoadingGoesOn) {
+    const std::vector<std::string> files = {"Projectile/projectile.png", "Screens/Mainscreen.png",
+                                            "Buttons/QuitButtonHover.png", "Audio/zarq02.wav", "Audio/hit.wav"};
+    for (const std::string& file : files) {
+        const auto path = tree.root() / "assets" / file;
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << file;
+    }
+    const auto font = tree.root() / "font-fifo.ttf";
+    ASSERT_EQ(mkfifo(font.c_str(), 0644), 0);
+    assets->fontPath = font.string();
+
+    ASSERT_TRUE(LoadAll());
+
+    const std::string notRegular = ": not a regular file";
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                              kWarning + "Couldn't load ../assets/Projectile/projectile.png" + notRegular +
+                                  "; bullets are drawn as plain discs",
+                              kWarning + "Couldn't load ../assets/Screens/Mainscreen.png" + notRegular +
+                                  "; going on without it",
+                              kWarning + "Couldn't load ../assets/Buttons/QuitButtonHover.png" + notRegular +
+                                  "; going on without it",
+                              kWarning + "Couldn't load ../assets/Audio/zarq02.wav" + notRegular +
+                                  "; going on without it",
+                              kWarning + "Couldn't load ../assets/Audio/hit.wav" + notRegular + "; going on without it",
+                              kWarning + "Couldn't load font at: " + font.string() + notRegular +
+                                  "; the game shows no text",
+                          }));
+    EXPECT_EQ(assets->music.size(), 5u) << "the empty track keeps its place in the playlist";
+    EXPECT_EQ(assets->music.at("Track02")->getDuration(), sf::Time::Zero);
+    EXPECT_GT(assets->music.at("Track01")->getDuration(), sf::Time::Zero);
+    EXPECT_EQ(objects->players.size(), 1u) << "the level was built";
+}
+
+// Music streams from its file and a font reads its glyphs as they are drawn:
+// both keep their file open for as long as they are used.
+TEST_F(LoadAssetsTest, MusicAndTheFontStillReadTheirFilesAfterLoading) {
+    assets->fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    ASSERT_TRUE(assets->LoadAssets());
+
+    ASSERT_TRUE(assets->font);
+    EXPECT_GT(assets->font->getGlyph('W', 40, false).bounds.width, 0.f);
+    const auto track = assets->music.at("Track00");
+    track->play();
+    EXPECT_TRUE(WaitUntil([&] { return track->getPlayingOffset() > sf::Time::Zero; }, std::chrono::seconds(20)));
+    track->stop();
 }
 
 TEST_F(LoadAssetsTest, WithNoSoundDeviceNoTrackOrSoundIsMadeAndTheJukeboxHasNothingToPlay) {

@@ -437,6 +437,56 @@ TEST_F(LoadMapTest, ASpawnerTakesItsFacingAndAngleFromItsPropertiesOrNone) {
     EXPECT_EQ(controllers[1]->fullAngle, 90.f);
 }
 
+TEST_F(LoadMapTest, AFullangleAtEitherEndOfItsRangeIsTaken) {
+    const auto spawner = [](const char* angle) {
+        return Object("type=\"Spawner\" x=\"0\" y=\"0\"", Property("FacingX", "1") + Property("Fullangle", angle));
+    };
+    WriteMap(Map(Group(spawner("0") + spawner("360") + spawner(" 45 "))));
+
+    ASSERT_TRUE(LoadMap());
+
+    const auto controllers = ComponentsOf<SpawnerController>(ObjectsNamed("Spawner"));
+    ASSERT_EQ(controllers.size(), 3u);
+    EXPECT_EQ(controllers[0]->fullAngle, 0.f);
+    EXPECT_EQ(controllers[1]->fullAngle, 360.f);
+    EXPECT_EQ(controllers[2]->fullAngle, 45.f) << "blanks around a number are not part of it";
+}
+
+struct TransparentCase {
+    const char* trans;
+    sf::Color cleared;
+    // The same colour with red and blue swapped: it stays.
+    sf::Color kept;
+};
+
+// Tiled writes the colour as RRGGBB; read the other way round, the wrong pixels would vanish.
+TEST_F(LoadMapTest, ATilesetsTransparentColourClearsThatColourAndNoOther) {
+    const std::vector<TransparentCase> cases = {
+        {"112233", sf::Color(0x11, 0x22, 0x33), sf::Color(0x33, 0x22, 0x11)},
+        {"#112233", sf::Color(0x11, 0x22, 0x33), sf::Color(0x33, 0x22, 0x11)},
+        {"AAbbCC", sf::Color(0xAA, 0xBB, 0xCC), sf::Color(0xCC, 0xBB, 0xAA)},
+        {"0000fe", sf::Color(0x00, 0x00, 0xFE), sf::Color(0x00, 0x00, 0xFF)},
+    };
+    for (const TransparentCase& colour : cases) {
+        SCOPED_TRACE(colour.trans);
+        const auto path = tree.root() / "assets/Maps/keyed.png";
+        sf::Image image;
+        image.create(32, 16, colour.kept);
+        image.setPixel(0, 0, colour.cleared);
+        ASSERT_TRUE(image.saveToFile(path.string()));
+        WriteMap(Map(Replaced(Tileset("keyed", "keyed.png"), "<image ",
+                              std::string("<image trans=\"") + colour.trans + "\" ") +
+                     Group(Player("0"))));
+
+        ASSERT_TRUE(LoadMap());
+
+        const sf::Image loaded = assets->textures.at("keyed")->copyToImage();
+        EXPECT_EQ(loaded.getPixel(0, 0).a, 0);
+        EXPECT_EQ(loaded.getPixel(1, 0), colour.kept);
+        EXPECT_EQ(loaded.getPixel(31, 15), colour.kept);
+    }
+}
+
 TEST_F(LoadMapTest, AnInvisibleObjectGroupStillProducesItsObjects) {
     WriteMap(Map(Group(Object("type=\"Blocker\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"") + Player("0"),
                        " visible=\"0\"")));
@@ -957,6 +1007,15 @@ std::vector<BadMapCase> HostileMaps() {
         {"TwoPlayersWithOneIdInTwoGroups", Map(Group(Player("3")) + Group(Player("3", hero, "x=\"1\" y=\"2\""))),
          "The player object \"Hero\" at (1, 2) has PlayerID 3, as has the player object \"Hero\" at (10, 20); "
          "each player needs an ID of its own"},
+        {"TransparentColourOfFiveDigits",
+         Map(Replaced(GroundTileset(), "<image ", "<image trans=\"12345\" ") + Layer("Background")),
+         "Tileset \"ground\" has a transparent colour that is not six hex digits: 12345"},
+        {"TransparentColourOfSevenDigits",
+         Map(Replaced(GroundTileset(), "<image ", "<image trans=\"1234567\" ") + Layer("Background")),
+         "Tileset \"ground\" has a transparent colour that is not six hex digits: 1234567"},
+        {"TransparentColourWithALetterPastF",
+         Map(Replaced(GroundTileset(), "<image ", "<image trans=\"#12345g\" ") + Layer("Background")),
+         "Tileset \"ground\" has a transparent colour that is not six hex digits: #12345g"},
         {"TwoTilesetsWithOneName",
          Map(Tileset("ground", "ground.png") + Tileset("ground", "ground.png", 5) + Layer("Background", "1,5")),
          "The map has two tilesets named \"ground\"; give each its own name"},

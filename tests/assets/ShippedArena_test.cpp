@@ -300,7 +300,7 @@ TEST_F(ShippedArena, PlayerPicturesAreRoundAndEachOfItsOwnColour) {
 TEST_F(ShippedArena, TileLayersLookAsTiledRendersThem) {
     const std::optional<fs::path> rasterizer = FindProgram("tmxrasterizer");
     if (!rasterizer) {
-        GTEST_SKIP() << "tmxrasterizer (from Tiled) is not installed, so there is no reference picture";
+        return MissingTiled("tmxrasterizer (from Tiled), which draws the reference picture,");
     }
     sf::Image expected;
     std::string why;

@@ -348,6 +348,11 @@ TEST(TileMapReader, EveryTileEncodingTiledWritesDecodesToTheSameCells) {
          "layer 'L' 3x2: 1 2 3 4 5 0\n"},
         {"the largest tile number with every flip", LayerOf("4294967295", 1, 1),
          "layer 'L' 1x1: 536870911 flips: 7\n"},
+        {"each flip bit alone", LayerOf("2147483649,1073741825,536870913", 3, 1),
+         "layer 'L' 3x1: 1 1 1 flips: 4 2 1\n"},
+        {"each flip bit alone in base64, whose numbers are little-endian",
+         EncodedLayerOf("base64", "", "AQAAgAEAAEABAAAgAgAAAAAAAAAAAAAA"),
+         "layer 'L' 3x2: 1 1 1 2 0 0 flips: 4 2 1 0 0 0\n"},
     };
     for (const ReadCase& readCase : cases) {
         SCOPED_TRACE(readCase.behaviour);
@@ -451,6 +456,8 @@ TEST(TileMapReader, RefusesMapsBeyondWhatAnArenaCanUse) {
     const std::vector<RefusalCase> cases = {
         {"elements nested fifty thousand deep", MapOf(Nested("group", 50000)),
          "elements are nested more than 64 deep, far deeper than any map"},
+        {"elements nested one level past the limit", MapOf(Nested("group", 64)),
+         "elements are nested more than 64 deep, far deeper than any map"},
         {"nesting hidden after a comment and a quoted '>'",
          "<!-- <a> -->" + MapOf("<x note=\"/>\">" + Nested("group", 64) + "</x>"),
          "elements are nested more than 64 deep, far deeper than any map"},
@@ -496,6 +503,7 @@ TEST(TileMapReader, RefusesMapsBeyondWhatAnArenaCanUse) {
 TEST(TileMapReader, ReadsWhatTiledAddsForDrawingItsMapsFaithfully) {
     const std::vector<ReadCase> cases = {
         {"a map as deep as the nesting limit", MapOf(Nested("group", 63)), kMapHeader},
+        {"objects up to the limit", Objects(65536), ""},
         {"a DOCTYPE without an internal subset",
          TiledMapWith("<map ", "<!DOCTYPE map SYSTEM \"map.dtd\">\n<map "), kTiledMapRecord},
         {"a layer at the cell limit", MapOf(SizedLayer("A", 1024, 512)), ""},

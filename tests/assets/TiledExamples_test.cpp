@@ -161,7 +161,7 @@ protected:
                                  sf::Vector2u size) {
         const auto rasterizer = FindProgram("tmxrasterizer");
         if (!rasterizer) {
-            GTEST_SKIP() << "tmxrasterizer (from Tiled) is not installed, so there is no reference picture";
+            return MissingTiled("tmxrasterizer (from Tiled), which draws the reference picture,");
         }
         sf::Image expected;
         std::string why;
@@ -182,7 +182,7 @@ protected:
 
 TEST_F(TiledExamples, TheDesertWithItsZlibLayerAndSpacedTilesetFileLooksAsTiledDrawsIt) {
     if (!HaveTiledExamples()) {
-        GTEST_SKIP() << "Tiled's example maps (Debian's tiled package) are not installed";
+        return MissingTiled("Tiled's example maps (Debian's tiled package)");
     }
     CopyExampleMap("desert.tmx", {{"Ground", "Background"}});
     CopyExample("desert.tsx");
@@ -192,7 +192,7 @@ TEST_F(TiledExamples, TheDesertWithItsZlibLayerAndSpacedTilesetFileLooksAsTiledD
 
 TEST_F(TiledExamples, TheSewersWithAHalfTransparentLayerAndAColourKeyLookAsTiledDrawsThem) {
     if (!HaveTiledExamples()) {
-        GTEST_SKIP() << "Tiled's example maps (Debian's tiled package) are not installed";
+        return MissingTiled("Tiled's example maps (Debian's tiled package)");
     }
     CopyExampleMap("sewers.tmx", {{"Bottom", "Background"}, {"Top", "Foreground"}});
     CopyExample("sewer_tileset.png");

@@ -33,8 +33,8 @@ const char* const kNoDeviceWarning =
 const char* const kHeldD = "[INFO][PlayerController]Player 1 held key D";
 // Frames of play, with volleys fired, over which nothing may be repeated.
 const long kFramesOfPlay = 240;
-// Standard error may hold a line or two of the display's and OpenAL's own.
-const std::size_t kFewLines = 400;
+// Standard error may hold a few lines of the display's and the graphics driver's own.
+const std::size_t kFewLines = 4096;
 
 std::string Settings() {
     return ShippedSettingsWith({{"fullscreen", "TRUE"}, {"width", "1920"}, {"height", "1080"}});

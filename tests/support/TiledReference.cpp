@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "support/ChildProcess.h"
 #include "support/TextLines.h"
 
@@ -24,6 +26,17 @@ bool Close(sf::Color a, sf::Color b, int tolerance) {
 }
 
 }  // namespace
+
+const char* const kWithoutTiled = "TANDREL_WITHOUT_TILED";
+
+void MissingTiled(const std::string& missing) {
+    const char* allowed = std::getenv(kWithoutTiled);
+    if (allowed && *allowed) {
+        GTEST_SKIP() << missing << " is not installed (skipped, as " << kWithoutTiled << " is set)";
+    }
+    ADD_FAILURE() << missing << " is not installed, and the test needs it: run scripts/install-deps.sh, or set "
+                  << kWithoutTiled << "=1 to skip the tests that compare with Tiled";
+}
 
 std::optional<fs::path> FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");

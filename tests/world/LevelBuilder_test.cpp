@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/TileMapReader.h"
 #include "support/Canvas.h"
 #include "support/ProcessDisplay.h"
 
@@ -245,6 +246,44 @@ TEST(LevelBuilder, AFlippedTileIsDrawnTurnedAsTiledTurnsIt) {
         }
     }
     ExpectPixels(canvas, probes);
+}
+
+// From the numbers Tiled writes to the picture: each flip bit of a gid (bit
+// 31 horizontal, 30 vertical, 29 diagonal) turns the tile its own way.
+TEST(LevelBuilder, EachFlipBitOfATileNumberTurnsTheTileAsTiledDoes) {
+    UsePrivateDisplay();
+    const std::string text =
+        "<map width=\"4\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">\n"
+        " <layer name=\"Ground\" width=\"4\" height=\"1\"><data encoding=\"csv\">"
+        "1,2147483649,1073741825,536870913</data></layer>\n</map>\n";
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    std::string error;
+    auto map = ParseTileMap(buffer.data(), error);
+    ASSERT_NE(map, nullptr) << error;
+    Tileset tileset;
+    tileset.firstGid = 1;
+    tileset.name = "quarters";
+    map->tilesets.push_back(tileset);
+    TextureRegistry textures{{"quarters", QuarteredTile()}};
+    std::vector<std::shared_ptr<sf::Sprite>> sprites;
+    ASSERT_TRUE(BuildTileSprites(map->layers.front(), *map, textures, sprites, error)) << error;
+
+    Canvas canvas(kTile * 4, kTile, sf::Color::Black);
+    for (const auto& sprite : sprites) {
+        canvas.target().draw(*sprite);
+    }
+    const sf::Color red = sf::Color::Red, green = sf::Color::Green, blue = sf::Color::Blue, white = sf::Color::White;
+    // The top-left and top-right quarters of each cell.
+    const unsigned int q = kQuarter / 2;
+    ExpectPixels(canvas, {{"unturned", q, q, red},
+                          {"unturned", kQuarter + q, q, green},
+                          {"horizontal bit", kTile + q, q, green},
+                          {"horizontal bit", kTile + kQuarter + q, q, red},
+                          {"vertical bit", 2 * kTile + q, q, blue},
+                          {"vertical bit", 2 * kTile + kQuarter + q, q, white},
+                          {"diagonal bit", 3 * kTile + q, q, red},
+                          {"diagonal bit", 3 * kTile + kQuarter + q, q, blue}});
 }
 
 TEST(LevelBuilder, ALayerIsDrawnAsStronglyAsItsOpacity) {
