@@ -1,6 +1,7 @@
 // Paints the menu pictures and the menu buttons: the title screen and the
-// game-over screen over a dimmed view of the arena, each with every player's
-// keys in the bottom-left corner, and the twelve button images.
+// game-over screen over a dimmed view of the arena, each with the dark box in
+// the bottom-left corner that the game fills with the players' keys as they
+// are bound, and the twelve button images.
 //
 // Usage: generate_screens [assets directory, default "assets"]
 // Reads its lettering from the DejaVu fonts (Debian's fonts-dejavu-core).
@@ -194,7 +195,7 @@ sf::Image PaintMainScreen(const Fonts& fonts) {
     PaintRule(picture, 378, 330, 260, kRingColour);
     PaintCaption(picture, fonts.plain, "dodge the turrets \u2022 outlast your friends", 30, 354,
                  {200, 232, 236});
-    PaintControls(picture, fonts.bold, fonts.plain);
+    PaintControlsBackdrop(picture);
     return picture;
 }
 
@@ -210,7 +211,7 @@ sf::Image PaintGameOverScreen(const Fonts& fonts) {
     PaintTitle(picture, fonts.bold, "Game over", 200, 60, {kEmberLight, kEmberMid, kEmberDark, {255, 60, 50}});
     PaintRule(picture, 378, 250, 260, kEmberMid);
     PaintCaption(picture, fonts.plain, "no one is left standing", 30, 354, {240, 206, 200});
-    PaintControls(picture, fonts.bold, fonts.plain);
+    PaintControlsBackdrop(picture);
     return picture;
 }
 

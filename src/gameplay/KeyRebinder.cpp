@@ -47,7 +47,7 @@ KeyRebinder::Result KeyRebinder::Press(sf::Keyboard::Key key) {
         return {Outcome::Cancelled, "Cancelled; the key stays as it was"};
     }
     if (nameByKey.count(key) == 0) {
-        return {Outcome::Reserved, "That key has no name the settings can keep; press another"};
+        return {Outcome::Reserved, std::string(kUnusableKey) + "; press another"};
     }
     if (const auto use = ReservedUse(key)) {
         return {Outcome::Reserved, KeyName(key) + " is kept for " + *use + "; press another"};

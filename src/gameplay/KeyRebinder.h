@@ -12,6 +12,8 @@
 class KeyRebinder {
 public:
     enum class Outcome { Bound, Taken, Reserved, Cancelled, NotWaiting };
+    // What a key with no name in the settings (sf::Keyboard::Unknown among them) is told.
+    static constexpr const char* kUnusableKey = "That key cannot be used";
     struct Result {
         Outcome outcome;
         // What the screen shows about it.

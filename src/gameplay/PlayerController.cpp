@@ -22,6 +22,7 @@ const char* const kPause = "pause";
 const char* const kPlayState = "PlayState";
 const char* const kMainMenuState = "MainMenuState";
 const char* const kOptionsState = "OptionsState";
+const char* const kCreditsState = "CreditsState";
 const float kDashForce = 20000.f;
 
 float Length(sf::Vector2f v) {
@@ -128,9 +129,15 @@ void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
 
 void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
     const std::string state = states->GetCurrentStateName();
-    // On the options screen Escape is the screen's: it cancels a new key or goes back.
-    if (IsKey(kCloseGame, key) && state != kOptionsState) {
-        states->Quit();
+    // Escape quits from the menu and from play. On the options screen it is
+    // the screen's (it cancels a new key or goes back), and the credits go
+    // back as the options do.
+    if (IsKey(kCloseGame, key)) {
+        if (state == kCreditsState) {
+            states->SwitchState(kMainMenuState);
+        } else if (state != kOptionsState) {
+            states->Quit();
+        }
     }
     if (state == kMainMenuState) {
         if (IsKey(kSwitchState, key)) {

@@ -1,6 +1,7 @@
 #include "gui/BindingGrid.h"
 
-#include "core/KeyNames.h"
+#include "core/Debug.h"
+#include "core/KeyLabels.h"
 #include "core/SettingsManager.h"
 
 namespace {
@@ -20,8 +21,8 @@ std::string BoundName(int player, int action) {
     if (bindings == keybinds.end() || bindings->second.count(kActions[action]) == 0) {
         return "-";
     }
-    const auto name = nameByKey.find(bindings->second.at(kActions[action]));
-    return name != nameByKey.end() ? name->second : "-";
+    // As the menu's controls panel shows it.
+    return KeyLabel(bindings->second.at(kActions[action]));
 }
 
 }  // namespace
@@ -73,7 +74,10 @@ void BindingGrid::PressKey(sf::Keyboard::Key key) {
         }
         return;
     }
-    message->setText(rebinder.Press(key).message);
+    const std::string outcome = rebinder.Press(key).message;
+    // Logged too: what the player was told is the record of what happened.
+    Debug::Log<BindingGrid>(outcome, LogLevel::Info);
+    message->setText(outcome);
     Refresh();
 }
 

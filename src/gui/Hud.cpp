@@ -10,6 +10,7 @@
 namespace {
 const sf::Color kBadgeFill(16, 16, 24, 200);
 const sf::Color kOutText(150, 150, 150);
+const sf::Color kOutMark(235, 90, 80);
 const float kOutline = 2.f;
 const float kTextInset = 10.f;
 const float kTextTop = 5.f;
@@ -43,16 +44,27 @@ sf::RectangleShape Hud::Badge(const RoundRecord::Entry& entry, const sf::FloatRe
 }
 
 std::string Hud::BadgeText(const RoundRecord::Entry& entry) {
-    return "P" + std::to_string(entry.playerId + 1) + (entry.out ? "  out  " : "  in  ") +
-           FormatSeconds(entry.seconds);
+    return "P" + std::to_string(entry.playerId + 1) + " " + FormatSeconds(entry.seconds);
+}
+
+std::string Hud::BadgeMark(const RoundRecord::Entry& entry) {
+    return entry.out ? "OUT" : "IN";
 }
 
 sf::Color Hud::TextColour(const RoundRecord::Entry& entry) {
     return entry.out ? kOutText : PlayerColour(entry.playerId);
 }
 
+sf::Color Hud::MarkColour(const RoundRecord::Entry& entry) {
+    return entry.out ? kOutMark : PlayerColour(entry.playerId);
+}
+
 sf::Vector2f Hud::TextPosition(const sf::FloatRect& area) {
     return {area.left + kTextInset, area.top + kTextTop};
+}
+
+sf::Vector2f Hud::MarkPosition(const sf::FloatRect& area) {
+    return {area.left + area.width - kTextInset, area.top + kTextTop};
 }
 
 void Hud::draw(sf::RenderTarget& target) const {
@@ -66,7 +78,9 @@ void Hud::draw(sf::RenderTarget& target) const {
     badges.Draw(target);
     for (std::size_t i = 0; i < count; ++i) {
         const RoundRecord::Entry& entry = round.entries[i];
-        DrawTextLine(target, font.get(), BadgeText(entry), kTextSize, TextColour(entry),
-                     TextPosition(BadgeArea(i, count)));
+        const sf::FloatRect area = BadgeArea(i, count);
+        DrawTextLine(target, font.get(), BadgeText(entry), kTextSize, TextColour(entry), TextPosition(area));
+        DrawTextLine(target, font.get(), BadgeMark(entry), kTextSize, MarkColour(entry), MarkPosition(area),
+                     TextAlign::Right);
     }
 }

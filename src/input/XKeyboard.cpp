@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ std::vector<KeySym> KeySymsInKeyOrder() {
     return symbols;
 }
 
+// X key codes run from 8 to 255.
+const unsigned int kFirstCode = 8;
+
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
 };
@@ -59,11 +63,17 @@ public:
         FollowMappingChanges();
         char keys[32] = {};
         XQueryKeymap(display.get(), keys);
+        const auto isDown = [&keys](unsigned int code) { return (keys[code / 8] & (1 << (code % 8))) != 0; };
         for (std::size_t key = 0; key < codes.size(); ++key) {
             const unsigned int code = codes[key];
             // Code 0: the key is not on this server's keyboard.
             if (code != 0) {
-                state.SetDown(static_cast<Key>(key), (keys[code / 8] & (1 << (code % 8))) != 0);
+                state.SetDown(static_cast<Key>(key), isDown(code));
+            }
+        }
+        for (unsigned int code = kFirstCode; code < named.size(); ++code) {
+            if (!named.test(code) && isDown(code)) {
+                state.SetDown(sf::Keyboard::Unknown, true);
             }
         }
         return state;
@@ -72,8 +82,10 @@ public:
 private:
     void LookUpCodes() {
         const std::vector<KeySym> symbols = KeySymsInKeyOrder();
+        named.reset();
         for (std::size_t key = 0; key < symbols.size() && key < codes.size(); ++key) {
             codes[key] = XKeysymToKeycode(display.get(), symbols[key]);
+            named.set(codes[key]);
         }
     }
 
@@ -97,6 +109,8 @@ private:
 
     std::unique_ptr<Display, DisplayCloser> display;
     std::array<KeyCode, sf::Keyboard::KeyCount> codes{};
+    // Which of the server's 256 key codes carry a key the game names.
+    std::bitset<256> named;
 };
 
 }  // namespace

@@ -12,7 +12,12 @@ void DrawTextLine(sf::RenderTarget& target, const sf::Font* font, const std::str
     sf::Text line(sf::String::fromUtf8(text.begin(), text.end()), *font, size);
     line.setFillColor(colour);
     const sf::FloatRect bounds = line.getLocalBounds();
-    const float left = align == TextAlign::Centre ? position.x - bounds.width * 0.5f - bounds.left : position.x;
+    float left = position.x;
+    if (align == TextAlign::Centre) {
+        left = position.x - bounds.width * 0.5f - bounds.left;
+    } else if (align == TextAlign::Right) {
+        left = position.x - bounds.width - bounds.left;
+    }
     line.setPosition(std::round(left), std::round(position.y));
     target.draw(line);
 }

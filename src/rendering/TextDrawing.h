@@ -5,10 +5,10 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <string>
 
-enum class TextAlign { Left, Centre };
+enum class TextAlign { Left, Centre, Right };
 
-// One line of text, its top at `position.y` and its left edge (or centre) at
-// `position.x`. Without a font nothing is drawn: the game runs without text.
+// One line of text, its top at `position.y` and its left edge (or centre, or
+// right edge) at `position.x`. Without a font nothing is drawn: the game runs without text.
 void DrawTextLine(sf::RenderTarget& target, const sf::Font* font, const std::string& text, unsigned int size,
                   sf::Color colour, sf::Vector2f position, TextAlign align = TextAlign::Left);
 

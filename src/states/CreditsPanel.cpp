@@ -7,9 +7,9 @@
 namespace {
 // Above the back button, whose top edge is at y 850.
 const sf::FloatRect kPanel(360.f, 60.f, 1200.f, 520.f);
-// Nearly opaque: the menu picture's title and tagline lie behind the text and
-// must not read through it.
-const sf::Color kPanelFill(10, 10, 20, 245);
+// Opaque: the menu picture's tagline and sprites lie behind the text and
+// must not show between its lines.
+const sf::Color kPanelFill(10, 10, 20);
 const sf::Color kHeadingColour(255, 210, 90);
 const sf::Color kTextColour(230, 230, 230);
 const unsigned int kHeadingSize = 30;
@@ -20,6 +20,10 @@ const float kTextSpacing = 32.f;
 }  // namespace
 
 CreditsPanel::CreditsPanel(std::shared_ptr<sf::Font> font) : font(std::move(font)) {}
+
+sf::FloatRect CreditsPanel::Area() {
+    return kPanel;
+}
 
 const std::vector<CreditsPanel::Line>& CreditsPanel::Lines() {
     static const std::vector<Line> lines = {

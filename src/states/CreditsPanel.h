@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ public:
     explicit CreditsPanel(std::shared_ptr<sf::Font> font);
 
     static const std::vector<Line>& Lines();
+    // Where the panel lies on the 1920 x 1080 field; nothing behind it shows through.
+    static sf::FloatRect Area();
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;

@@ -14,6 +14,7 @@
 #include "gui/TextWrap.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "states/ControlsPanel.h"
 #include "states/GameStateManager.h"
 #include "states/MenuButton.h"
 #include "states/RoundResults.h"
@@ -105,6 +106,7 @@ bool MainMenuState::Init() {
     }
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();
+    gui->add(std::make_shared<ControlsPanel>(AssetManager::Instance()->font), "controls");
     ShowLastRound(*gui);
     auto play = MakeButton("playTexture", kPlayTop, StartPlay);
     auto quit = MakeButton("quitTexture", kQuitTop, Quit);

@@ -185,7 +185,8 @@ void OptionsState::ShowNotice(const std::string& text) {
 
 void OptionsState::Update(float) {
     const KeyboardState keyboard = InputManager::Instance()->readKeyboard();
-    for (int code = 0; code < sf::Keyboard::KeyCount; ++code) {
+    // From Unknown, every key the game cannot name, which the grid refuses saying so.
+    for (int code = sf::Keyboard::Unknown; code < sf::Keyboard::KeyCount; ++code) {
         const auto key = static_cast<sf::Keyboard::Key>(code);
         // The grid may leave the screen (Escape); the rest of the keys wait for another visit.
         if (keyboard.IsDown(key) && !lastKeyboard.IsDown(key) && this == GameStateManager::Instance()->currentState.get()) {

@@ -6,7 +6,8 @@
 #include "rendering/TextDrawing.h"
 
 namespace {
-const sf::Color kPanelFill(10, 10, 20, 190);
+// Opaque, so the menu picture's sprites do not show between the lines.
+const sf::Color kPanelFill(10, 10, 20);
 const sf::Color kTieColour(255, 255, 255);
 const unsigned int kHeadlineSize = 48;
 const unsigned int kLineSize = 30;

@@ -66,7 +66,7 @@ TEST_F(KeyRebinderTest, AKeyInUseOrKeptForTheGameIsRefusedAndTheOldBindingKept) 
          "Space is kept for switching between menu and play; press another"},
         {"the pause key", Key::P, Outcome::Reserved, "P is kept for pausing; press another"},
         {"a key without a name", Key::Unknown, Outcome::Reserved,
-         "That key has no name the settings can keep; press another"},
+         "That key cannot be used; press another"},
     };
     rebinder.Select(kPlayerOne, "right");
     for (const auto& refused : cases) {

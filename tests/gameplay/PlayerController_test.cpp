@@ -373,6 +373,23 @@ TEST_F(PlayerControllerTest, OnTheOptionsScreenEscapeIsLeftToTheScreenAndDoesNot
     EXPECT_TRUE(loop.game.window.isOpen());
 }
 
+TEST_F(PlayerControllerTest, OnTheCreditsScreenEscapeGoesBackToTheMenuAndOnlyThereQuits) {
+    UsePrivateDisplay();
+    TestGame loop;
+    loop.OpenWindow();
+    AddPlayer(0);
+    states->SwitchState("CreditsState");
+    ASSERT_EQ(states->GetCurrentStateName(), "CreditsState");
+
+    keyboard.Tap(Key::Escape);
+
+    EXPECT_TRUE(loop.game.window.isOpen()) << "Escape on the credits quit the game";
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    // One press goes back one screen: the next Escape, in the menu, quits.
+    keyboard.Tap(Key::Escape);
+    EXPECT_FALSE(loop.game.window.isOpen());
+}
+
 TEST_F(PlayerControllerTest, PausesAndResumesPlayWithItsPauseKeyOnlyForTheFirstPlayerAndOnlyInPlay) {
     const struct {
         const char* what;

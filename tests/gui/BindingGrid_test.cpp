@@ -40,9 +40,10 @@ protected:
 
 TEST_F(BindingGridTest, ShowsEveryPlayersKeysByAction) {
     EXPECT_EQ(grid.CellText(0, 0), "W");
-    EXPECT_EQ(grid.CellText(1, kRight), "Right");
+    EXPECT_EQ(grid.CellText(1, kRight), "\u2192");
+    EXPECT_EQ(grid.CellText(1, 4), "R Ctrl");
     EXPECT_EQ(grid.CellText(2, 5), "O");
-    EXPECT_EQ(grid.CellText(3, 4), "Numpad7");
+    EXPECT_EQ(grid.CellText(3, 4), "7") << "as the menu's controls panel names it";
 }
 
 TEST_F(BindingGridTest, AClickedCellTakesTheNextFreeKey) {
@@ -68,6 +69,20 @@ TEST_F(BindingGridTest, AKeyInUseIsRefusedVisiblyAndEscapeThenCancelsWithoutLeav
 
     grid.PressKey(Key::Escape);
     EXPECT_EQ(escapes, 1);
+}
+
+TEST_F(BindingGridTest, AKeyTheGameCannotNameSaysSoAndTheCellWaitsOn) {
+    // Unknown: Caps Lock, Print, the keypad's Enter, as the keyboard reports them.
+    grid.PressKey(Key::Unknown);
+    EXPECT_EQ(grid.Message(), "Click a key to change it") << "with no cell waiting, nothing to say";
+
+    ClickCell(kPlayerOne, kRight);
+    grid.PressKey(Key::Unknown);
+
+    EXPECT_EQ(grid.Message(), "That key cannot be used; press another");
+    EXPECT_EQ(grid.CellText(kPlayerOne, kRight), "D");
+    grid.PressKey(Key::H);
+    EXPECT_EQ(grid.CellText(kPlayerOne, kRight), "H") << "the cell still waited for a usable key";
 }
 
 TEST_F(BindingGridTest, KeysPressedWithNoCellChosenChangeNothing) {

@@ -4,6 +4,8 @@
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,20 @@ std::shared_ptr<sf::Font> InstalledFont() {
         ADD_FAILURE() << "no font at " << AssetManager::Instance()->fontPath;
     }
     return font;
+}
+
+// Four players, the second and fourth out, with times of a round under way.
+RoundRecord RoundUnderWay() {
+    RoundRecord round;
+    for (int id = 0; id < 4; ++id) {
+        round.entries.push_back({std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player), id,
+                                 12.34f * static_cast<float>(id + 1), id % 2 == 1});
+    }
+    return round;
+}
+
+bool Near(sf::Color a, sf::Color b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 bool AnyPixel(const sf::Image& image, sf::FloatRect area, sf::Color colour) {
@@ -107,7 +123,7 @@ TEST(Hud, EachBadgeIsDrawnInItsPlayersColourAndAPlayerOutIsDimmed) {
     EXPECT_NE(picture.getPixel(static_cast<unsigned>(second.left), static_cast<unsigned>(second.top + 10)),
               PlayerColour(1))
         << "player 2 is out";
-    // The text "P1  in  1.0 s" is in player 1's colour; player 2's is grey.
+    // The text "P1 1.0 s" and the mark "IN" are in player 1's colour; player 2's text is grey.
     const sf::FloatRect firstInside(first.left + 4, first.top + 4, first.width - 8, first.height - 8);
     const sf::FloatRect secondInside(second.left + 4, second.top + 4, second.width - 8, second.height - 8);
     EXPECT_TRUE(AnyPixel(picture, firstInside, PlayerColour(0)));
@@ -115,20 +131,64 @@ TEST(Hud, EachBadgeIsDrawnInItsPlayersColourAndAPlayerOutIsDimmed) {
     EXPECT_EQ(picture.getPixel(960, 540), kArena) << "nothing beyond the badges";
 }
 
+TEST(Hud, EachBadgeSaysThePlayerAndItsTimeAndApartFromThemWhetherItIsInOrOut) {
+    RoundRecord round = RoundUnderWay();
+    const struct {
+        std::size_t entry;
+        const char* text;
+        const char* mark;
+    } cases[] = {
+        {0, "P1 12.3 s", "IN"},
+        {1, "P2 24.7 s", "OUT"},
+        {2, "P3 37.0 s", "IN"},
+        {3, "P4 49.4 s", "OUT"},
+    };
+    for (const auto& expected : cases) {
+        const RoundRecord::Entry& entry = round.entries[expected.entry];
+        EXPECT_EQ(Hud::BadgeText(entry), expected.text);
+        EXPECT_EQ(Hud::BadgeMark(entry), expected.mark) << expected.text;
+    }
+    round.entries[0].out = true;
+    EXPECT_EQ(Hud::BadgeMark(round.entries[0]), "OUT") << "the mark follows the player";
+    EXPECT_EQ(Hud::MarkColour(round.entries[0]), Hud::MarkColour(round.entries[1])) << "every out mark alike";
+    EXPECT_NE(Hud::MarkColour(round.entries[2]), Hud::MarkColour(round.entries[1]));
+}
+
+TEST(Hud, TheMarkSitsAtTheBadgesRightEdgeClearOfTheLongestTime) {
+    UsePrivateDisplay();
+    RoundRecord round = RoundOf(1);
+    round.entries[0].seconds = 9999.9f;
+    round.entries[0].out = true;
+    const Hud hud(round, InstalledFont());
+    Canvas canvas(1920, 1080, kArena);
+
+    hud.draw(canvas.target());
+
+    const sf::Image picture = canvas.Snapshot();
+    const sf::FloatRect badge = Hud::BadgeArea(0, 1);
+    const sf::Color markColour = Hud::MarkColour(round.entries[0]);
+    // The mark's pixels lie in the badge's right third; the grey time's in its left part.
+    float markLeft = badge.left + badge.width;
+    float textRight = badge.left;
+    for (auto y = static_cast<unsigned int>(badge.top) + 4; y < badge.top + badge.height - 4; ++y) {
+        for (auto x = static_cast<unsigned int>(badge.left) + 4; x < badge.left + badge.width - 4; ++x) {
+            const sf::Color pixel = picture.getPixel(x, y);
+            if (pixel == markColour) {
+                markLeft = std::min(markLeft, static_cast<float>(x));
+            } else if (Near(pixel, sf::Color(150, 150, 150), 10)) {
+                textRight = std::max(textRight, static_cast<float>(x));
+            }
+        }
+    }
+    EXPECT_GT(markLeft, badge.left + badge.width * 2.f / 3.f) << "the mark stands at the right";
+    EXPECT_LT(markLeft, badge.left + badge.width) << "the mark is drawn";
+    EXPECT_LT(textRight + 4.f, markLeft) << "the time runs into the mark";
+}
+
 namespace {
 
 const unsigned int kWidth = 1920;
 const unsigned int kHeight = 48;
-
-// Four players, two of them out, with times of a round under way.
-RoundRecord RoundUnderWay() {
-    RoundRecord round;
-    for (int id = 0; id < 4; ++id) {
-        round.entries.push_back({std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player), id,
-                                 12.34f * static_cast<float>(id + 1), id % 2 == 1});
-    }
-    return round;
-}
 
 }  // namespace
 
@@ -145,12 +205,14 @@ TEST(Hud, TheBadgesGoOutInTwoDrawsAndLookAsWhenDrawnOneByOne) {
         oneByOne.target().draw(Hud::Badge(round.entries[i], area));
         DrawTextLine(oneByOne.target(), font.get(), Hud::BadgeText(round.entries[i]), Hud::kTextSize,
                      Hud::TextColour(round.entries[i]), Hud::TextPosition(area));
+        DrawTextLine(oneByOne.target(), font.get(), Hud::BadgeMark(round.entries[i]), Hud::kTextSize,
+                     Hud::MarkColour(round.entries[i]), Hud::MarkPosition(area), TextAlign::Right);
     }
     Canvas batched(kWidth, kHeight, sf::Color::Black);
     const std::size_t drawsBefore = GlDrawCalls();
     hud.draw(batched.target());
 
-    EXPECT_EQ(GlDrawCalls() - drawsBefore, 2 + round.entries.size()) << "fills, edges, and one text each";
+    EXPECT_EQ(GlDrawCalls() - drawsBefore, 2 + 2 * round.entries.size()) << "fills, edges, and a text and a mark each";
     const sf::Image expected = oneByOne.Snapshot();
     const sf::Image seen = batched.Snapshot();
     int differing = 0;

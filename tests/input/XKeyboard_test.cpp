@@ -74,3 +74,33 @@ TEST(XKeyboard, AKeyTheLayoutGainsWhileTheGameRunsIsReadWhereTheLayoutPutsIt) {
     EXPECT_TRUE(seen);
     EXPECT_FALSE(XKeyboard::Read().IsDown(Key::F13));
 }
+
+TEST(XKeyboard, AKeyTheGameCannotNameReadsAsUnknownAndANamedKeyDoesNot) {
+    const XSession& session = UsePrivateDisplay();
+    const FakeKeys keys(session.display());
+    ASSERT_TRUE(keys.Open());
+    EXPECT_FALSE(XKeyboard::Read().IsDown(Key::Unknown)) << "nothing is held yet";
+
+    for (const char* symbol : {"Caps_Lock", "Print", "Num_Lock", "KP_Enter"}) {
+        SCOPED_TRACE(symbol);
+        const int code = keys.CodeOf(symbol);
+        ASSERT_NE(code, 0) << "the server's keyboard lacks it";
+        keys.Set(code, true);
+        const KeyboardState held = XKeyboard::Read();
+        keys.Set(code, false);
+
+        EXPECT_TRUE(held.IsDown(Key::Unknown));
+        EXPECT_FALSE(held.IsDown(Key::Enter)) << "the keypad's Enter is not the Enter key";
+        EXPECT_FALSE(XKeyboard::Read().IsDown(Key::Unknown)) << "let go";
+    }
+
+    for (const char* symbol : {"a", "Return", "KP_8", "Escape"}) {
+        SCOPED_TRACE(symbol);
+        const int code = keys.CodeOf(symbol);
+        ASSERT_NE(code, 0);
+        keys.Set(code, true);
+        const KeyboardState held = XKeyboard::Read();
+        keys.Set(code, false);
+        EXPECT_FALSE(held.IsDown(Key::Unknown)) << "a key the game names";
+    }
+}

@@ -36,6 +36,9 @@ const sf::Color kPlayerOne(222, 62, 62);
 // Where the round's result starts with its headline over the menu picture.
 const sf::Vector2i kResultsTopLeft(1180, 470);
 const sf::Vector2i kResultsSize(560, 80);
+// The results panel's fill and how far down its one player's line ends.
+const sf::Color kResultsFill(10, 10, 20);
+const int kResultsHeight = 150;
 // A player standing still in the open is hit well within this.
 const std::chrono::minutes kRoundTimeout(3);
 
@@ -216,6 +219,21 @@ TEST(PlayedRound, WhenTheOnlyPlayerIsHitTheMenuNamesItTheWinnerInItsColour) {
         picture);
     picture->Save("tandrel-round-result.png");
     EXPECT_TRUE(shown) << "the menu did not come back naming player 1 in red";
+    // Rows of the panel with no text on them show its fill alone, not the menu picture's sprites behind.
+    int blank = 0;
+    int seeThrough = 0;
+    for (int y = kResultsTopLeft.y + 2; y < kResultsTopLeft.y + kResultsHeight; ++y) {
+        const auto near = [&](int tolerance) {
+            return !picture->AnyOnRow(y, kResultsTopLeft.x + 2, kResultsTopLeft.x + kResultsSize.x - 3,
+                                      [&](sf::Color c) { return !Near(c, kResultsFill, tolerance); });
+        };
+        if (near(40)) {
+            ++blank;
+            seeThrough += near(0) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(blank, 20) << "no panel behind the result";
+    EXPECT_EQ(seeThrough, 0) << "the menu picture shows through the results panel";
 
     QuitCleanly(played);
 }

@@ -105,7 +105,8 @@ class RenderManagerArena : public testing::TestWithParam<ArenaCase> {};
 const unsigned int kArenaWidth = 1920;
 const unsigned int kArenaHeight = 1080;
 const int kFramesInFlight = 20;
-const std::size_t kMostDrawsPerFrame = 16;
+// The world in a few draws, and the HUD's two fills and a time and a mark for each player.
+const std::size_t kMostDrawsPerFrame = 20;
 // Players turned so that their sprites' corners fall between pixels.
 const float kPlayerTurn = 37.f;
 

@@ -115,7 +115,7 @@ TEST_F(CreditsTest, BackReturnsToAMenuWithExactlyItsButtons) {
     Click({863.f, 850.f});
 
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
-    EXPECT_EQ(GuiManager::Instance()->gui->getWidgets().size(), kMenuButtons.size());
+    EXPECT_EQ(GuiManager::Instance()->gui->getWidgets().size(), kMenuButtons.size() + 1) << "and the controls panel";
     EXPECT_EQ(ButtonPlaces(), kMenuButtons);
 }
 
@@ -212,20 +212,20 @@ TEST(CreditsPanel, EveryLineStaysOnItsPanel) {
                           << panel.width << " x " << panel.height;
 }
 
-TEST(CreditsPanel, TheMenuPicturesLetteringDoesNotReadThroughIt) {
+TEST(CreditsPanel, NothingBehindItShowsThroughBetweenItsLines) {
     UsePrivateDisplay();
-    const sf::IntRect panel = DarkArea(CreditsOver(0));
-    ASSERT_GT(panel.width, 0);
-    // Behind the panel, white and black stripes like the menu's title on its dark arena.
-    const sf::Image picture = CreditsOver(50);
+    const sf::Image overWhite = CreditsOver(0);
+    // Behind the panel, white and black stripes like the menu's tagline and sprites on its dark arena.
+    const sf::Image overStripes = CreditsOver(50);
+    const sf::FloatRect area = CreditsPanel::Area();
+    EXPECT_EQ(DarkArea(overWhite), sf::IntRect(area)) << "the panel fills its area";
 
-    // The panel's top margin, above its first line.
-    const unsigned int y = static_cast<unsigned int>(panel.top + 4);
-    sf::Uint8 darkest = 255, lightest = 0;
-    for (unsigned int x = static_cast<unsigned int>(panel.left); x < static_cast<unsigned int>(panel.left + panel.width);
-         ++x) {
-        darkest = std::min(darkest, picture.getPixel(x, y).r);
-        lightest = std::max(lightest, picture.getPixel(x, y).r);
+    int differing = 0;
+    for (auto y = static_cast<unsigned int>(area.top); y < static_cast<unsigned int>(area.top + area.height); ++y) {
+        for (auto x = static_cast<unsigned int>(area.left); x < static_cast<unsigned int>(area.left + area.width);
+             ++x) {
+            differing += overWhite.getPixel(x, y) != overStripes.getPixel(x, y) ? 1 : 0;
+        }
     }
-    EXPECT_LE(lightest - darkest, 12) << "the stripes behind show through the panel";
+    EXPECT_EQ(differing, 0) << "the stripes behind show through the panel";
 }

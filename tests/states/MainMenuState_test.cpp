@@ -16,6 +16,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "states/ControlsPanel.h"
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
 #include "support/ProcessDisplay.h"
@@ -84,12 +85,19 @@ protected:
 
     std::vector<std::shared_ptr<ImageButton>> Buttons() const {
         std::vector<std::shared_ptr<ImageButton>> buttons;
+        int panels = 0;
         for (const auto& [name, widget] : GuiManager::Instance()->gui->getWidgets()) {
+            // Besides the buttons, the menu shows only its controls panel.
+            if (std::dynamic_pointer_cast<ControlsPanel>(widget)) {
+                ++panels;
+                continue;
+            }
             EXPECT_EQ(name, "");
             auto button = std::dynamic_pointer_cast<ImageButton>(widget);
             EXPECT_NE(button, nullptr);
             buttons.push_back(button);
         }
+        EXPECT_EQ(panels, 1);
         return buttons;
     }
 

@@ -126,6 +126,31 @@ TEST(RoundResults, TheWinnersNameIsDrawnInTheWinnersColourAndEveryPlayersLineInT
     EXPECT_EQ(picture.getPixel(100, 100), kMenuPicture) << "the panel covers only its own place";
 }
 
+TEST(RoundResults, NothingBehindItShowsThroughBetweenItsLines) {
+    UsePrivateDisplay();
+    auto font = std::make_shared<sf::Font>();
+    ASSERT_TRUE(font->loadFromFile(AssetManager::Instance()->fontPath));
+    const RoundResults results(FinishedRound({40, 90, 60}), font);
+    const auto over = [&](sf::Color background) {
+        Canvas canvas(1920, 1080, background);
+        results.draw(canvas.target());
+        return canvas.Snapshot();
+    };
+    const sf::Image overBlack = over(sf::Color::Black);
+    const sf::Image overWhite = over(sf::Color::White);
+
+    // The panel's left column and the rows of its three lines, gaps included.
+    int differing = 0;
+    const auto left = static_cast<unsigned int>(RoundResults::kPanelLeft);
+    const auto top = static_cast<unsigned int>(RoundResults::kPanelTop);
+    for (unsigned int y = top; y < top + 200; ++y) {
+        for (unsigned int x = left; x < left + static_cast<unsigned int>(RoundResults::kPanelWidth); ++x) {
+            differing += overBlack.getPixel(x, y) != overWhite.getPixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "what lies behind the panel shows through it";
+}
+
 TEST_F(MenuAfterARound, TheMenuShowsTheWinnerUntilTheNextRoundStarts) {
     players[0]->active = false;
     states->currentState->Update(kFrame);

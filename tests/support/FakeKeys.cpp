@@ -31,7 +31,11 @@ void FakeKeys::Set(int code, bool down) const {
 }
 
 bool FakeKeys::HasSymbol(const std::string& name) const {
-    return XKeysymToKeycode(connection, XStringToKeysym(name.c_str())) != 0;
+    return CodeOf(name) != 0;
+}
+
+int FakeKeys::CodeOf(const std::string& name) const {
+    return XKeysymToKeycode(connection, XStringToKeysym(name.c_str()));
 }
 
 int FakeKeys::MapSpareCode(const std::string& name) const {

@@ -20,6 +20,8 @@ public:
     void Set(int code, bool down) const;
     // Whether some key code of the server gives the X symbol named (e.g. "F13").
     bool HasSymbol(const std::string& name) const;
+    // The key code giving that symbol, 0 for none.
+    int CodeOf(const std::string& name) const;
     // Gives a key code without symbols the named symbol, changing the server's
     // keyboard layout; the code, or 0 when no code is spare.
     int MapSpareCode(const std::string& name) const;

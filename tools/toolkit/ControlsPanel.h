@@ -1,11 +1,8 @@
 #pragma once
 
-// The keys of all four players as the shipped settings bind them, and the two
-// keys that work everywhere (Space, Escape), as a panel of key caps in the
-// bottom-left corner of a 1920 x 1080 picture.
-
-#include "TextPainter.h"
+// The dark box in the bottom-left corner of a 1920 x 1080 menu picture that
+// the game fills with every player's keys as they are bound when it runs.
 
 #include <SFML/Graphics/Image.hpp>
 
-void PaintControls(sf::Image& picture, const TextPainter& bold, const TextPainter& plain);
+void PaintControlsBackdrop(sf::Image& picture);
