@@ -66,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SettingsManager* settings = SettingsManager::Instance();
     SettingsFile& file = settings->file;
+    // What is fuzzed is the text; flushing to disk would only make each run slow.
+    file.steps.sync = [](int) { return 0; };
+    file.steps.syncFolder = [](const char*) { return 0; };
     const bool loaded = settings->Load();
     if (size > SettingsFile::kMaxBytes) {
         if (loaded || file.Problem().empty()) {

@@ -1,5 +1,6 @@
 // Synthesises the short sounds of play and writes them as WAV files: the hit
-// a player makes when a bullet takes it out, and the soft shot of a volley.
+// a player makes when a bullet takes it out, the soft shot of a volley, and
+// the rising ring of a deflected bullet.
 //
 // Usage, from the repository root:
 //   cmake --build <build dir> --target generate_sounds && <build dir>/tools/generate_sounds assets
@@ -34,6 +35,8 @@ struct Voice {
 const Voice kHit = {0.32f, 520.f, 90.f, 0.55f, 0.35f, 11.f};
 // Quiet and brief: volleys come often and must not tire the ear.
 const Voice kShot = {0.12f, 1500.f, 650.f, 0.18f, 0.04f, 30.f};
+// Rising where the others fall: a bullet turned back, not one arriving.
+const Voice kDeflect = {0.16f, 700.f, 1800.f, 0.4f, 0.08f, 14.f};
 
 // A fixed pseudo-random sequence in [-1, 1].
 class Noise {
@@ -70,7 +73,7 @@ std::vector<float> Synthesise(const Voice& voice) {
 
 int main(int argc, char** argv) {
     const fs::path audio = fs::path(argc > 1 ? argv[1] : "assets") / "Audio";
-    const std::pair<const char*, Voice> sounds[] = {{"hit.wav", kHit}, {"shot.wav", kShot}};
+    const std::pair<const char*, Voice> sounds[] = {{"hit.wav", kHit}, {"shot.wav", kShot}, {"deflect.wav", kDeflect}};
     for (const auto& [file, voice] : sounds) {
         if (!WriteWav(audio / file, Synthesise(voice), kSampleRate)) {
             return 1;

@@ -9,9 +9,11 @@
 #include "input/InputManager.h"
 #include "objects/Component.h"
 #include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
 #include "objects/UpdateManager.h"
 #include "physics/PhysicsManager.h"
 #include "rendering/RenderManager.h"
+#include "rendering/SpriteComponent.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
 #include "states/SettingsEffects.h"
@@ -155,14 +157,27 @@ void Game::Update(float frameSeconds) {
     if (gameStateManager->PlayPaused()) {
         return;
     }
-    physicsManager->Advance(frameSeconds);
-    UpdateObjects(frameSeconds);
+    const bool frozen = gameStateManager->PlayFrozen();
+    if (!frozen) {
+        physicsManager->Advance(frameSeconds);
+    }
+    UpdateObjects(frameSeconds, frozen);
     gameStateManager->currentState->Update(frameSeconds);
 }
 
-void Game::UpdateObjects(float frameSeconds) {
+void Game::UpdateObjects(float frameSeconds, bool frozen) {
+    // A frozen arena keeps its players, bullets and turrets still, though each
+    // is still shown where it stands (a round's reset leaves the picture to
+    // the next update); the music and the hit flashes go on.
+    const int standingStill = frozen ? ObjectTag::Player | ObjectTag::Bullet | ObjectTag::Spawner : 0;
     for (const auto& object : updateManager->gameObjects) {
         if (!object->active) {
+            continue;
+        }
+        if (object->tags & standingStill) {
+            if (const auto sprite = object->GetComponent<SpriteComponent>()) {
+                sprite->Update(frameSeconds);
+            }
             continue;
         }
         for (const auto& component : object->components) {

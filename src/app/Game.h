@@ -91,5 +91,6 @@ private:
 
     void RunFrame();
     void HandleEvents();
-    void UpdateObjects(float frameSeconds);
+    // Every active object's components; while `frozen`, not those of players, bullets and turrets.
+    void UpdateObjects(float frameSeconds, bool frozen);
 };

@@ -35,7 +35,8 @@ const FixedFile kTrackFiles[] = {
     {"Track03", "Audio/zarq03.wav"}, {"Track04", "Audio/zarq04.wav"},
 };
 
-const FixedFile kSoundFiles[] = {{"Hit", "Audio/hit.wav"}, {"Shot", "Audio/shot.wav"}};
+const FixedFile kSoundFiles[] = {
+    {"Hit", "Audio/hit.wav"}, {"Shot", "Audio/shot.wav"}, {"Deflect", "Audio/deflect.wav"}};
 
 // Far beyond any arena saved by Tiled (the shipped one is a few kilobytes).
 const std::size_t kMaxMapFileBytes = std::size_t(64) << 20;

@@ -49,7 +49,7 @@ public:
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> guiTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
-    // Short sounds of play, by name ("Hit", "Shot").
+    // Short sounds of play, by name ("Hit", "Shot", "Deflect").
     std::unordered_map<std::string, std::shared_ptr<sf::SoundBuffer>> sounds;
     // The one text face; empty when its file is missing, and then no text is drawn.
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -13,8 +13,8 @@ namespace {
 const char* const kPlayerNames[] = {"player1", "player2", "player3", "player4"};
 const char* const kActionNames[] = {"up", "left", "down", "right", "deflect", "dash"};
 // The keys read besides the bindings; any other is a slip of the pen.
-const char* const kOtherKeys[] = {"fps", "width", "height", "fullscreen", "scale", "players", "volume", "outlines",
-                                  "pause"};
+const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
+                                  "volume",  "outlines", "pause",  "rounds_to_win", "deflect"};
 // Bindings exist for four players.
 const unsigned int kMaxPlayers = 4;
 // X servers refuse, or end the process for, windows much beyond this; it is
@@ -70,8 +70,10 @@ bool SettingsManager::Load() {
     ReadFrameRate();
     ReadFlag("fullscreen", fullscreen);
     ReadFlag("scale", scale);
+    ReadFlag("deflect", deflect);
     ReadVolume();
     ReadFlag("outlines", outlines);
+    ReadRoundsToWin();
     if (!LoadBindings() || !LoadPauseKey() || !ReadWindowSide("width", width) || !ReadWindowSide("height", height) ||
         !ReadPlayers()) {
         return false;
@@ -79,6 +81,29 @@ bool SettingsManager::Load() {
     WarnOfKeyClashes();
     Debug::Log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
+}
+
+void SettingsManager::ReadRoundsToWin() {
+    const auto text = Entry("rounds_to_win");
+    if (!text) {
+        return;
+    }
+    const auto number = WholeNumber(*text);
+    if (!number) {
+        Debug::Log<SettingsManager>("The setting " + Quoted("rounds_to_win") + " is refused: a match is won by a "
+                                    "whole number of rounds from 1 to " + std::to_string(kMaxRoundsToWin) + "; " +
+                                        std::to_string(roundsToWin) + " is used",
+                                    LogLevel::Warning);
+        return;
+    }
+    const long long rounds = std::clamp<long long>(*number, 1, kMaxRoundsToWin);
+    if (rounds != *number) {
+        Debug::Log<SettingsManager>("The setting " + Quoted("rounds_to_win") + " is out of range: a match is won by "
+                                    "1 to " + std::to_string(kMaxRoundsToWin) + " rounds; " + std::to_string(rounds) +
+                                        " is used",
+                                    LogLevel::Warning);
+    }
+    roundsToWin = static_cast<unsigned int>(rounds);
 }
 
 sf::Keyboard::Key& SettingsManager::GetKeybind(std::string player, std::string action) {

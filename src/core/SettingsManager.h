@@ -75,6 +75,11 @@ public:
     // Fit the 1920 x 1080 play area to the window, aspect kept; otherwise the
     // view follows the window's pixels.
     bool scale = false;
+    // The deflect key turns bullets back on rivals; off, it does nothing.
+    bool deflect = false;
+    // Rounds a player must take to win a match; 1 plays single rounds.
+    unsigned int roundsToWin = 1;
+    static constexpr unsigned int kMaxRoundsToWin = 9;
 
 private:
     SettingsManager() = default;
@@ -90,6 +95,7 @@ private:
     void WarnOfKeyClashes() const;
     bool ReadWindowSide(const std::string& key, unsigned int& side);
     bool ReadPlayers();
+    void ReadRoundsToWin();
     // The setting as the file gives it, for messages: key = "value".
     std::string Quoted(const std::string& key) const;
 };

@@ -7,8 +7,9 @@
 // Changes one player's key for one action while the game runs. A cell is
 // chosen first; the next key pressed becomes its binding unless another
 // binding or one of the game's fixed keys already uses it. Escape cancels.
-// A new binding is kept in the settings (saved at shutdown) and taken over at
-// once by the player's controller if that player is in the level.
+// A new binding is kept in the settings (saved as the options screen is
+// left) and taken over at once by the player's controller if that player is
+// in the level.
 class KeyRebinder {
 public:
     enum class Outcome { Bound, Taken, Reserved, Cancelled, NotWaiting };

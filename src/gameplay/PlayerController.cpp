@@ -6,6 +6,7 @@
 #include "core/Debug.h"
 #include "core/KeyNames.h"
 #include "core/SettingsManager.h"
+#include "gameplay/Deflector.h"
 #include "gameplay/Direction.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
@@ -88,7 +89,7 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
 }
 
 bool PlayerController::Playing() const {
-    return states->GetCurrentStateName() == kPlayState && !states->playState->paused;
+    return states->GetCurrentStateName() == kPlayState && !states->playState->paused && !states->playState->Frozen();
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -150,6 +151,8 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
             states->playState->TogglePause();
         } else if (IsKey("dash", key) && Playing()) {
             Dash();
+        } else if (IsKey("deflect", key) && Playing()) {
+            Deflect();
         }
     }
 }
@@ -157,6 +160,16 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
 void PlayerController::Dash() {
     if (Length(direction) != 0.f) {
         rigidBody->AddStepForce(direction * kDashForce);
+    }
+}
+
+void PlayerController::Deflect() {
+    if (!SettingsManager::Instance()->deflect) {
+        return;
+    }
+    const auto deflector = owner->GetComponent<Deflector>();
+    if (deflector && deflector->Open()) {
+        Debug::Log<PlayerController>("Player " + PlayerNumber() + " deflects", LogLevel::Info);
     }
 }
 

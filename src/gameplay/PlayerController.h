@@ -43,9 +43,11 @@ private:
     std::string SettingsSection() const;
     // The 1-based number players see, as text.
     std::string PlayerNumber() const;
-    // In play and not paused: only then do movement and dash keys act.
+    // In play, neither paused nor frozen by a match: only then do movement, dash and deflect keys act.
     bool Playing() const;
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     void Dash();
+    // Opens the deflect window, where the deflect setting is on.
+    void Deflect();
     void FaceDirection();
 };

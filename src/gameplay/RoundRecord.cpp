@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "gameplay/Deflector.h"
 #include "gameplay/PlayerController.h"
 #include "objects/GameObject.h"
 
 void RoundRecord::Start(const std::vector<std::shared_ptr<GameObject>>& players) {
     entries.clear();
+    takedowns.clear();
+    elapsed = 0.f;
     for (const auto& player : players) {
         const auto controller = player->GetComponent<PlayerController>();
         entries.push_back({player, controller ? controller->playerId : static_cast<int>(entries.size())});
@@ -14,8 +17,12 @@ void RoundRecord::Start(const std::vector<std::shared_ptr<GameObject>>& players)
 }
 
 std::vector<std::shared_ptr<GameObject>> RoundRecord::Advance(float deltaTime) {
+    elapsed += deltaTime;
     std::vector<std::shared_ptr<GameObject>> droppedOut;
     for (Entry& entry : entries) {
+        if (const auto deflector = entry.player->GetComponent<Deflector>()) {
+            entry.deflectReady = deflector->Readiness();
+        }
         if (entry.out) {
             continue;
         }
@@ -24,9 +31,23 @@ std::vector<std::shared_ptr<GameObject>> RoundRecord::Advance(float deltaTime) {
         } else {
             entry.out = true;
             droppedOut.push_back(entry.player);
+            Credit(entry);
         }
     }
     return droppedOut;
+}
+
+void RoundRecord::Credit(const Entry& victim) {
+    const auto deflector = victim.player->GetComponent<Deflector>();
+    if (!deflector || deflector->takenOutBy == Deflector::kNobody) {
+        return;
+    }
+    for (Entry& entry : entries) {
+        if (entry.playerId == deflector->takenOutBy) {
+            ++entry.takedowns;
+            takedowns.push_back({entry.playerId, victim.playerId, elapsed});
+        }
+    }
 }
 
 bool RoundRecord::Over() const {

@@ -14,6 +14,12 @@ const sf::Color kOutMark(235, 90, 80);
 const float kOutline = 2.f;
 const float kTextInset = 10.f;
 const float kTextTop = 5.f;
+const float kBarHeight = 4.f;
+const unsigned int kNoticeSize = 26;
+const float kPipGap = 3.f;
+// Below the pips.
+const float kNoticeTop = Hud::kTop + Hud::kBadgeHeight + 24.f;
+const float kNoticeSpacing = 34.f;
 
 sf::Color Dimmed(sf::Color colour) {
     return {static_cast<sf::Uint8>(colour.r / 2), static_cast<sf::Uint8>(colour.g / 2),
@@ -21,7 +27,8 @@ sf::Color Dimmed(sf::Color colour) {
 }
 }  // namespace
 
-Hud::Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font) : round(round), font(std::move(font)) {}
+Hud::Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars, unsigned int pips)
+    : round(round), font(std::move(font)), deflectBars(deflectBars), pips(pips) {}
 
 sf::FloatRect Hud::BadgeArea(std::size_t index, std::size_t count) {
     const float total = static_cast<float>(count) * kBadgeWidth + static_cast<float>(count - 1) * kBadgeGap;
@@ -63,6 +70,37 @@ sf::Vector2f Hud::TextPosition(const sf::FloatRect& area) {
     return {area.left + kTextInset, area.top + kTextTop};
 }
 
+sf::RectangleShape Hud::DeflectBar(const RoundRecord::Entry& entry, const sf::FloatRect& area) {
+    const float fullWidth = area.width - 2 * kOutline;
+    sf::RectangleShape bar({fullWidth * entry.deflectReady, kBarHeight});
+    bar.setPosition(area.left + kOutline, area.top + area.height - kOutline - kBarHeight);
+    const sf::Color colour = PlayerColour(entry.playerId);
+    bar.setFillColor(entry.out ? Dimmed(colour) : colour);
+    return bar;
+}
+
+sf::RectangleShape Hud::Pip(const RoundRecord::Entry& entry, const sf::FloatRect& area, int index) {
+    sf::RectangleShape pip({kPipSize, kPipSize});
+    pip.setPosition(area.left + kOutline + static_cast<float>(index) * kPipStep, area.top + area.height + kPipGap);
+    const sf::Color colour = PlayerColour(entry.playerId);
+    pip.setFillColor(index < entry.points ? colour : Dimmed(Dimmed(colour)));
+    return pip;
+}
+
+std::vector<RoundRecord::Takedown> Hud::ShownTakedowns(const RoundRecord& round) {
+    std::vector<RoundRecord::Takedown> shown;
+    for (const RoundRecord::Takedown& takedown : round.takedowns) {
+        if (round.elapsed - takedown.at < kNoticeSeconds) {
+            shown.push_back(takedown);
+        }
+    }
+    return shown;
+}
+
+std::string Hud::NoticeText(const RoundRecord::Takedown& takedown) {
+    return "P" + std::to_string(takedown.by + 1) + " took out P" + std::to_string(takedown.of + 1);
+}
+
 sf::Vector2f Hud::MarkPosition(const sf::FloatRect& area) {
     return {area.left + area.width - kTextInset, area.top + kTextTop};
 }
@@ -74,6 +112,12 @@ void Hud::draw(sf::RenderTarget& target) const {
         const sf::RectangleShape badge = Badge(round.entries[i], BadgeArea(i, count));
         badges.AddFill(badge);
         badges.AddOutline(badge, ShapeBatch::OutlineOf(badge));
+        if (deflectBars) {
+            badges.AddFill(DeflectBar(round.entries[i], BadgeArea(i, count)));
+        }
+        for (unsigned int pip = 0; pip < pips; ++pip) {
+            badges.AddFill(Pip(round.entries[i], BadgeArea(i, count), static_cast<int>(pip)));
+        }
     }
     badges.Draw(target);
     for (std::size_t i = 0; i < count; ++i) {
@@ -82,5 +126,15 @@ void Hud::draw(sf::RenderTarget& target) const {
         DrawTextLine(target, font.get(), BadgeText(entry), kTextSize, TextColour(entry), TextPosition(area));
         DrawTextLine(target, font.get(), BadgeMark(entry), kTextSize, MarkColour(entry), MarkPosition(area),
                      TextAlign::Right);
+    }
+    DrawNotices(target);
+}
+
+void Hud::DrawNotices(sf::RenderTarget& target) const {
+    float y = kNoticeTop;
+    for (const RoundRecord::Takedown& takedown : ShownTakedowns(round)) {
+        DrawTextLine(target, font.get(), NoticeText(takedown), kNoticeSize, PlayerColour(takedown.by),
+                     {kPlayArea.x * 0.5f, y}, TextAlign::Centre);
+        y += kNoticeSpacing;
     }
 }

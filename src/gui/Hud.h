@@ -4,6 +4,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gameplay/RoundRecord.h"
 
@@ -25,7 +26,10 @@ public:
     static constexpr float kBadgeGap = 16.f;
     static constexpr float kTop = 4.f;
 
-    Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font);
+    // `deflectBars` shows each badge's deflect recovery, for games with deflect
+    // on; `pips` (in a match, the rounds needed to win) shows each player's
+    // points as that many pips under its badge, filled for the rounds taken.
+    Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars = false, unsigned int pips = 0);
 
     // Where the badge of the index-th player of `count` sits.
     static sf::FloatRect BadgeArea(std::size_t index, std::size_t count);
@@ -39,13 +43,28 @@ public:
     // The mark's right edge.
     static sf::Vector2f MarkPosition(const sf::FloatRect& area);
     static constexpr unsigned int kTextSize = 20;
+    // The strip along a badge's foot that fills as the player's deflect key recovers.
+    static sf::RectangleShape DeflectBar(const RoundRecord::Entry& entry, const sf::FloatRect& area);
+    // The index-th pip under a badge: filled in the player's colour for a round taken.
+    static sf::RectangleShape Pip(const RoundRecord::Entry& entry, const sf::FloatRect& area, int index);
+    static constexpr float kPipSize = 8.f;
+    static constexpr float kPipStep = 12.f;
+    // How long a takedown stays announced under the badges.
+    static constexpr float kNoticeSeconds = 2.f;
+    // "P2 took out P3", for the takedowns of the last kNoticeSeconds, oldest first.
+    static std::vector<RoundRecord::Takedown> ShownTakedowns(const RoundRecord& round);
+    static std::string NoticeText(const RoundRecord::Takedown& takedown);
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
 
 private:
+    void DrawNotices(sf::RenderTarget& target) const;
+
     const RoundRecord& round;
     std::shared_ptr<sf::Font> font;
+    bool deflectBars;
+    unsigned int pips;
     // Drawing keeps no state, but the vertex stores are kept between frames.
     mutable ShapeBatch badges;
 };

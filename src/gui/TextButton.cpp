@@ -55,19 +55,25 @@ void TextButton::handleEvent(const sf::Event& event) {
 }
 
 void TextButton::draw(sf::RenderTarget& target) const {
-    sf::RectangleShape box(size - sf::Vector2f(2 * kFrameWidth, 2 * kFrameWidth));
-    box.setPosition(position + sf::Vector2f(kFrameWidth, kFrameWidth));
-    box.setFillColor(kFill);
-    box.setOutlineThickness(kFrameWidth);
-    box.setOutlineColor(highlighted ? kHighlight : (hovered && pressHandler ? kHoverFrame : kFrame));
-    target.draw(box);
+    // A plain label is text alone; only what can be pressed (or is waiting) gets a box.
+    if (pressHandler || highlighted) {
+        sf::RectangleShape box(size - sf::Vector2f(2 * kFrameWidth, 2 * kFrameWidth));
+        box.setPosition(position + sf::Vector2f(kFrameWidth, kFrameWidth));
+        box.setFillColor(kFill);
+        box.setOutlineThickness(kFrameWidth);
+        box.setOutlineColor(highlighted ? kHighlight : (hovered ? kHoverFrame : kFrame));
+        target.draw(box);
+    }
     if (!font) {
         return;
     }
-    sf::Text label(text, *font, textSize);
+    sf::Text label(sf::String::fromUtf8(text.begin(), text.end()), *font, textSize);
     label.setFillColor(highlighted ? kHighlight : kTextColour);
     const sf::FloatRect bounds = label.getLocalBounds();
-    label.setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
+    // Centred on the capital letters' height, not on this text's own ink: texts
+    // with and without descenders or capitals then share one baseline.
+    const sf::FloatRect capitals = sf::Text("H", *font, textSize).getLocalBounds();
+    label.setOrigin(bounds.left + bounds.width / 2.f, capitals.top + capitals.height / 2.f);
     label.setPosition(position + size / 2.f);
     target.draw(label);
 }

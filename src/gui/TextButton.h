@@ -10,7 +10,8 @@
 #include "gui/Widget.h"
 
 // A framed box with a line of text; pressed like an image button. Without a
-// handler it is a plain label. It shares the AssetManager's font, and shows
+// handler it is a plain label: the text alone, with no box to look pressable.
+// Texts in boxes of one height share one baseline. It shares the AssetManager's font, and shows
 // no text when there is none.
 class TextButton : public Widget {
 public:

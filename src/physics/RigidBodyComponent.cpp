@@ -7,6 +7,14 @@
 #include "objects/ObjectTag.h"
 #include "physics/CollisionComponent.h"
 
+namespace {
+void TakeOutBy(RigidBodyComponent& player, RigidBodyComponent& bullet) {
+    if (!player.withstands || !player.withstands(*bullet.owner)) {
+        player.owner->active = false;
+    }
+}
+}  // namespace
+
 RigidBodyComponent::RigidBodyComponent(std::shared_ptr<GameObject> owner, float bounciness, float mass)
     : Component(std::move(owner)),
       bounciness(bounciness),
@@ -56,8 +64,8 @@ void RigidBodyComponent::OnCollision(std::shared_ptr<RigidBodyComponent> other) 
     const bool otherIsPlayer = other->owner->tags & ObjectTag::Player;
     const bool otherIsBullet = other->owner->tags & ObjectTag::Bullet;
     if (ownIsPlayer && otherIsBullet) {
-        owner->active = false;
+        TakeOutBy(*this, *other);
     } else if (ownIsBullet && otherIsPlayer) {
-        other->owner->active = false;
+        TakeOutBy(*other, *this);
     }
 }

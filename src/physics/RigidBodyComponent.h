@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/System/Vector2.hpp>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,12 @@ public:
     // At rest, its colliders brought to the owner's start.
     void Reset(sf::Vector2f start) override;
     // Called on the earlier body of a touching pair: a player hit by a bullet
-    // drops out of play.
+    // drops out of play, unless its `withstands` says the bullet leaves it in.
     void OnCollision(std::shared_ptr<RigidBodyComponent> other);
+
+    // Set on a player's body by whatever lets it survive a bullet (a deflect);
+    // unset, every bullet takes the player out.
+    std::function<bool(GameObject& bullet)> withstands;
 
     std::vector<sf::Vector2f> forces;
     std::vector<sf::Vector2f> pendingForces;

@@ -22,6 +22,17 @@ void DrawTextLine(sf::RenderTarget& target, const sf::Font* font, const std::str
     target.draw(line);
 }
 
+unsigned int FittingSize(const sf::Font* font, const std::string& text, unsigned int size, float width) {
+    if (!font) {
+        return size;
+    }
+    sf::Text line(sf::String::fromUtf8(text.begin(), text.end()), *font, size);
+    while (size > 1 && line.getLocalBounds().width > width) {
+        line.setCharacterSize(--size);
+    }
+    return size;
+}
+
 std::string FormatSeconds(float seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(seconds));

@@ -78,6 +78,10 @@ bool GameStateManager::PlayPaused() const {
     return currentState == playState && playState->paused;
 }
 
+bool GameStateManager::PlayFrozen() const {
+    return currentState == playState && playState->Frozen();
+}
+
 void GameStateManager::Quit() {
     GuiManager::Instance()->window->close();
 }

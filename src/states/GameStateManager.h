@@ -32,6 +32,9 @@ public:
     // True while play is current and paused: the frame loop then only
     // dispatches input and draws.
     bool PlayPaused() const;
+    // True while play is current and a match holds its players and turrets
+    // still (its countdown, or between rounds).
+    bool PlayFrozen() const;
     // Ends the game: the window closes, and the frame loop with it.
     void Quit();
 

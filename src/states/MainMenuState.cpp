@@ -58,11 +58,16 @@ void OpenCredits() {
     GameStateManager::Instance()->SwitchState("CreditsState");
 }
 
-// The result of a round that ended with every player out, until the next one starts.
-void ShowLastRound(Gui& gui) {
+// The result of the last round that ended with every player out, or of the
+// last match decided, until the next one starts.
+void ShowLastResult(Gui& gui) {
     const PlayState& play = *GameStateManager::Instance()->playState;
-    if (play.round.Over()) {
-        gui.add(std::make_shared<RoundResults>(play.round, AssetManager::Instance()->font), "");
+    const auto font = AssetManager::Instance()->font;
+    const bool takedowns = SettingsManager::Instance()->deflect;
+    if (const Match* match = play.FinishedMatch()) {
+        gui.add(std::make_shared<RoundResults>(*match, font, takedowns), "");
+    } else if (play.ShowsRoundResult()) {
+        gui.add(std::make_shared<RoundResults>(play.round, font, takedowns), "");
     }
 }
 
@@ -107,7 +112,7 @@ bool MainMenuState::Init() {
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();
     gui->add(std::make_shared<ControlsPanel>(AssetManager::Instance()->font), "controls");
-    ShowLastRound(*gui);
+    ShowLastResult(*gui);
     auto play = MakeButton("playTexture", kPlayTop, StartPlay);
     auto quit = MakeButton("quitTexture", kQuitTop, Quit);
     gui->add(play, "");

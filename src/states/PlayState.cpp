@@ -3,6 +3,8 @@
 #include "assets/AssetManager.h"
 #include "audio/SoundEffects.h"
 #include "core/Debug.h"
+#include "core/SettingsManager.h"
+#include "gameplay/Deflector.h"
 #include "gameplay/HitBurst.h"
 #include "gameplay/PlayerController.h"
 #include "gui/GuiManager.h"
@@ -12,6 +14,7 @@
 #include "physics/CircleCollisionComponent.h"
 #include "rendering/PlayerColours.h"
 #include "states/GameStateManager.h"
+#include "states/MatchBanner.h"
 #include "states/PauseOverlay.h"
 
 namespace {
@@ -38,6 +41,21 @@ std::vector<std::shared_ptr<GameObject>> PlayersInPlay() {
 }  // namespace
 
 bool PlayState::Init() {
+    const unsigned int roundsToWin = SettingsManager::Instance()->roundsToWin;
+    inMatch = roundsToWin >= 2;
+    StartRound();
+    if (inMatch) {
+        std::vector<int> playerIds;
+        for (const RoundRecord::Entry& entry : round.entries) {
+            playerIds.push_back(entry.playerId);
+        }
+        match.Start(static_cast<int>(roundsToWin), playerIds);
+        ShowPoints();
+    }
+    return true;
+}
+
+void PlayState::StartRound() {
     const auto& objects = GameObjectManager::Instance()->gameObjects;
     for (const auto& object : objects) {
         object->active = false;
@@ -46,6 +64,11 @@ bool PlayState::Init() {
     for (const auto& object : objects) {
         if ((object->tags & (ObjectTag::Level | ObjectTag::Bullet)) == ObjectTag::Level) {
             object->Reset();
+        }
+    }
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        if (const auto deflector = player->GetComponent<Deflector>()) {
+            deflector->Clear();
         }
     }
     BenchExtraPlayers();
@@ -59,7 +82,6 @@ bool PlayState::Init() {
     paused = false;
     round.Start(PlayersInPlay());
     ShowHud();
-    return true;
 }
 
 void PlayState::BenchExtraPlayers() const {
@@ -81,11 +103,66 @@ void PlayState::ShowHud() {
     }
     gui->removeAllWidgets();
     const auto font = AssetManager::Instance()->font;
-    gui->add(std::make_shared<Hud>(round, font));
+    const unsigned int pips = inMatch ? SettingsManager::Instance()->roundsToWin : 0;
+    gui->add(std::make_shared<Hud>(round, font, SettingsManager::Instance()->deflect, pips));
+    if (inMatch) {
+        gui->add(std::make_shared<MatchBanner>(match, font));
+    }
     gui->add(std::make_shared<PauseOverlay>(*this, font));
 }
 
 void PlayState::Update(float deltaTime) {
+    if (inMatch) {
+        UpdateMatch(deltaTime);
+    } else {
+        UpdateRound(deltaTime);
+    }
+}
+
+void PlayState::UpdateMatch(float deltaTime) {
+    if (!match.Frozen()) {
+        for (const auto& player : round.Advance(deltaTime)) {
+            ShowHit(*player);
+        }
+    }
+    const bool wasPlaying = match.phase == Match::Phase::Playing;
+    const Match::Next next = match.Advance(deltaTime, round);
+    if (wasPlaying && match.phase == Match::Phase::Intermission) {
+        Debug::Log<PlayState>(MatchBanner::Text(match), LogLevel::Info);
+    }
+    switch (next) {
+    case Match::Next::NextRound:
+        StartRound();
+        ShowPoints();
+        break;
+    case Match::Next::Finish:
+        GameStateManager::Instance()->SwitchState("MainMenuState");
+        break;
+    case Match::Next::Carry:
+        ShowPoints();
+        break;
+    }
+}
+
+void PlayState::ShowPoints() {
+    for (RoundRecord::Entry& entry : round.entries) {
+        entry.points = match.PointsOf(entry.playerId);
+    }
+}
+
+bool PlayState::Frozen() const {
+    return inMatch && match.Frozen();
+}
+
+const Match* PlayState::FinishedMatch() const {
+    return inMatch && match.phase == Match::Phase::Over && !match.Solo() ? &match : nullptr;
+}
+
+bool PlayState::ShowsRoundResult() const {
+    return inMatch ? match.phase == Match::Phase::Over && match.Solo() : round.Over();
+}
+
+void PlayState::UpdateRound(float deltaTime) {
     for (const auto& player : round.Advance(deltaTime)) {
         ShowHit(*player);
     }

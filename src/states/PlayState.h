@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "gameplay/Match.h"
 #include "gameplay/RoundRecord.h"
 #include "states/GameState.h"
 
@@ -12,13 +13,23 @@ class HitBurst;
 // Play: entering it puts every level object back at its start and starts a
 // new round; it ends when no player is left in play. While paused the frame
 // loop neither steps physics nor updates objects or this state, so play
-// resumes exactly where it stopped.
+// resumes exactly where it stopped. With rounds_to_win of 2 or more, entering
+// play starts a match instead: rounds follow one another, each after a
+// countdown, until a player has won enough of them.
 class PlayState : public GameState {
 public:
     bool Init() override;
-    // Times the round, shows each hit, and goes back to the menu when every player is out.
+    // Times the round, shows each hit, and goes back to the menu when every
+    // player is out, or when the match is decided.
     void Update(float deltaTime) override;
     void TogglePause();
+    // In a match's countdown or between its rounds: players and turrets stand still.
+    bool Frozen() const;
+    // The result the menu shows: the finished match, if one was decided.
+    const Match* FinishedMatch() const;
+    // Whether the menu shows the last round's result: a single round with
+    // every player out, or a lone player's match.
+    bool ShowsRoundResult() const;
 
     bool gameOver = false;
     bool paused = false;
@@ -27,8 +38,15 @@ public:
     std::optional<unsigned int> playerLimit;
     // The round being played, or the last one; it is over only if every player dropped out.
     RoundRecord round;
+    bool inMatch = false;
+    Match match;
 
 private:
+    void StartRound();
+    void UpdateRound(float deltaTime);
+    void UpdateMatch(float deltaTime);
+    // The match's points onto the round's badges.
+    void ShowPoints();
     void BenchExtraPlayers() const;
     void ShowHit(const GameObject& player);
     void ShowHud();

@@ -1,6 +1,7 @@
 #include "world/GameObjectFactory.h"
 
 #include "core/Debug.h"
+#include "gameplay/Deflector.h"
 #include "gameplay/HitBurst.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ProjectileController.h"
@@ -26,6 +27,8 @@ const float kBulletMass = 1.f;
 const float kBlockerMass = 1e30f;
 const float kNoBounce = 0.f;
 const int kBulletLayer = 10;
+// Over the bullets it turns away, under the hit flashes.
+const int kDeflectRingLayer = 15;
 const int kHitBurstLayer = 20;
 const sf::Vector2f kOffScreen(-200.f, -200.f);
 
@@ -52,14 +55,17 @@ void GameObjectFactory::CreatePlayer(sf::Vector2f position, sf::Vector2f size, i
     auto body = std::make_shared<RigidBodyComponent>(object, kNoBounce, kPlayerMass);
     auto collider = std::make_shared<CircleCollisionComponent>(false, object, body, size.x * 0.5f);
     auto score = std::make_shared<ScoreComponent>(object);
+    auto deflector = std::make_shared<Deflector>(kDeflectRingLayer, object, playerId);
     object->AddComponent(spriteComponent);
     object->AddComponent(controller);
     object->AddComponent(body);
     object->AddComponent(collider);
     object->AddComponent(score);
+    object->AddComponent(deflector);
     body->AddCollider(collider);
 
     RegisterMovingObject(object, spriteComponent, body);
+    renderManager->Add(deflector);
 }
 
 void GameObjectFactory::CreateBullet(sf::Vector2f size, sf::Vector2f bounds, std::shared_ptr<sf::Sprite> sprite) {

@@ -116,7 +116,7 @@ TEST_F(LoadAssetsTest, FillsEveryRegistryWithTheFixedSetAndTheMapsOwnTextures) {
         ASSERT_EQ(assets->music.count(track), 1u) << track;
         EXPECT_GT(assets->music.at(track)->getDuration().asSeconds(), 0.f) << track;
     }
-    for (const char* sound : {"Hit", "Shot"}) {
+    for (const char* sound : {"Hit", "Shot", "Deflect"}) {
         ASSERT_EQ(assets->sounds.count(sound), 1u) << sound;
         EXPECT_GT(assets->sounds.at(sound)->getSampleCount(), 0u) << sound;
     }

@@ -5,6 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <set>
+#include <thread>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -644,6 +649,34 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNotReplacedBySortedEnt
     EXPECT_EQ(file.Problem(), "Couldn't save the settings to " + file.fileName +
                                   ": not a regular file while reading the file as it is; the file is left as it was");
     EXPECT_TRUE(fs::is_directory(file.fileName));
+}
+
+TEST_F(SettingsFileTest, SavesKilledAtAnyMomentLeaveTheFileWholeAndTheirLeftoversGoAtTheNextStart) {
+    const std::string before = "# mine\nfps = 30\n";
+    tree.WriteFile("config/settings.txt", before);
+    const std::set<std::string> whole = {before, "# mine\nfps = 1\n", "# mine\nfps = 2\n"};
+    std::mt19937 random(20);
+    std::uniform_int_distribution<int> delay(0, 3000);
+    const int kKills = 60;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t saver = fork();
+        if (saver == 0) {
+            for (int round = 0;; ++round) {
+                file.entries = {{"fps", round % 2 ? "1" : "2"}};
+                file.Save();
+            }
+        }
+        // The moment of the kill is what varies: anywhere in a save, or between two.
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
+        ASSERT_EQ(whole.count(ReadWholeFile(kFile)), 1u) << "after kill " << kill << ": " << ReadWholeFile(kFile);
+    }
+
+    // About one kill in three falls inside a save, leaving its temporary file.
+    EXPECT_GT(file.RemoveStrayTemporaries(), 0) << "no kill fell inside a save";
+
+    EXPECT_EQ(FilesIn(tree.root() / "config"), std::vector<std::string>{"settings.txt"});
 }
 
 }  // namespace

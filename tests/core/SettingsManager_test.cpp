@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-
 #include <map>
 #include <optional>
 #include <set>
@@ -608,3 +608,32 @@ TEST_F(SettingsManagerTest, SavingTheChangesWritesOnlyWhenThereAreSomeAndKeepsTh
 }
 
 }  // namespace
+
+TEST_F(SettingsManagerTest, DeflectAndMatchesAreOffWithoutTheirKeysAndRoundsToWinStaysFromOneToNine) {
+    ASSERT_TRUE(LoadWith({{"deflect", std::nullopt}, {"rounds_to_win", std::nullopt}}));
+    EXPECT_FALSE(settings->deflect) << "absent";
+    EXPECT_EQ(settings->roundsToWin, 1u) << "absent";
+    for (const auto& [value, on] : std::vector<std::pair<std::string, bool>>{{"TRUE", true}, {"true", false}}) {
+        ASSERT_TRUE(LoadWith({{"deflect", value}}));
+        EXPECT_EQ(settings->deflect, on) << value;
+    }
+    struct Case {
+        const char* value;
+        unsigned int kept;
+        bool warned;
+    };
+    for (const Case& c : {Case{"0", 1, true}, Case{"1", 1, false}, Case{"3", 3, false}, Case{"9", 9, false},
+                          Case{"10", 9, true}, Case{"two", 9, true}}) {
+        SCOPED_TRACE(c.value);
+        const auto warnings = [&] {
+            const auto lines = LinesOf(tree.ReadLog());
+            return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.find("[WARNING][SettingsManager]The setting rounds_to_win = ") != std::string::npos;
+            });
+        };
+        const auto before = warnings();
+        ASSERT_TRUE(LoadWith({{"rounds_to_win", c.value}}));
+        EXPECT_EQ(settings->roundsToWin, c.kept);
+        EXPECT_EQ(warnings() - before, c.warned ? 1 : 0);
+    }
+}

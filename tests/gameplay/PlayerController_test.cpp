@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/SettingsManager.h"
+#include "gameplay/Deflector.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
@@ -452,4 +453,55 @@ TEST_F(PlayerControllerTest, WhilePausedMovementAndDashKeysDoNothingButSpaceAndE
     keyboard.Tap(Key::P);
     keyboard.Tap(Key::Escape);
     EXPECT_FALSE(loop.game.window.isOpen());
+}
+
+TEST_F(PlayerControllerTest, EachPlayersDeflectKeyOpensItsOwnWindowInPlayWhenDeflectIsOn) {
+    const Key deflectKeys[] = {Key::Q, Key::RControl, Key::U, Key::Numpad7};
+    std::vector<TestPlayer> players;
+    for (int id = 0; id < 4; ++id) {
+        players.push_back(AddPlayer(id));
+    }
+    SettingsManager::Instance()->deflect = true;
+    EnterPlay();
+    for (int id = 0; id < 4; ++id) {
+        SCOPED_TRACE("player " + std::to_string(id + 1));
+        keyboard.Hold(deflectKeys[id]);
+        Frame();
+        keyboard.Release(deflectKeys[id]);
+        Frame();
+        for (int other = 0; other < 4; ++other) {
+            const auto deflector = players[static_cast<std::size_t>(other)].object->GetComponent<Deflector>();
+            EXPECT_EQ(deflector->WindowOpen(), other <= id) << "player " << other + 1;
+        }
+    }
+    EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[INFO][PlayerController]Player 4 deflects"), 1);
+}
+
+TEST_F(PlayerControllerTest, TheDeflectKeyDoesNothingWithDeflectOffInTheMenuOrWhilePaused) {
+    struct Case {
+        const char* what;
+        bool deflectOn;
+        bool inPlay;
+        bool paused;
+    };
+    for (const Case& c : {Case{"deflect off", false, true, false}, Case{"in the menu", true, false, false},
+                          Case{"paused", true, true, true}}) {
+        SCOPED_TRACE(c.what);
+        const TestPlayer player = AddPlayer(0);
+        SettingsManager::Instance()->deflect = c.deflectOn;
+        states->currentState = states->mainMenuState;
+        if (c.inPlay) {
+            EnterPlay();
+        }
+        states->playState->paused = c.paused;
+
+        keyboard.Hold(Key::Q);
+        Frame();
+        keyboard.Release(Key::Q);
+        Frame();
+
+        EXPECT_FALSE(player.object->GetComponent<Deflector>()->WindowOpen());
+        states->playState->paused = false;
+        player.object->active = false;
+    }
 }

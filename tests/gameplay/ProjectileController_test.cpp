@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Sprite.hpp>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "physics/RigidBodyComponent.h"
+#include "rendering/SpriteComponent.h"
 #include "world/GameObjectFactory.h"
 
 namespace {
@@ -109,5 +111,37 @@ TEST(ProjectileController, BulletLeavesPlayOnlyWhenPastTheBorderOfThePlayArea) {
 
         EXPECT_EQ(bullet.object->active, c.inPlay);
         EXPECT_EQ(bullet.object->getPosition(), c.position);
+    }
+}
+
+TEST(ProjectileController, ADeflectedBulletIsItsDeflectorsUntilItLeavesPlayOrATurretFiresItAgain) {
+    const sf::Color tint(58, 124, 232);
+    struct Case {
+        const char* what;
+        std::function<void(PooledBullet&)> release;
+    };
+    const std::vector<Case> cases = {
+        {"leaving at the right edge", [](PooledBullet& b) { b.object->setPosition(1920.5f, 500.f); }},
+        {"leaving at the top edge", [](PooledBullet& b) { b.object->setPosition(500.f, -0.5f); }},
+        {"fired again by a turret", [](PooledBullet& b) { b.controller->Fire({1.f, 0.f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PooledBullet bullet = MakeBullet();
+        bullet.object->setPosition(500.f, 500.f);
+        bullet.body->velocity = {0.f, 200.f};
+        bullet.controller->Deflect({0.f, -1.f}, 1.25f, 1, tint);
+        const auto sprite = bullet.object->GetComponent<SpriteComponent>()->sprite;
+        ASSERT_EQ(bullet.controller->shooter, 1);
+        ASSERT_EQ(sprite->getColor(), tint);
+        ExpectNear(bullet.body->velocity, {0.f, -250.f});
+        bullet.controller->Update(1.f / 60.f);
+        ASSERT_EQ(bullet.controller->shooter, 1) << "still in play, still owned";
+
+        c.release(bullet);
+        bullet.controller->Update(1.f / 60.f);
+
+        EXPECT_EQ(bullet.controller->shooter, ProjectileController::kNoShooter);
+        EXPECT_EQ(sprite->getColor(), sf::Color::White);
     }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/Deflector.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectTag.h"
 
@@ -102,4 +103,61 @@ TEST(RoundRecord, StartingAgainForgetsTheLastRound) {
     EXPECT_FALSE(record.entries[0].out);
     EXPECT_EQ(record.entries[0].seconds, 0.f);
     EXPECT_FALSE(record.Over());
+}
+
+TEST(RoundRecord, ATakeOutByARivalsBulletIsCreditedToThatRivalWithTheTimeItHappened) {
+    const auto players = PlayersInPlay(4);
+    std::vector<std::shared_ptr<Deflector>> deflectors;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        deflectors.push_back(std::make_shared<Deflector>(0, players[i], static_cast<int>(i)));
+        players[i]->AddComponent(deflectors.back());
+    }
+    RoundRecord record;
+    record.Start(players);
+    record.Advance(kFrame);
+
+    // Player 4 takes out players 1 and 2; a turret takes out player 3.
+    players[0]->active = false;
+    deflectors[0]->takenOutBy = 3;
+    record.Advance(kFrame);
+    players[1]->active = false;
+    deflectors[1]->takenOutBy = 3;
+    players[2]->active = false;
+    record.Advance(kFrame);
+    record.Advance(kFrame);
+
+    EXPECT_EQ(record.entries[0].takedowns, 0);
+    EXPECT_EQ(record.entries[1].takedowns, 0);
+    EXPECT_EQ(record.entries[2].takedowns, 0);
+    EXPECT_EQ(record.entries[3].takedowns, 2);
+    ASSERT_EQ(record.takedowns.size(), 2u);
+    EXPECT_EQ(record.takedowns[0].by, 3);
+    EXPECT_EQ(record.takedowns[0].of, 0);
+    EXPECT_NEAR(record.takedowns[0].at, 2 * kFrame, kSumTolerance);
+    EXPECT_EQ(record.takedowns[1].of, 1);
+    EXPECT_NEAR(record.takedowns[1].at, 3 * kFrame, kSumTolerance);
+    EXPECT_NEAR(record.elapsed, 4 * kFrame, kSumTolerance);
+
+    record.Start(players);
+    EXPECT_TRUE(record.takedowns.empty()) << "a new round starts with no takedowns";
+    EXPECT_EQ(record.elapsed, 0.f);
+}
+
+TEST(RoundRecord, EachBadgeFollowsItsOwnPlayersDeflectRecovery) {
+    const auto players = PlayersInPlay(4);
+    std::vector<std::shared_ptr<Deflector>> deflectors;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        deflectors.push_back(std::make_shared<Deflector>(0, players[i], static_cast<int>(i)));
+        players[i]->AddComponent(deflectors.back());
+    }
+    RoundRecord record;
+    record.Start(players);
+    deflectors[3]->Open();
+    deflectors[3]->Update(Deflector::kCooldown * 0.25f);
+
+    record.Advance(kFrame);
+
+    EXPECT_FLOAT_EQ(record.entries[0].deflectReady, 1.f);
+    EXPECT_FLOAT_EQ(record.entries[2].deflectReady, 1.f);
+    EXPECT_NEAR(record.entries[3].deflectReady, 0.25f, 1e-5f);
 }

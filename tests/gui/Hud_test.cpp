@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -98,9 +99,12 @@ TEST(Hud, TheBadgesOfOneToFourPlayersStayInTheTopEdgeClearOfEverySpawnerLampOfTh
                 EXPECT_FALSE(badge.intersects(lamp)) << "over the lamp at " << lamp.left << ", " << lamp.top;
             }
             if (i > 0) {
-                EXPECT_GE(badge.left, Hud::BadgeArea(i - 1, count).left + Hud::kBadgeWidth) << "overlaps";
+                EXPECT_GT(badge.left, Hud::BadgeArea(i - 1, count).left + Hud::kBadgeWidth) << "touches or overlaps";
             }
         }
+        const sf::FloatRect last = Hud::BadgeArea(count - 1, count);
+        EXPECT_FLOAT_EQ((Hud::BadgeArea(0, count).left + last.left + last.width) / 2.f, 960.f)
+            << count << " badges centred on the field";
     }
 }
 
@@ -129,6 +133,40 @@ TEST(Hud, EachBadgeIsDrawnInItsPlayersColourAndAPlayerOutIsDimmed) {
     EXPECT_TRUE(AnyPixel(picture, firstInside, PlayerColour(0)));
     EXPECT_FALSE(AnyPixel(picture, secondInside, PlayerColour(1)));
     EXPECT_EQ(picture.getPixel(960, 540), kArena) << "nothing beyond the badges";
+}
+
+struct BadgeCase {
+    int playerId;
+    bool out;
+    sf::Color edge;
+};
+
+TEST(Hud, EachBadgeHasItsPlayersColourWhateverItsPlaceAndHalfOfItOnceThePlayerIsOut) {
+    UsePrivateDisplay();
+    // A map may list its players in any order; the badges follow the round's.
+    const std::vector<BadgeCase> badges = {
+        {2, false, PlayerColour(2)},
+        {0, true, {111, 31, 31}},
+        {3, false, PlayerColour(3)},
+        {1, true, {29, 62, 116}},
+    };
+    RoundRecord round;
+    for (const auto& badge : badges) {
+        round.entries.push_back({std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player),
+                                 badge.playerId, 1.f, badge.out});
+    }
+    const Hud hud(round, InstalledFont());
+    Canvas canvas(1920, 1080, kArena);
+
+    hud.draw(canvas.target());
+
+    const sf::Image picture = canvas.Snapshot();
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+        const sf::FloatRect area = Hud::BadgeArea(i, badges.size());
+        EXPECT_EQ(picture.getPixel(static_cast<unsigned>(area.left), static_cast<unsigned>(area.top + 10)),
+                  badges[i].edge)
+            << "badge " << i + 1 << ", player " << badges[i].playerId + 1;
+    }
 }
 
 TEST(Hud, EachBadgeSaysThePlayerAndItsTimeAndApartFromThemWhetherItIsInOrOut) {
@@ -226,4 +264,74 @@ TEST(Hud, TheBadgesGoOutInTwoDrawsAndLookAsWhenDrawnOneByOne) {
     EXPECT_NE(expected.getPixel(static_cast<unsigned int>(first.left) + 1, static_cast<unsigned int>(first.top) + 1),
               sf::Color::Black)
         << "the first badge's edge is drawn";
+}
+
+TEST(Hud, TheDeflectBarFillsItsBadgesFootInThePlayersColourAsTheKeyRecovers) {
+    RoundRecord round = RoundUnderWay();
+    const float readiness[] = {0.f, 0.25f, 0.5f, 1.f};
+    for (std::size_t i = 0; i < round.entries.size(); ++i) {
+        SCOPED_TRACE("player " + std::to_string(i + 1));
+        RoundRecord::Entry& entry = round.entries[i];
+        entry.deflectReady = readiness[i];
+        const sf::FloatRect area = Hud::BadgeArea(i, round.entries.size());
+
+        const sf::RectangleShape bar = Hud::DeflectBar(entry, area);
+
+        const sf::FloatRect box = bar.getGlobalBounds();
+        EXPECT_NEAR(box.width, (area.width - 4.f) * readiness[i], 1e-3f);
+        EXPECT_NEAR(box.top + box.height, area.top + area.height - 2.f, 1e-3f) << "inside the badge's edge";
+        EXPECT_NEAR(box.left, area.left + 2.f, 1e-3f);
+        const sf::Color colour = PlayerColour(entry.playerId);
+        EXPECT_EQ(bar.getFillColor(), entry.out ? sf::Color(colour.r / 2, colour.g / 2, colour.b / 2) : colour);
+    }
+}
+
+TEST(Hud, ATakedownIsAnnouncedForTwoSecondsAsWhoTookOutWhom) {
+    RoundRecord round = RoundUnderWay();
+    round.takedowns = {{1, 2, 3.f}, {3, 0, 4.5f}};
+    struct Case {
+        float elapsed;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {3.f, {"P2 took out P3", "P4 took out P1"}},
+        {4.99f, {"P2 took out P3", "P4 took out P1"}},
+        {5.f, {"P4 took out P1"}},
+        {6.49f, {"P4 took out P1"}},
+        {6.5f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        round.elapsed = c.elapsed;
+        std::vector<std::string> shown;
+        for (const auto& takedown : Hud::ShownTakedowns(round)) {
+            shown.push_back(Hud::NoticeText(takedown));
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST(Hud, WithDeflectOnTheBarsAndTheNoticeAreDrawnInThePlayersColours) {
+    UsePrivateDisplay();
+    RoundRecord round = RoundUnderWay();
+    for (auto& entry : round.entries) {
+        entry.out = false;
+    }
+    round.takedowns = {{2, 0, 0.f}};
+    round.elapsed = 1.f;
+    const auto font = InstalledFont();
+    const sf::FloatRect third = Hud::BadgeArea(2, round.entries.size());
+    const sf::FloatRect barArea(third.left + 4, third.top + third.height - 5, third.width - 8, 2);
+    const sf::FloatRect noticeArea(760, Hud::kTop + Hud::kBadgeHeight + 4, 400, 40);
+
+    for (bool deflectOn : {false, true}) {
+        SCOPED_TRACE(deflectOn ? "deflect on" : "deflect off");
+        const Hud hud(round, font, deflectOn);
+        Canvas canvas(1920, 1080, kArena);
+        hud.draw(canvas.target());
+        const sf::Image picture = canvas.Snapshot();
+
+        EXPECT_EQ(AnyPixel(picture, barArea, PlayerColour(2)), deflectOn);
+        EXPECT_TRUE(AnyPixel(picture, noticeArea, PlayerColour(2))) << "the notice, in the taker's colour";
+    }
 }

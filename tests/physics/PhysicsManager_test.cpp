@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -525,6 +526,85 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EdgeCase{"Right", {1800.f, 500.f}, {20000.f, 0.f}}, EdgeCase{"Left", {60.f, 500.f}, {-20000.f, 0.f}},
                       EdgeCase{"Top", {900.f, 40.f}, {0.f, -20000.f}}, EdgeCase{"Bottom", {900.f, 980.f}, {0.f, 20000.f}}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+
+// What damping leaves of a body's speed in a step.
+const float kDampedShare = 0.95f;
+
+struct GuardCase {
+    std::string name;
+    sf::Vector2f centre;
+    // How far one step carries the player's centre when nothing is in its way.
+    sf::Vector2f move;
+    // In body order.
+    std::vector<sf::FloatRect> blockers;
+    sf::Vector2f endCentre;
+    // For a move cut by an edge of the play area, which also takes the speed across that edge.
+    std::optional<sf::Vector2f> endVelocity;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GuardedMoveTest : public PhysicsPassTest, public ::testing::WithParamInterface<GuardCase> {};
+
+// One long step, begun clear of every blocker: the centre ends one pixel short
+// of where its path first enters a blocker, along the path; a path that enters
+// none is left whole.
+TEST_P(GuardedMoveTest, AMoveAlongBothAxesStopsShortOfTheFirstBlockerOnItsPathOrAtTheEdge) {
+    const GuardCase& c = GetParam();
+    for (const sf::FloatRect& box : c.blockers) {
+        scene.AddBlocker({box.left, box.top}, {box.width, box.height});
+    }
+    const sf::Vector2f radius(PhysicsScene::kPlayerRadius, PhysicsScene::kPlayerRadius);
+    const Player player = scene.AddPlayer(c.centre - radius);
+    player.body->velocity = c.move / kDampedShare;
+
+    scene.physics.Step(1.f);
+
+    const sf::Vector2f centre = CentreOf(player);
+    EXPECT_NEAR(centre.x, c.endCentre.x, 1e-2f);
+    EXPECT_NEAR(centre.y, c.endCentre.y, 1e-2f);
+    if (c.endVelocity) {
+        EXPECT_NEAR(player.body->velocity.x, c.endVelocity->x, 1e-2f);
+        EXPECT_NEAR(player.body->velocity.y, c.endVelocity->y, 1e-2f);
+    }
+}
+
+const sf::FloatRect kBox(400.f, 400.f, 200.f, 200.f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, GuardedMoveTest,
+    ::testing::Values(
+        GuardCase{"DownAndRightIntoTheTopFace", {450.f, 300.f}, {100.f, 200.f}, {kBox}, {499.553f, 399.106f}, {}},
+        GuardCase{"RightAndDownIntoTheLeftFace", {300.f, 450.f}, {200.f, 100.f}, {kBox}, {399.106f, 499.553f}, {}},
+        GuardCase{"UpAndLeftIntoTheBottomFace", {550.f, 700.f}, {-100.f, -200.f}, {kBox}, {500.447f, 600.894f}, {}},
+        GuardCase{"PastTheCornerWithoutEnteringTheBox", {350.f, 420.f}, {70.f, -70.f}, {kBox}, {420.f, 350.f}, {}},
+        GuardCase{"StraightDownOntoTheTopFace", {500.f, 300.f}, {0.f, 200.f}, {kBox}, {500.f, 399.f}, {}},
+        GuardCase{"StraightDownAlongTheBoxsSide", {400.f, 300.f}, {0.f, 200.f}, {kBox}, {400.f, 399.f}, {}},
+        GuardCase{"StraightDownOnePixelBesideTheBox", {399.f, 300.f}, {0.f, 200.f}, {kBox}, {399.f, 500.f}, {}},
+        GuardCase{"EndingOnTheFace", {300.f, 450.f}, {100.f, 20.f}, {kBox}, {399.019f, 469.804f}, {}},
+        GuardCase{"EndingOnePixelShortOfTheFace", {300.f, 450.f}, {99.f, 20.f}, {kBox}, {399.f, 470.f}, {}},
+        GuardCase{"ThroughTwoBlockersTheFartherListedFirst", {300.f, 450.f}, {600.f, 100.f},
+                  {{700.f, 400.f, 100.f, 200.f}, kBox}, {399.014f, 466.502f}, {}},
+        GuardCase{"UpAndRightIntoTheTopEdge", {900.f, 100.f}, {100.f, -200.f}, {}, {1000.f, 32.f},
+                  sf::Vector2f(100.f, 0.f)},
+        GuardCase{"LeftAndDownIntoTheLeftEdge", {100.f, 500.f}, {-200.f, 50.f}, {}, {32.f, 550.f},
+                  sf::Vector2f(0.f, 50.f)},
+        GuardCase{"IntoTheBottomRightCorner", {1800.f, 1000.f}, {200.f, 200.f}, {}, {1888.f, 1048.f},
+                  sf::Vector2f(0.f, 0.f)}),
+    [](const ::testing::TestParamInfo<GuardCase>& info) { return info.param.name; });
+
+TEST_F(PhysicsPassTest, ACentreInsideABlockerLeavesItFreelyAlongBothAxes) {
+    scene.AddBlocker({kBox.left, kBox.top}, {kBox.width, kBox.height});
+    const Player player = scene.AddPlayer({468.f, 468.f});
+    player.body->velocity = sf::Vector2f(200.f, 150.f) / kDampedShare;
+
+    // Moving only: a step would first push the overlapping circle out.
+    scene.physics.Integrate(1.f);
+
+    ExpectNear(CentreOf(player), {700.f, 650.f});
+}
 
 struct WrongShapeCase {
     std::string name;

@@ -46,6 +46,8 @@ using Changes = std::map<std::string, std::optional<std::string>>;
 // The shipped settings in a window that fills the private screen, so the
 // whole menu is in view and window pixels are screen pixels.
 std::string Settings(Changes changes = {}) {
+    // Single rounds: these tests play a round itself; matches are played in tests of their own.
+    changes.emplace("rounds_to_win", "1");
     changes.emplace("fullscreen", "TRUE");
     changes.emplace("width", "1920");
     changes.emplace("height", "1080");

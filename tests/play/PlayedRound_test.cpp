@@ -44,7 +44,12 @@ const std::chrono::minutes kRoundTimeout(3);
 
 // The shipped settings in a window that fills the private screen.
 std::string Settings(const std::string& players = "2") {
-    return ShippedSettingsWith({{"fullscreen", "TRUE"}, {"width", "1920"}, {"height", "1080"}, {"players", players}});
+    // Single rounds: these tests play a round itself; matches are played in tests of their own.
+    return ShippedSettingsWith({{"fullscreen", "TRUE"},
+                                {"width", "1920"},
+                                {"height", "1080"},
+                                {"players", players},
+                                {"rounds_to_win", "1"}});
 }
 
 const sf::Image& Shipped(const std::string& file) {

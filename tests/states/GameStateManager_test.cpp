@@ -224,3 +224,18 @@ TEST_F(GameStateManagerTest, StatesThatNothingEntersLeaveTheWorldAsItIs) {
         EXPECT_EQ(world.player->getPosition(), kScrambledPlayer);
     }
 }
+
+TEST_F(GameStateManagerTest, PlayIsPausedOnlyWhilePlayIsTheScreenShown) {
+    StartUp();
+    states->SwitchState("PlayState");
+    EXPECT_FALSE(states->PlayPaused());
+
+    states->playState->TogglePause();
+    EXPECT_TRUE(states->PlayPaused());
+
+    // Space leaves a paused round for the menu, which must run on.
+    for (const char* name : {"MainMenuState", "OptionsState", "CreditsState"}) {
+        states->SwitchState(name);
+        EXPECT_FALSE(states->PlayPaused()) << name;
+    }
+}

@@ -10,16 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "core/SettingsManager.h"
 #include "gameplay/HitBurst.h"
+#include "gameplay/Match.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SpawnerController.h"
+#include "gui/GuiManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/PhysicsManager.h"
 #include "physics/RigidBodyComponent.h"
 #include "rendering/PlayerColours.h"
+#include "rendering/SpriteComponent.h"
 #include "states/GameStateManager.h"
+#include "states/MatchBanner.h"
+#include "states/RoundResults.h"
 #include "support/Canvas.h"
 #include "support/CapturedLog.h"
 #include "support/FreshProcess.h"
@@ -66,6 +72,22 @@ struct PlayersCase {
 };
 
 }  // namespace
+
+TEST_F(PlayStateTest, EachPauseKeyPressTogglesPauseAndSaysWhichInTheLog) {
+    const CapturedLog log;
+    const std::string paused = std::string(CapturedLog::kStamp) + "[INFO][PlayState]Paused";
+    const std::string resumed = std::string(CapturedLog::kStamp) + "[INFO][PlayState]Resumed";
+
+    states->playState->TogglePause();
+    EXPECT_TRUE(states->playState->paused);
+    EXPECT_EQ(log.Count(paused), 1);
+    EXPECT_EQ(log.Count(resumed), 0);
+
+    states->playState->TogglePause();
+    EXPECT_FALSE(states->playState->paused);
+    EXPECT_EQ(log.Count(paused), 1);
+    EXPECT_EQ(log.Count(resumed), 1);
+}
 
 TEST_F(PlayStateTest, PlayWithoutPlayersNeverEnds) {
     for (int frame = 0; frame < kManyFrames; ++frame) {
@@ -445,3 +467,177 @@ TEST(PlayStateBench, PlayersBeyondANumberLoweredOnTheOptionsScreenSitOutTheNextR
 }
 
 }  // namespace
+
+namespace {
+
+// The pause arena entered as the first round of a match, with player 1
+// holding right and dash through the countdown: every frame of it must leave
+// the arena exactly as it was entered.
+std::vector<std::string> CountdownSnapshots() {
+    const CapturedLog log;
+    ScriptedKeyboard keyboard;
+    TestGame loop;
+    BindShippedKeys();
+    SettingsManager::Instance()->roundsToWin = 2;
+    const auto tile = SolidTexture(4, 4, sf::Color::White);
+    BuildPauseArena(*tile);
+    for (const auto& object : GameObjectManager::Instance()->gameObjects) {
+        for (const auto& component : object->components) {
+            component->Init();
+        }
+    }
+    GameStateManager* states = GameStateManager::Instance();
+    states->currentState = states->mainMenuState;
+    states->SwitchState("PlayState");
+    std::vector<std::string> snapshots = {PlaySnapshot(log)};
+    int frozenFrames = 0;
+    keyboard.Hold(Key::D);
+    keyboard.Hold(Key::E);
+    while (states->playState->Frozen() && frozenFrames < 1000) {
+        loop.game.Update(kFrame);
+        ++frozenFrames;
+    }
+    keyboard.Release(Key::E);
+    snapshots.push_back(PlaySnapshot(log));
+    for (int frame = 0; frame < 20; ++frame) {
+        loop.game.Update(kFrame);
+    }
+    snapshots.push_back(PlaySnapshot(log));
+    snapshots.push_back(std::to_string(frozenFrames));
+    return snapshots;
+}
+
+}  // namespace
+
+TEST(PlayStateMatch, TheCountdownFreezesPlayersBulletsAndTurretTimersExactlyAndPlayGoesOnAfterIt) {
+    UsePrivateDisplay();
+    const auto snapshots = RunInFreshProcess([] {
+        std::string joined;
+        for (const auto& snapshot : CountdownSnapshots()) {
+            joined += snapshot + "\n=====\n";
+        }
+        return joined;
+    });
+    ASSERT_TRUE(snapshots) << "the run died";
+    std::vector<std::string> parts;
+    for (std::size_t at = 0, next; (next = snapshots->find("\n=====\n", at)) != std::string::npos; at = next + 7) {
+        parts.push_back(snapshots->substr(at, next - at));
+    }
+    ASSERT_EQ(parts.size(), 4u);
+    const int frozenFrames = std::stoi(parts[3]);
+    EXPECT_NEAR(frozenFrames * kFrame, Match::kCountdownSeconds, kFrame * 1.5f);
+    EXPECT_EQ(parts[1], parts[0]) << "the countdown changed the arena";
+    EXPECT_NE(parts[2], parts[1]) << "play never went on after the countdown";
+    EXPECT_NE(parts[2].find("fire timer"), std::string::npos);
+}
+
+namespace {
+
+class MatchOfTwo : public PlayWithTwoPlayers {
+protected:
+    void StartMatch(unsigned int roundsToWin) {
+        SettingsManager::Instance()->roundsToWin = roundsToWin;
+        states->currentState = states->mainMenuState;
+        states->SwitchState("PlayState");
+    }
+
+    void PlayThroughFreeze() {
+        for (int frame = 0; frame < 1000 && states->playState->Frozen(); ++frame) {
+            Frames(1);
+        }
+    }
+
+    // The frames until the intermission that follows the frame of the hits ends.
+    int IntermissionFrames() {
+        int frames = 0;
+        while (states->GetCurrentStateName() == "PlayState" && states->playState->match.phase == Match::Phase::Intermission) {
+            Frames(1);
+            ++frames;
+        }
+        return frames;
+    }
+
+    Match& match() { return states->playState->match; }
+};
+
+}  // namespace
+
+TEST_F(MatchOfTwo, ScriptedHitsDriveAMatchToThreeWithADrawAndTheMenuNamesTheWinner) {
+    StartMatch(3);
+    ASSERT_TRUE(states->playState->inMatch);
+    // Player 1 is left standing in rounds 1, 3 and 4; round 2 ends with both out at once.
+    const std::vector<std::vector<int>> hits = {{1}, {0, 1}, {1}, {1}};
+    const std::vector<int> pointsAfter = {1, 1, 2, 3};
+    for (std::size_t r = 0; r < hits.size(); ++r) {
+        SCOPED_TRACE("round " + std::to_string(r + 1));
+        PlayThroughFreeze();
+        ASSERT_EQ(match().phase, Match::Phase::Playing);
+        EXPECT_TRUE(players[0]->active && players[1]->active) << "every player back for the round";
+        Frames(5);
+        for (int hit : hits[r]) {
+            players[static_cast<std::size_t>(hit)]->active = false;
+        }
+        Frames(1);
+        EXPECT_EQ(match().PointsOf(0), pointsAfter[r]);
+        EXPECT_EQ(match().PointsOf(1), 0);
+        EXPECT_EQ(states->playState->round.entries[0].points, pointsAfter[r]) << "the badge's pips";
+        EXPECT_EQ(MatchBanner::Text(match()), r == 1              ? "Nobody takes the round"
+                                              : r + 1 < hits.size() ? "Player 1 takes the round"
+                                                                    : "Player 1 wins the match");
+        const int frames = IntermissionFrames();
+        EXPECT_NEAR(frames * kFrame, Match::kIntermissionSeconds, kFrame * 1.5f);
+    }
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    ASSERT_NE(states->playState->FinishedMatch(), nullptr);
+    EXPECT_EQ(states->playState->FinishedMatch()->winner, 0);
+    EXPECT_EQ(RoundResults::MatchHeadline(*states->playState->FinishedMatch()), "Player 1 wins the match");
+    std::vector<std::string> headlines;
+    for (const auto& [name, widget] : GuiManager::Instance()->gui->getWidgets()) {
+        if (const auto results = std::dynamic_pointer_cast<RoundResults>(widget)) {
+            headlines.push_back(results->headline);
+        }
+    }
+    EXPECT_EQ(headlines, std::vector<std::string>{"Player 1 wins the match"});
+}
+
+TEST_F(MatchOfTwo, EachPlayerIsShownAtItsStartThroughTheCountdown) {
+    StartMatch(2);
+    Frames(1);
+    ASSERT_TRUE(states->playState->Frozen());
+    for (const auto& player : players) {
+        const auto sprite = player->GetComponent<SpriteComponent>();
+        sprite->offset = {32.f, 32.f};
+        Frames(1);
+        EXPECT_EQ(sprite->sprite->getPosition(), player->startPosition + sprite->offset);
+    }
+}
+
+TEST_F(MatchOfTwo, SpaceInAMatchAbandonsItAndTheMenuShowsNoResult) {
+    StartMatch(2);
+    PlayThroughFreeze();
+    players[0]->active = false;
+    players[1]->active = false;
+    Frames(1);
+    ASSERT_EQ(match().phase, Match::Phase::Intermission);
+
+    states->SwitchState("MainMenuState");
+
+    EXPECT_EQ(states->playState->FinishedMatch(), nullptr);
+    EXPECT_FALSE(states->playState->ShowsRoundResult());
+    for (const auto& [name, widget] : GuiManager::Instance()->gui->getWidgets()) {
+        EXPECT_EQ(std::dynamic_pointer_cast<RoundResults>(widget), nullptr) << "a result shown";
+    }
+}
+
+TEST_F(MatchOfTwo, WithoutAMatchARoundStillEndsOnlyWhenEveryPlayerIsOut) {
+    StartMatch(1);
+    ASSERT_FALSE(states->playState->inMatch);
+    EXPECT_FALSE(states->playState->Frozen()) << "no countdown";
+    players[1]->active = false;
+    Frames(1);
+    EXPECT_EQ(states->GetCurrentStateName(), "PlayState");
+    players[0]->active = false;
+    Frames(1);
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    EXPECT_TRUE(states->playState->ShowsRoundResult());
+}

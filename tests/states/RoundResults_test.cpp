@@ -87,6 +87,21 @@ TEST(RoundResults, TheHeadlineNamesTheWinnerOrThePlayersWhoTie) {
     }
 }
 
+TEST(RoundResults, EachLineGivesThePlayersTimeAndWithDeflectOnItsTakedowns) {
+    RoundRecord round = FinishedRound({60, 120, 90, 30});
+    round.entries[1].takedowns = 1;
+    round.entries[3].takedowns = 2;
+    const std::vector<std::string> plain = {"Player 1:  1.0 s", "Player 2:  2.0 s", "Player 3:  1.5 s",
+                                            "Player 4:  0.5 s"};
+    const std::vector<std::string> withTakedowns = {"Player 1:  1.0 s, 0 takedowns", "Player 2:  2.0 s, 1 takedown",
+                                                    "Player 3:  1.5 s, 0 takedowns",
+                                                    "Player 4:  0.5 s, 2 takedowns"};
+    for (std::size_t i = 0; i < round.entries.size(); ++i) {
+        EXPECT_EQ(RoundResults::EntryLine(round.entries[i], false), plain[i]);
+        EXPECT_EQ(RoundResults::EntryLine(round.entries[i], true), withTakedowns[i]);
+    }
+}
+
 TEST(RoundResults, TheWinnersNameIsDrawnInTheWinnersColourAndEveryPlayersLineInTheirs) {
     UsePrivateDisplay();
     auto font = std::make_shared<sf::Font>();

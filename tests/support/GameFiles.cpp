@@ -65,6 +65,7 @@ void WriteFixedAssets(const TempGameTree& tree) {
     }
     WriteTrack(tree, "assets/Audio/hit.wav", kSoundSeconds);
     WriteTrack(tree, "assets/Audio/shot.wav", kSoundSeconds);
+    WriteTrack(tree, "assets/Audio/deflect.wav", kSoundSeconds);
 }
 
 void WriteSmallLevel(const TempGameTree& tree) {

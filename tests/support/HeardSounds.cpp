@@ -5,7 +5,7 @@
 #include "assets/AssetManager.h"
 
 namespace {
-const char* const kSoundNames[] = {"Hit", "Shot"};
+const char* const kSoundNames[] = {"Hit", "Shot", "Deflect"};
 const unsigned int kSampleRate = 22050;
 const std::size_t kSamples = 220;
 }  // namespace

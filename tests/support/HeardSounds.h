@@ -8,7 +8,7 @@
 #include "audio/SoundEffects.h"
 
 // Registers a short stand-in under each of the game's sound names ("Hit",
-// "Shot") and, for as long as it exists, records every sound the game starts
+// "Shot", "Deflect") and, for as long as it exists, records every sound the game starts
 // instead of playing it.
 class HeardSounds {
 public:

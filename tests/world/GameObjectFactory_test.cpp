@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "gameplay/Deflector.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ProjectileController.h"
 #include "gameplay/ScoreComponent.h"
@@ -117,7 +118,7 @@ TEST(GameObjectFactory, BuildsEachKindWithItsNameTagsComponentsAndRegistries) {
          "Player",
          0x6,
          {typeid(SpriteComponent), typeid(PlayerController), typeid(RigidBodyComponent),
-          typeid(CircleCollisionComponent), typeid(ScoreComponent)},
+          typeid(CircleCollisionComponent), typeid(ScoreComponent), typeid(Deflector)},
          {true, true, false, true, true, true, true}},
         {"bullet",
          [](GameObjectFactory& f) { f.CreateBullet({16.f, 16.f}, kPlayArea, std::make_shared<sf::Sprite>()); },
@@ -197,6 +198,10 @@ TEST(GameObjectFactory, PlayerIsACircleHalfAsWideAsItsPictureWithALightBody) {
     EXPECT_EQ(collider->body.lock(), body);
     EXPECT_EQ(body->colliders, (std::vector<std::shared_ptr<CollisionComponent>>{collider}));
     EXPECT_EQ(player->GetComponent<ScoreComponent>()->score, 0);
+    const auto deflector = player->GetComponent<Deflector>();
+    EXPECT_EQ(deflector->playerId, 2);
+    const auto& drawn = RenderManager::Instance()->renderComponents;
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), deflector), drawn.end()) << "the ring is drawn";
 }
 
 TEST(GameObjectFactory, BulletWaitsOffScreenAndIsDrawnAtLayerTenAimedUp) {
