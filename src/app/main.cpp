@@ -32,7 +32,9 @@ Game::Outcome RunGame(const GameFolders& folders) {
 // Every failure, an unexpected exception included, ends as one Error line in
 // the log, its reason on standard error and exit status 1.
 int Play(const GameFolders& folders) {
-    const ErrorFilter sfmlErrors(sf::err());
+    // Kept to the end of the process: the music's streaming threads, which may
+    // report on sf::err(), stop only when the tracks go at exit.
+    static ErrorFilter sfmlErrors(sf::err());
     try {
         switch (RunGame(folders)) {
             case Game::Outcome::Played:

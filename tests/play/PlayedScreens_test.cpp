@@ -139,6 +139,7 @@ TEST(PlayedScreens, RebindingToAKeyTheGameCannotNameSaysThatKeyCannotBeUsed) {
     ASSERT_TRUE(played.WaitForPicture(
         [](const WindowPicture& p) { return Near(p.At(kRightCellFrame), kWaitingCellFrame, 8); }, picture))
         << "the cell does not wait for a key";
+    picture->Save("tandrel-options-waiting.png");
 
     const std::string said = "[INFO][BindingGrid]That key cannot be used; press another";
     for (const char* key : {"Caps_Lock", "Print", "Num_Lock", "KP_Enter"}) {
