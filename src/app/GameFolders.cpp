@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/Debug.h"
+#include "core/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -77,12 +79,14 @@ bool GameFolders::ProvideSettings() const {
     if (shippedSettings.empty() || fs::exists(settings, error)) {
         return true;
     }
-    std::ifstream shipped(shippedSettings, std::ios::binary);
-    if (!shipped.is_open()) {
-        return Refuse("Couldn't read the shipped settings file " + shippedSettings);
+    // Only a regular file: a FIFO here would block the start for good.
+    RegularFile shipped;
+    std::vector<char> bytes;
+    if (!shipped.Open(shippedSettings) || !shipped.ReadAll(bytes)) {
+        return Refuse("Couldn't read the shipped settings file " + shippedSettings + shipped.Why());
     }
     std::stringstream text;
-    text << shipped.rdbuf();
+    text.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const fs::path folder = fs::path(settings).parent_path();
     fs::create_directories(folder, error);
     if (error) {

@@ -210,6 +210,12 @@ TEST(GameFoldersFirstStart, ACopyThatCannotBeMadeStopsTheStartWithOneErrorNaming
     } cases[] = {
         {"no shipped settings", [](FirstStart& s) { fs::remove(s.folders.shippedSettings); },
          "Couldn't read the shipped settings file "},
+        {"shipped settings that are a FIFO, which would block the start",
+         [](FirstStart& s) {
+             fs::remove(s.folders.shippedSettings);
+             ASSERT_EQ(mkfifo(s.folders.shippedSettings.c_str(), 0644), 0);
+         },
+         "Couldn't read the shipped settings file "},
         {"a file where the settings folder goes",
          [](FirstStart& s) { s.tree.WriteFile("home/.config/tandrel", "in the way"); },
          "Couldn't create the settings folder "},

@@ -178,6 +178,37 @@ TEST_F(PlayerControllerTest, HoldingUpAndRightEndsEveryFrameOnTheDiagonal) {
     ExpectNear(player.controller->direction, {0.f, -1.f});
 }
 
+struct OwnKeyCase {
+    std::size_t player;
+    Key key;
+    sf::Vector2f direction;
+};
+
+TEST_F(PlayerControllerTest, EachOfFourPlayersMovesWithItsOwnKeysAndNoOtherPlayersKeys) {
+    std::vector<TestPlayer> players;
+    for (int id = 0; id < 4; ++id) {
+        players.push_back(AddPlayer(id));
+    }
+    EnterPlay();
+    const std::vector<OwnKeyCase> cases = {
+        {0, Key::D, {1.f, 0.f}},       {1, Key::Left, {-1.f, 0.f}}, {2, Key::K, {0.f, 1.f}},
+        {3, Key::Numpad8, {0.f, -1.f}}, {3, Key::Numpad6, {1.f, 0.f}},
+    };
+    for (const OwnKeyCase& c : cases) {
+        SCOPED_TRACE("player " + std::to_string(c.player + 1) + ", key " + std::to_string(c.key));
+        keyboard.Hold(c.key);
+        Frame();
+        Frame();
+
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            ExpectNear(players[i].controller->direction, i == c.player ? c.direction : sf::Vector2f());
+        }
+        keyboard.Release(c.key);
+        Frame();
+        ExpectNear(players[c.player].controller->direction, {0.f, 0.f});
+    }
+}
+
 TEST_F(PlayerControllerTest, ReleasingRightWhileUpStaysHeldLeavesStraightUpInEitherOrder) {
     const std::vector<ReleaseOrderCase> cases = {
         {"release handled before the held key", true},
