@@ -24,6 +24,8 @@ public:
     void RegisterKey(sf::Keyboard::Key key);
     void RegisterAction(KeyEvent event, Callback callback);
     void Update();
+    // Forgets every watched key and callback, as the objects that registered them go.
+    void Clear();
 
     std::unordered_set<sf::Keyboard::Key> registeredKeys;
     std::unordered_set<sf::Keyboard::Key> pressedKeys;

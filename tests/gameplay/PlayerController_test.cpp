@@ -20,10 +20,10 @@
 #include "physics/RigidBodyComponent.h"
 #include "states/GameStateManager.h"
 #include "support/CapturedLog.h"
-#include "support/FrameLoopGame.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/TestGame.h"
 #include "world/GameObjectFactory.h"
 
 namespace {
@@ -373,7 +373,7 @@ TEST_F(PlayerControllerTest, HeldKeysAreLoggedByEveryPlayerAlsoInTheMenu) {
 
 TEST_F(PlayerControllerTest, EscapeClosesTheWindowInMenuAndPlayButOnlyForTheFirstPlayer) {
     UsePrivateDisplay();
-    FrameLoopGame loop;
+    TestGame loop;
     AddPlayer(0);
     const TestPlayer second = AddPlayer(1);
 
@@ -394,7 +394,7 @@ TEST_F(PlayerControllerTest, EscapeClosesTheWindowInMenuAndPlayButOnlyForTheFirs
 
 TEST_F(PlayerControllerTest, OnTheOptionsScreenEscapeIsLeftToTheScreenAndDoesNotQuit) {
     UsePrivateDisplay();
-    FrameLoopGame loop;
+    TestGame loop;
     loop.OpenWindow();
     const TestPlayer first = AddPlayer(0);
     // Entered the way the menu's button enters it, without the screen's widgets.
@@ -407,7 +407,7 @@ TEST_F(PlayerControllerTest, OnTheOptionsScreenEscapeIsLeftToTheScreenAndDoesNot
 
 TEST_F(PlayerControllerTest, OnTheCreditsScreenEscapeGoesBackToTheMenuAndOnlyThereQuits) {
     UsePrivateDisplay();
-    FrameLoopGame loop;
+    TestGame loop;
     loop.OpenWindow();
     AddPlayer(0);
     states->SwitchState("CreditsState");
@@ -455,7 +455,7 @@ TEST_F(PlayerControllerTest, PausesAndResumesPlayWithItsPauseKeyOnlyForTheFirstP
 
 TEST_F(PlayerControllerTest, WhilePausedMovementAndDashKeysDoNothingButSpaceAndEscapeKeepTheirMeaning) {
     UsePrivateDisplay();
-    FrameLoopGame loop;
+    TestGame loop;
     loop.OpenWindow();
     const TestPlayer player = AddPlayer(0);
     EnterPlay();
