@@ -4,8 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "SharedArena.h"
+#include "ArenaBenchScene.h"
+#include "SideBySide.h"
 #include "rendering/RenderManager.h"
+#include "support/ArenaPlay.h"
 #include "support/GlDrawCount.h"
 #include "support/OneCallDrawing.h"
 
@@ -16,13 +18,13 @@ const int kFramesInFlight = 20;
 
 // Arguments: active bullets, and 1 to draw the collider outlines or 0 not to.
 Game& ArenaWithBullets(const benchmark::State& state) {
-    ArenaInPlay& arena = SharedArena();
+    ArenaPlay& arena = LoadedArena();
     RenderManager::Instance()->drawDebug = state.range(1) != 0;
     arena.Restart(static_cast<int>(state.range(0)));
     for (int frame = 0; frame < kFramesInFlight; ++frame) {
         arena.Update();
     }
-    return arena.game;
+    return arena.game();
 }
 
 void CountDraws(benchmark::State& state, std::size_t drawsBefore) {

@@ -6,9 +6,11 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
-#include "SharedArena.h"
+#include "ArenaBenchScene.h"
+#include "SideBySide.h"
 #include "input/InputManager.h"
 #include "objects/GameObjectManager.h"
+#include "support/ArenaPlay.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ int ActiveBullets() {
 }
 
 void BM_Frame(benchmark::State& state) {
-    ArenaInPlay& arena = SharedArena();
+    ArenaPlay& arena = LoadedArena();
     const int bullets = static_cast<int>(state.range(0));
     arena.Restart(bullets);
     arena.Update();
@@ -54,7 +56,7 @@ KeyboardState ReadKeyByKey() {
 }
 
 void BM_InputDispatchSideBySide(benchmark::State& state) {
-    SharedArena();
+    LoadedArena();
     InputManager* input = InputManager::Instance();
     const InputManager::KeyboardQuery oneQuery = input->readKeyboard;
     state.counters["watched_keys"] = static_cast<double>(input->registeredKeys.size());

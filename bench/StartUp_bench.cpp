@@ -1,5 +1,5 @@
-// Start-up: AssetManager::Init with everything it loads and builds (the
-// bullet pool and the shipped arena), and the part the pool spends on each
+// Start-up: the loading phases with everything they load and build (the
+// assets, the bullet pool and the shipped arena), and the part the pool spends on each
 // bullet's collider, built the shipped way beside the way it was first built
 // (every setter rebuilding the circle's geometry).
 // Start-up fills the process-wide managers, so run each of the first two on
@@ -14,16 +14,11 @@
 #include <memory>
 
 #include "app/Game.h"
-#include "assets/AssetManager.h"
-#include "core/Debug.h"
-#include "core/SettingsManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/CircleCollisionComponent.h"
 #include "physics/RigidBodyComponent.h"
-#include "support/ArenaPlay.h"
-#include "support/FrameLoopGame.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 
@@ -39,17 +34,16 @@ void BM_AssetManagerInit(benchmark::State& state) {
     }
     UsePrivateDisplay();
     TempGameTree tree;
-    WriteArenaSettings(tree);
+    tree.CopyShippedSettings();
     tree.LinkShippedAssets();
-    if (!Debug::Init() || !SettingsManager::Instance()->Load()) {
-        state.SkipWithError("no log or settings");
+    Game game;
+    if (!game.LoadSettings() || !game.OpenWindow()) {
+        state.SkipWithError("no log, settings or window");
         return;
     }
-    FrameLoopGame loop;
-    AssetManager* assets = AssetManager::Instance();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const bool loaded = assets->Init(&loop.game);
+        const bool loaded = game.LoadAssets() && game.BuildLevel(game.ArenaPath());
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!loaded) {
             state.SkipWithError("the arena does not load");
@@ -67,7 +61,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     }
     UsePrivateDisplay();
     TempGameTree tree;
-    WriteArenaSettings(tree);
+    tree.CopyShippedSettings();
     tree.LinkShippedAssets();
     Game game;
     for (auto _ : state) {

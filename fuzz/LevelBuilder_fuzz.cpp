@@ -2,32 +2,23 @@
 // whose components all start and which plays: a few seconds of frames, every
 // firing pattern from every spawner, and a few more seconds for the bullets.
 // Nothing else may happen (no crash, hang, exception, leak or undefined
-// behaviour). The game's registries only grow, so after each map the level is
-// taken down again to what start-up made before the map: the bullet pool.
+// behaviour). After each map the level is taken down again, back to what
+// start-up made before the level.
 #include <SFML/Graphics/Image.hpp>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 
-#include "assets/AssetManager.h"
 #include "core/SettingsManager.h"
 #include "gameplay/SpawnerController.h"
-#include "input/InputManager.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
-#include "objects/UpdateManager.h"
-#include "physics/PhysicsManager.h"
-#include "physics/RigidBodyComponent.h"
-#include "rendering/RenderManager.h"
-#include "support/FrameLoopGame.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/TempGameTree.h"
+#include "support/TestGame.h"
 
 namespace fs = std::filesystem;
 
@@ -73,56 +64,33 @@ void MakeScratchAssets(const TempGameTree& tree) {
     SaveScratchPicture(picture, assets / "Players" / "wide.png");
 }
 
-// The game as start-up leaves it before the level: settings for four
-// players, the bullet pool built and started, a keyboard nobody presses.
-class ScratchGame {
+// Plays each map in the game as start-up leaves it: settings for four players,
+// the assets loaded, the fixed objects built, a keyboard nobody presses.
+class FuzzedLevels {
 public:
-    ScratchGame() {
+    FuzzedLevels() {
         MakeScratchAssets(tree);
         BindShippedKeys();
         SettingsManager::Instance()->players = kMostPlayers;
-        AssetManager* assets = AssetManager::Instance();
-        // The shipped map comes with the pool; it is taken down with the first input's level.
-        assets->LoadAssets();
-        for (const auto& bullet : GameObjectManager::Instance()->bullets) {
-            pool.insert(bullet.get());
-            for (const auto& component : bullet->components) {
-                component->Init();
-            }
-        }
-        poolTextures = {{"Bullet", assets->textures.at("Bullet")}};
-        poolSprites = {{"Bullet", assets->sprites.at("Bullet")}};
-        TakeDownLevel();
+        game.game.LoadAssets();
+        // The shipped map comes with the fixed objects; it is taken down at once.
+        game.game.BuildLevel(game.game.ArenaPath());
+        game.game.InitComponents();
+        game.game.TakeDownLevel();
     }
 
     void Play(const std::uint8_t* data, std::size_t size) {
         tree.WriteFile("assets/Maps/fuzz.tmx", std::string(reinterpret_cast<const char*>(data), size));
-        if (AssetManager::Instance()->LoadMap(kMapPath) && InitLevel()) {
+        if (game.game.BuildLevel(kMapPath) && game.game.InitComponents()) {
             StartPlay();
             RunFrames(kFramesBeforeVolleys);
             FireEveryPattern();
             RunFrames(kFramesAfterVolleys);
         }
-        TakeDownLevel();
+        game.game.TakeDownLevel();
     }
 
 private:
-    bool InPool(const GameObject& object) const { return pool.count(&object) != 0; }
-
-    bool InitLevel() {
-        for (const auto& object : GameObjectManager::Instance()->gameObjects) {
-            if (InPool(*object)) {
-                continue;
-            }
-            for (const auto& component : object->components) {
-                if (!component->Init()) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
     // As the play state starts a round.
     static void StartPlay() {
         for (const auto& object : GameObjectManager::Instance()->gameObjects) {
@@ -135,7 +103,7 @@ private:
 
     void RunFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
-            game.game.Update(kFrameSeconds);
+            game.Frame(kFrameSeconds);
         }
     }
 
@@ -152,51 +120,15 @@ private:
         }
     }
 
-    template <typename List, typename Owner>
-    void KeepPoolOnly(List& list, Owner owner) {
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& entry) { return !InPool(owner(entry)); }),
-                   list.end());
-    }
-
-    void TakeDownLevel() {
-        GameObjectManager* objects = GameObjectManager::Instance();
-        for (const auto& object : objects->gameObjects) {
-            if (!InPool(*object)) {
-                object->ReleaseComponents();
-            }
-        }
-        const auto itself = [](const auto& object) -> const GameObject& { return *object; };
-        const auto ownerOf = [](const auto& component) -> const GameObject& { return *component->owner; };
-        KeepPoolOnly(objects->gameObjects, itself);
-        KeepPoolOnly(objects->players, itself);
-        KeepPoolOnly(UpdateManager::Instance()->gameObjects, itself);
-        KeepPoolOnly(RenderManager::Instance()->renderComponents, ownerOf);
-        KeepPoolOnly(RenderManager::Instance()->debugBodies, ownerOf);
-        KeepPoolOnly(PhysicsManager::Instance()->bodies, ownerOf);
-        PhysicsManager::Instance()->collisions.clear();
-        InputManager* input = InputManager::Instance();
-        input->actions.clear();
-        input->registeredKeys.clear();
-        input->pressedKeys.clear();
-        AssetManager::Instance()->textures = poolTextures;
-        AssetManager::Instance()->sprites = poolSprites;
-        for (const auto& bullet : objects->bullets) {
-            bullet->active = false;
-        }
-    }
-
     TempGameTree tree;
     ScriptedKeyboard keyboard;
-    FrameLoopGame game;
-    std::unordered_set<const GameObject*> pool;
-    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> poolTextures;
-    std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> poolSprites;
+    TestGame game;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ScratchGame game;
+    static FuzzedLevels game;
     game.Play(data, size);
     return 0;
 }

@@ -4,7 +4,6 @@
 
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
-#include "core/PlayArea.h"
 #include "core/SettingsManager.h"
 #include "gui/GuiManager.h"
 #include "input/InputManager.h"
@@ -13,12 +12,12 @@
 #include "objects/ObjectTag.h"
 #include "objects/UpdateManager.h"
 #include "physics/PhysicsManager.h"
-#include "rendering/Letterbox.h"
 #include "rendering/RenderManager.h"
 #include "rendering/SpriteComponent.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
-#include "states/MainMenuState.h"
+#include "states/SettingsEffects.h"
+#include "world/World.h"
 
 namespace {
 const char* const kWindowTitle = "Tandrel";
@@ -39,39 +38,51 @@ Game::Outcome Game::Run() {
 }
 
 bool Game::Init() {
-    if (!OpenLog()) {
-        return false;
-    }
-    if (!LoadSettings()) {
-        return false;
-    }
-    CreateWindow();
-    CreateGui();
-    FitViewToWindow(window.getSize());
-    FetchManagers();
-    assetManager->UseAssetsFolder(folders.assets);
-    renderManager->drawDebug = settingsManager->outlines;
-    if (!assetManager->Init(this)) {
-        return false;
-    }
-    if (!InitComponents()) {
-        return false;
-    }
-    return EnterMainMenu();
-}
-
-bool Game::OpenLog() {
-    Debug::logPath = folders.logs;
-    return Debug::Init();
+    return LoadSettings() && OpenWindow() && LoadAssets() && BuildLevel(ArenaPath()) && InitComponents() &&
+           EnterState("MainMenuState");
 }
 
 bool Game::LoadSettings() {
+    if (!OpenLog()) {
+        return false;
+    }
     settingsManager = SettingsManager::Instance();
     if (!folders.ProvideSettings()) {
         return false;
     }
     settingsManager->path = folders.settings;
     return settingsManager->Load();
+}
+
+bool Game::OpenWindow() {
+    CreateWindow();
+    CreateGui();
+    FetchManagers();
+    assetManager->UseAssetsFolder(folders.assets);
+    ApplySettings();
+    return window.isOpen();
+}
+
+bool Game::LoadAssets() {
+    return assetManager->Init();
+}
+
+bool Game::BuildLevel(const std::string& mapPath) {
+    World::Instance()->BuildFixedObjects();
+    return World::Instance()->BuildLevel(mapPath) && World::HasPlayerOne();
+}
+
+void Game::TakeDownLevel() {
+    World::Instance()->TakeDownLevel();
+}
+
+std::string Game::ArenaPath() const {
+    return assetManager->mapsPath + World::kArenaFile;
+}
+
+bool Game::OpenLog() {
+    Debug::logPath = folders.logs;
+    return Debug::Init();
 }
 
 void Game::CreateWindow() {
@@ -95,15 +106,7 @@ void Game::CreateGui() {
 }
 
 void Game::FitViewToWindow(sf::Vector2u windowSize) {
-    if (SettingsManager::Instance()->scale) {
-        const sf::View view = LetterboxView(windowSize, kPlayArea);
-        window.setView(view);
-        (*gui)->setView(view);
-    } else {
-        const sf::Vector2f size(static_cast<float>(windowSize.x), static_cast<float>(windowSize.y));
-        window.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
-        (*gui)->useWindowPixels();
-    }
+    GuiManager::FitView(window, **gui, windowSize);
 }
 
 void Game::FetchManagers() {
@@ -126,11 +129,9 @@ bool Game::InitComponents() {
     return true;
 }
 
-bool Game::EnterMainMenu() {
+bool Game::EnterState(const std::string& name) {
     gameStateManager = GameStateManager::Instance();
-    gameStateManager->game = this;
-    gameStateManager->currentState = gameStateManager->mainMenuState;
-    return gameStateManager->currentState->Init();
+    return gameStateManager->Enter(name);
 }
 
 void Game::RunFrame() {

@@ -4,6 +4,7 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Time.hpp>
 #include <memory>
+#include <string>
 
 #include "app/GameFolders.h"
 
@@ -20,6 +21,8 @@ class UpdateManager;
 // The application: owns the window, starts every subsystem in order, runs the
 // frame loop until the window is closed and shuts down. The managers are
 // process-wide singletons that outlive it; it only points at them.
+// Start-up is a row of phases, each false when it failed (the log says why);
+// Init runs them in order, and tests run them one by one.
 class Game {
 public:
     Game() = default;
@@ -33,6 +36,27 @@ public:
     // the end are reported on standard error and in the log.
     Outcome Run();
     bool Init();
+
+    // Opens the log and reads the settings.
+    bool LoadSettings();
+    // The window of the settings' size and mode, with the GUI bound to it.
+    bool OpenWindow();
+    bool LoadAssets();
+    // The fixed objects on first call, then the level of the map at
+    // `mapPath`, which must have player 1.
+    bool BuildLevel(const std::string& mapPath);
+    // Starts every registered object's components.
+    bool InitComponents();
+    // Makes the named state current, whatever was current before.
+    bool EnterState(const std::string& name);
+    // The reverse of BuildLevel for the level alone, so that another can be
+    // built in its place (and its components started).
+    void TakeDownLevel();
+    // The shipped arena's path.
+    std::string ArenaPath() const;
+    // Points at the managers; the window's phase does it, and a test that
+    // opens a window of its own.
+    void FetchManagers();
     // One frame's work after the events: input, physics, objects, state.
     void Update(float frameSeconds);
     void Draw();
@@ -60,12 +84,8 @@ public:
 
 private:
     bool OpenLog();
-    bool LoadSettings();
     void CreateWindow();
     void CreateGui();
-    void FetchManagers();
-    bool InitComponents();
-    bool EnterMainMenu();
     void ReleaseObjects();
     bool SaveSettings();
 

@@ -1,40 +1,20 @@
 #include "assets/AssetManager.h"
 
-#include <new>
-
 #include "assets/ImageFile.h"
 #include "assets/MapFile.h"
 #include "assets/PlainDisc.h"
 #include "assets/TileMapReader.h"
-#include "audio/AudioComponent.h"
 #include "core/Debug.h"
-#include "core/PlayArea.h"
 #include "core/RegularFile.h"
-#include "core/SettingsManager.h"
 #include "core/SoundDevice.h"
-#include "gameplay/PlayerController.h"
-#include "objects/GameObject.h"
-#include "objects/GameObjectManager.h"
-#include "objects/ObjectTag.h"
-#include "objects/UpdateManager.h"
-#include "rendering/RenderManager.h"
-#include "rendering/SpriteComponent.h"
-#include "world/GameObjectFactory.h"
-#include "world/LevelBuilder.h"
 
 namespace {
 
-const int kPoolSize = 2000;
-const char* const kBulletKey = "Bullet";
 const char* const kBulletFile = "Projectile/projectile.png";
-const char* const kLevelFile = "topdowntest01.tmx";
-// One per player, so every player of a round can burst at once.
-const int kHitBurstCount = 4;
 // Drawn in place of a missing bullet picture, at the pool's usual size.
 const unsigned int kFallbackBulletSize = 16;
 const sf::Color kFallbackBulletFill = sf::Color::White;
 const sf::Color kFallbackBulletRim = sf::Color::Black;
-const int kPictureLayer = 0;
 
 struct FixedFile {
     const char* key;
@@ -58,8 +38,6 @@ const FixedFile kTrackFiles[] = {
 const FixedFile kSoundFiles[] = {
     {"Hit", "Audio/hit.wav"}, {"Shot", "Audio/shot.wav"}, {"Deflect", "Audio/deflect.wav"}};
 
-// The Jukebox's playlist, in the order it holds the tracks.
-const char* const kPlaylist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 // Far beyond any arena saved by Tiled (the shipped one is a few kilobytes).
 const std::size_t kMaxMapFileBytes = std::size_t(64) << 20;
 
@@ -94,10 +72,6 @@ bool LoadPicture(const std::string& path, sf::Texture& texture, std::string& why
     return file.Open(path, why) && file.Decode(image) && texture.loadFromImage(image);
 }
 
-sf::Vector2f SizeOf(const sf::Texture& texture) {
-    return {static_cast<float>(texture.getSize().x), static_cast<float>(texture.getSize().y)};
-}
-
 void WarnMissing(const std::string& path, const std::string& why) {
     Debug::Log<AssetManager>("Couldn't load " + path + why + "; going on without it", LogLevel::Warning);
 }
@@ -118,37 +92,28 @@ void AssetManager::UseAssetsFolder(const std::string& folder) {
     mapsPath = folder + kMapsFolder;
 }
 
-bool AssetManager::Init(Game* owningGame) {
+bool AssetManager::Init() {
     Debug::Log<AssetManager>("Initializing", LogLevel::Info);
-    game = owningGame;
     return LoadAssets();
 }
 
 bool AssetManager::LoadAssets() {
     LoadBullet();
-    CreateBulletPool();
-    CreatePicture("Mainmenu", "Screens/Mainscreen.png", ObjectTag::Menu);
-    CreatePicture("Gameover", "Screens/Gameover.png", 0);
+    LoadFixedPicture(kMenuPictureKey, "Screens/Mainscreen.png");
+    LoadFixedPicture(kGameOverPictureKey, "Screens/Gameover.png");
     LoadGuiTextures();
     OpenMusic();
-    CreateJukebox();
     LoadSounds();
     LoadFont();
-    CreateHitBursts();
-    return LoadMap(mapsPath + kLevelFile) && CheckPlayerOne();
+    fixedTextures = textures;
+    fixedSprites = sprites;
+    return true;
 }
 
-// Space and Escape belong to player 1's controller: a level without player 1
-// could only be left through the window's close button.
-bool AssetManager::CheckPlayerOne() {
-    for (const auto& player : GameObjectManager::Instance()->players) {
-        const auto controller = player->GetComponent<PlayerController>();
-        if (controller && controller->playerId == 0) {
-            return true;
-        }
-    }
-    return Fail("The map has no player 1 (a \"Player\" object with PlayerID 0), so play could be neither "
-                "started nor left");
+void AssetManager::ForgetMapPictures() {
+    textures = fixedTextures;
+    sprites = fixedSprites;
+    replacedTextures.clear();
 }
 
 std::shared_ptr<sf::Texture> AssetManager::GetGuiTexture(const std::string& name) const {
@@ -170,14 +135,14 @@ std::shared_ptr<sf::Sprite> AssetManager::RegisterSprite(const std::string& key)
     return sprite;
 }
 
-std::shared_ptr<sf::Texture> AssetManager::LoadFixedTexture(const std::string& key, const std::string& file) {
+void AssetManager::LoadFixedPicture(const std::string& key, const std::string& file) {
     auto texture = std::make_shared<sf::Texture>();
     RegisterTexture(key, texture);
     std::string why;
     if (!LoadPicture(assetsPath + file, *texture, why)) {
         WarnMissing(assetsPath + file, why);
     }
-    return texture;
+    RegisterSprite(key);
 }
 
 void AssetManager::LoadBullet() {
@@ -192,16 +157,6 @@ void AssetManager::LoadBullet() {
                                  LogLevel::Warning);
     }
     RegisterSprite(kBulletKey);
-}
-
-// Every bullet owns a copy of the registered sprite; all share its texture.
-void AssetManager::CreateBulletPool() {
-    const auto& bulletSprite = *sprites.at(kBulletKey);
-    const sf::Vector2f size = SizeOf(*textures.at(kBulletKey));
-    GameObjectFactory factory;
-    for (int i = 0; i < kPoolSize; ++i) {
-        factory.CreateBullet(size, kPlayArea, std::make_shared<sf::Sprite>(bulletSprite));
-    }
 }
 
 void AssetManager::LoadSounds() {
@@ -227,31 +182,6 @@ void AssetManager::LoadFont() {
         Debug::Log<AssetManager>("Couldn't load font at: " + fontPath + why + "; the game shows no text",
                                  LogLevel::Warning);
     }
-}
-
-void AssetManager::CreateHitBursts() {
-    GameObjectFactory factory;
-    for (int i = 0; i < kHitBurstCount; ++i) {
-        factory.CreateHitBurst();
-    }
-}
-
-// A full-screen picture: its sprite, centred, stretched over the play area.
-void AssetManager::CreatePicture(const std::string& key, const std::string& file, int tags) {
-    const auto texture = LoadFixedTexture(key, file);
-    const auto sprite = RegisterSprite(key);
-    auto picture = std::make_shared<GameObject>(key, tags);
-    auto component = std::make_shared<SpriteComponent>(kPictureLayer, picture);
-    component->SetSprite(sprite);
-    const sf::Vector2f size = SizeOf(*texture);
-    // An empty texture (the file was missing) has nothing to stretch.
-    if (size.x > 0.f && size.y > 0.f) {
-        sprite->setScale(kPlayArea.x / size.x, kPlayArea.y / size.y);
-    }
-    sprite->setPosition(kPlayArea / 2.f);
-    picture->AddComponent(component);
-    RenderManager::Instance()->Add(component);
-    GameObjectManager::Instance()->Add(picture);
 }
 
 void AssetManager::LoadGuiTextures() {
@@ -283,40 +213,12 @@ void AssetManager::OpenMusic() {
     }
 }
 
-// The music player, active in the menu and in play alike, so the music runs
-// on across state switches.
-void AssetManager::CreateJukebox() {
-    auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectTag::Menu | ObjectTag::Level);
-    auto audio = std::make_shared<AudioComponent>(jukebox);
-    // Without a sound device no track was opened, and the playlist stays empty.
-    for (const char* key : kPlaylist) {
-        if (const auto track = music.find(key); track != music.end()) {
-            audio->AddTrack(track->second);
-        }
-    }
-    audio->SetVolume(static_cast<float>(SettingsManager::Instance()->volume));
-    audio->playing = true;
-    jukebox->AddComponent(audio);
-    GameObjectManager::Instance()->Add(jukebox);
-    UpdateManager::Instance()->Add(jukebox);
-}
-
-bool AssetManager::Fail(const std::string& message) {
+std::unique_ptr<TileMap> AssetManager::Fail(const std::string& message) {
     Debug::Log<AssetManager>(message, LogLevel::Error);
-    return false;
+    return nullptr;
 }
 
-bool AssetManager::LoadMap(const std::string& path) {
-    // A map is data from outside: whatever it asks for, running out of memory
-    // is one error line, not the end of the program.
-    try {
-        return ReadAndBuildMap(path);
-    } catch (const std::bad_alloc&) {
-        return Fail("Couldn't load map " + path + ": there is not enough memory for it");
-    }
-}
-
-bool AssetManager::ReadAndBuildMap(const std::string& path) {
+std::unique_ptr<TileMap> AssetManager::ReadMap(const std::string& path) {
     std::vector<char> text;
     std::string why;
     const TextFile read = ReadTextFile(path, kMaxMapFileBytes, text, why);
@@ -328,7 +230,7 @@ bool AssetManager::ReadAndBuildMap(const std::string& path) {
                     " bytes");
     }
     std::string error;
-    const std::unique_ptr<TileMap> map = ParseTileMap(text.data(), error);
+    std::unique_ptr<TileMap> map = ParseTileMap(text.data(), error);
     if (!map) {
         return Fail("Couldn't read map " + path + ": " + error);
     }
@@ -340,6 +242,5 @@ bool AssetManager::ReadAndBuildMap(const std::string& path) {
                                  std::to_string(map->height) + " and tile size: " + std::to_string(map->tileWidth) +
                                  ", " + std::to_string(map->tileHeight),
                              LogLevel::Info);
-    GameObjectFactory factory;
-    return LevelBuilder(*this, factory).Build(*map);
+    return map;
 }

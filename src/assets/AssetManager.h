@@ -10,26 +10,34 @@
 #include <unordered_map>
 #include <vector>
 
-class Game;
+#include "assets/TileMap.h"
 
-// Owner of every loaded texture, GUI texture, sprite and music track, by name,
-// for the whole run. At start-up it loads the fixed pictures and tracks, fills
-// the bullet pool, makes the menu and game-over pictures and the Jukebox, and
-// reads the map, which the LevelBuilder turns into the level. Sprites point at
-// their textures, so a texture replaced under its name is kept alive rather
-// than destroyed.
+// Owner of every loaded texture, GUI texture, sprite, sound and music track,
+// by name, for the whole run. At start-up it loads the fixed files; a map's
+// own pictures are registered by the level built from it and forgotten with
+// that level. Sprites point at their textures, so a texture replaced under
+// its name is kept alive rather than destroyed.
 class AssetManager {
 public:
+    static constexpr const char* kBulletKey = "Bullet";
+    static constexpr const char* kMenuPictureKey = "Mainmenu";
+    static constexpr const char* kGameOverPictureKey = "Gameover";
+
     static AssetManager* Instance();
 
     // Where the pictures, sounds and maps are read from; ends with "/".
     void UseAssetsFolder(const std::string& folder);
-    bool Init(Game* owningGame);
+    // Logs the start of loading and loads the fixed files.
+    bool Init();
+    // Loads every fixed file. Missing ones are reported as warnings and
+    // loading goes on, so it never fails.
     bool LoadAssets();
-    // Reads a Tiled map and the tileset files it names, and has the
-    // LevelBuilder build the level from it; false, with one error in the log,
-    // when the map cannot be used.
-    bool LoadMap(const std::string& path);
+    // Reads a Tiled map and the tileset files it names; empty, with one error
+    // in the log, when the map cannot be used. Throws std::bad_alloc when the
+    // map asks for more memory than there is.
+    std::unique_ptr<TileMap> ReadMap(const std::string& path);
+    // Back to the textures and sprites the fixed files gave, as a level goes.
+    void ForgetMapPictures();
     // A new shared reference to the registered GUI texture; throws
     // std::out_of_range for a name that is not registered.
     std::shared_ptr<sf::Texture> GetGuiTexture(const std::string& name) const;
@@ -47,7 +55,6 @@ public:
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::shared_ptr<sf::Font> font;
     std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
-    Game* game = nullptr;
 
     // Stores `texture` under `key`; a texture it replaces stays alive, since
     // sprites may still show it.
@@ -57,21 +64,16 @@ public:
 
 private:
     AssetManager();
-    // Fixed pictures and tracks that are missing are reported as warnings
-    // and loading goes on.
     void LoadBullet();
-    void CreateBulletPool();
     void LoadSounds();
     void LoadFont();
-    void CreateHitBursts();
-    void CreatePicture(const std::string& key, const std::string& file, int tags);
-    std::shared_ptr<sf::Texture> LoadFixedTexture(const std::string& key, const std::string& file);
+    void LoadFixedPicture(const std::string& key, const std::string& file);
     void LoadGuiTextures();
     void OpenMusic();
-    void CreateJukebox();
-    bool Fail(const std::string& message);
-    bool ReadAndBuildMap(const std::string& path);
-    bool CheckPlayerOne();
+    static std::unique_ptr<TileMap> Fail(const std::string& message);
 
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
+    // What the fixed files gave, kept to come back to when a level goes.
+    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> fixedTextures;
+    std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> fixedSprites;
 };

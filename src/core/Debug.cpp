@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "physics/RigidBodyComponent.h"
-#include "rendering/ColliderOutlines.h"
 
 namespace {
 
@@ -126,8 +124,4 @@ std::string Debug::FailureReport() {
     }
     const std::string reason = firstError.empty() ? "the reason is in the log" : firstError;
     return reason + " (the log is " + shownPath + ")";
-}
-
-void Debug::DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target) {
-    ColliderOutlines::DrawEach(*body, target);
 }

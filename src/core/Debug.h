@@ -3,12 +3,9 @@
 #include <cstdint>
 #include <ctime>
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <typeinfo>
 
-namespace sf { class RenderTarget; }
-class RigidBodyComponent;
 
 enum class LogLevel : int { Info = 0, Warning = 1, Error = 2 };
 
@@ -50,10 +47,6 @@ public:
     // Why the game failed, for standard error: the first Error's message and
     // the log's absolute path, or that the log itself cannot be written.
     static std::string FailureReport();
-
-    // Draws the outlines of the body's colliders over the picture, one shape
-    // at a time (see ColliderOutlines, which does the drawing).
-    static void DrawColliders(std::shared_ptr<RigidBodyComponent> body, sf::RenderTarget& target);
 
 private:
     template <typename T>

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/Game.h"
 #include "core/Angles.h"
 #include "core/Debug.h"
 #include "core/KeyNames.h"
@@ -12,6 +11,7 @@
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "physics/RigidBodyComponent.h"
+// Up to the screens: player 1's fixed keys start, leave, pause and quit play.
 #include "states/GameStateManager.h"
 
 namespace {
@@ -149,7 +149,7 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
         if (state == kCreditsState) {
             states->SwitchState(kMainMenuState);
         } else if (state != kOptionsState) {
-            states->game->window.close();
+            states->Quit();
         }
     }
     if (state == kMainMenuState) {

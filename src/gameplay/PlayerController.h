@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "objects/ControllerComponent.h"
+#include "gameplay/ControllerComponent.h"
 
 class GameStateManager;
 class InputManager;

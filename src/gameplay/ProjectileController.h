@@ -2,7 +2,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 
-#include "objects/ControllerComponent.h"
+#include "gameplay/ControllerComponent.h"
 
 // A pooled bullet: launched by a spawner along a direction and switched off
 // when it leaves the play area [0, bounds.x] x [0, bounds.y]. A deflected

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "objects/ControllerComponent.h"
+#include "gameplay/ControllerComponent.h"
 
 class GameObjectManager;
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/KeyRebinder.h"
 #include "gui/TextButton.h"
 #include "gui/Widget.h"
-#include "input/KeyRebinder.h"
 
 // The four players' six actions with their keys, one cell each. Clicking a
 // cell makes it wait for a key; the next key pressed (handed over by the

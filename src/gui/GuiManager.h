@@ -10,6 +10,11 @@ class GuiManager {
 public:
     static GuiManager* Instance();
 
+    // The view for a window of this size, for the world and the GUI alike: the
+    // play area letterboxed when the settings scale it, else one world unit
+    // per window pixel from the corner.
+    static void FitView(sf::RenderWindow& window, Gui& gui, sf::Vector2u windowSize);
+
     std::shared_ptr<Gui> gui;
     sf::RenderWindow* window = nullptr;
 

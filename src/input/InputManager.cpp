@@ -25,6 +25,12 @@ void InputManager::RegisterAction(KeyEvent event, Callback callback) {
     Debug::Log<InputManager>("Registered action for event", LogLevel::Info);
 }
 
+void InputManager::Clear() {
+    registeredKeys.clear();
+    pressedKeys.clear();
+    actions.clear();
+}
+
 void InputManager::Update() {
     if (registeredKeys.empty()) {
         return;

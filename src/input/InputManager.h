@@ -28,6 +28,8 @@ public:
     void RegisterKey(sf::Keyboard::Key key);
     void RegisterAction(KeyEvent event, Callback callback);
     void Update();
+    // Forgets every watched key and callback, as the objects that registered them go.
+    void Clear();
 
     // The window's key events and whether it has the focus, handed on by the
     // frame loop; the window must report no repeats of a held key.

@@ -9,3 +9,5 @@ bool Component::Init() {
 }
 
 void Component::Update(float) {}
+
+void Component::Reset(sf::Vector2f) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/System/Vector2.hpp>
 #include <memory>
 
 class GameObject;
@@ -14,6 +15,8 @@ public:
 
     virtual bool Init();
     virtual void Update(float deltaTime);
+    // Back to the start of a new round with its owner, which stands at `start` again.
+    virtual void Reset(sf::Vector2f start);
 
     std::shared_ptr<GameObject> owner;
 };

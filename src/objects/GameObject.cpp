@@ -1,9 +1,5 @@
 #include "objects/GameObject.h"
 
-#include "physics/CollisionComponent.h"
-#include "physics/RigidBodyComponent.h"
-#include "rendering/SpriteComponent.h"
-
 namespace {
 const std::size_t kReservedComponents = 5;
 int nextObjectId = 0;
@@ -26,15 +22,8 @@ void GameObject::Reset() {
     active = true;
     setPosition(startPosition);
     setRotation(0.f);
-    if (auto body = GetComponent<RigidBodyComponent>()) {
-        setPosition(startPosition);
-        for (const auto& collider : body->colliders) {
-            collider->SetPosition(startPosition);
-        }
-        body->ResetMotion();
-    }
-    if (auto sprite = GetComponent<SpriteComponent>()) {
-        sprite->sprite->setPosition(startPosition);
+    for (const auto& component : components) {
+        component->Reset(startPosition);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Transformable.hpp>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "objects/Component.h"
@@ -44,3 +45,6 @@ public:
     sf::Vector2f startPosition;
     std::vector<std::shared_ptr<Component>> components;
 };
+
+// Objects named by address, as the registries take them out.
+using ObjectSet = std::unordered_set<const GameObject*>;

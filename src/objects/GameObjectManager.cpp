@@ -1,5 +1,7 @@
 #include "objects/GameObjectManager.h"
 
+#include <algorithm>
+
 #include "core/Debug.h"
 #include "objects/ObjectTag.h"
 
@@ -24,6 +26,14 @@ void GameObjectManager::Add(std::shared_ptr<GameObject> object) {
         players.push_back(object);
     } else if (object->tags & ObjectTag::Bullet) {
         bullets.push_back(object);
+    }
+}
+
+void GameObjectManager::Remove(const ObjectSet& owners) {
+    for (auto* list : {&gameObjects, &players, &bullets}) {
+        list->erase(std::remove_if(list->begin(), list->end(),
+                                   [&](const auto& object) { return owners.count(object.get()) != 0; }),
+                    list->end());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "objects/UpdateManager.h"
 
+#include <algorithm>
+
 #include "core/Debug.h"
 
 namespace {
@@ -24,4 +26,10 @@ UpdateManager::~UpdateManager() {
 
 void UpdateManager::Add(std::shared_ptr<GameObject> object) {
     gameObjects.push_back(std::move(object));
+}
+
+void UpdateManager::Remove(const ObjectSet& owners) {
+    gameObjects.erase(std::remove_if(gameObjects.begin(), gameObjects.end(),
+                                     [&](const auto& object) { return owners.count(object.get()) != 0; }),
+                      gameObjects.end());
 }

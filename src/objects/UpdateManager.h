@@ -13,6 +13,7 @@ public:
     ~UpdateManager();
 
     void Add(std::shared_ptr<GameObject> object);
+    void Remove(const ObjectSet& owners);
 
     std::vector<std::shared_ptr<GameObject>> gameObjects;
 

@@ -94,6 +94,20 @@ void PhysicsManager::AddBody(std::shared_ptr<RigidBodyComponent> body) {
     bodies.push_back(std::move(body));
 }
 
+void PhysicsManager::Remove(const ObjectSet& owners) {
+    bodies.erase(std::remove_if(bodies.begin(), bodies.end(),
+                                [&](const auto& body) { return owners.count(body->owner.get()) != 0; }),
+                 bodies.end());
+    collisions.clear();
+    touched.clear();
+    integrated.clear();
+    blockerBoxes.clear();
+    blockerBoxesGathered = false;
+    activeAtStart = nullptr;
+    // A new body may be given a freed one's address: nothing remembered may outlive its body.
+    broadPhase = BroadPhase();
+}
+
 int PhysicsManager::Advance(float frameTime) {
     int steps = 0;
     accumulator += frameTime;

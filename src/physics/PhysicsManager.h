@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "objects/GameObject.h"
 #include "physics/BroadPhase.h"
 #include "physics/CollisionData.h"
 
@@ -21,6 +22,8 @@ public:
     ~PhysicsManager();
 
     void AddBody(std::shared_ptr<RigidBodyComponent> body);
+    // Forgets the bodies these objects own, and this step's contacts.
+    void Remove(const ObjectSet& owners);
     // Runs the steps one frame calls for: each is as long as the frame, and
     // they run while the accumulated time exceeds it. Returns the step count.
     int Advance(float frameTime);

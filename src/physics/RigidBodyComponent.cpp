@@ -44,6 +44,13 @@ void RigidBodyComponent::ResetMotion() {
     velocity = {0.f, 0.f};
 }
 
+void RigidBodyComponent::Reset(sf::Vector2f start) {
+    for (const auto& collider : colliders) {
+        collider->SetPosition(start);
+    }
+    ResetMotion();
+}
+
 void RigidBodyComponent::Update(float) {
     for (const auto& collider : colliders) {
         collider->SetPosition(owner->getPosition());

@@ -24,6 +24,8 @@ public:
     void AddCollider(std::shared_ptr<CollisionComponent> collider);
     void ResetMotion();
     void Update(float deltaTime) override;
+    // At rest, its colliders brought to the owner's start.
+    void Reset(sf::Vector2f start) override;
     // Called on the earlier body of a touching pair: a player hit by a bullet
     // drops out of play, unless its `withstands` says the bullet leaves it in.
     void OnCollision(std::shared_ptr<RigidBodyComponent> other);

@@ -35,6 +35,13 @@ void RenderManager::AddOutlined(std::shared_ptr<RigidBodyComponent> body) {
     debugBodies.push_back(std::move(body));
 }
 
+void RenderManager::Remove(const ObjectSet& owners) {
+    const auto owned = [&](const auto& component) { return owners.count(component->owner.get()) != 0; };
+    renderComponents.erase(std::remove_if(renderComponents.begin(), renderComponents.end(), owned),
+                           renderComponents.end());
+    debugBodies.erase(std::remove_if(debugBodies.begin(), debugBodies.end(), owned), debugBodies.end());
+}
+
 void RenderManager::Draw(sf::RenderTarget& target) {
     batch.Begin(target);
     for (const auto& component : renderComponents) {

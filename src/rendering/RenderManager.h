@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "objects/GameObject.h"
 #include "rendering/ColliderOutlines.h"
 #include "rendering/RenderComponent.h"
 #include "rendering/SpriteBatch.h"
@@ -25,6 +26,8 @@ public:
     void Add(std::shared_ptr<RenderComponent> component);
     // Lists a body whose collider outlines are drawn.
     void AddOutlined(std::shared_ptr<RigidBodyComponent> body);
+    // Forgets every component and outlined body these objects own.
+    void Remove(const ObjectSet& owners);
 
     // The world part of a frame: the active owners' components by layer, then,
     // when drawDebug is set, the active owners' collider outlines. Sprites that

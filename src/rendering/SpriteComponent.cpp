@@ -14,6 +14,10 @@ void SpriteComponent::SetSprite(std::shared_ptr<sf::Sprite> newSprite) {
     sprite->setOrigin(offset);
 }
 
+void SpriteComponent::Reset(sf::Vector2f start) {
+    sprite->setPosition(start);
+}
+
 void SpriteComponent::Update(float) {
     sprite->setPosition(owner->getPosition() + offset);
     sprite->setRotation(owner->getRotation());

@@ -14,6 +14,7 @@ public:
     // Must be called before the component is drawn.
     void SetSprite(std::shared_ptr<sf::Sprite> newSprite);
     void Update(float deltaTime) override;
+    void Reset(sf::Vector2f start) override;
     void Draw(sf::RenderTarget& target) override;
     void AddTo(SpriteBatch& batch) override;
 

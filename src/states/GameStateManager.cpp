@@ -1,6 +1,7 @@
 #include "states/GameStateManager.h"
 
 #include "core/Debug.h"
+#include "gui/GuiManager.h"
 
 GameStateManager* GameStateManager::Instance() {
     static GameStateManager instance;
@@ -26,14 +27,42 @@ std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> GameStateManag
              {"OptionsState", optionsState}}};
 }
 
-void GameStateManager::SwitchState(std::string name) {
+std::shared_ptr<GameState> GameStateManager::Named(const std::string& name) const {
     for (const auto& [stateName, state] : NamedStates()) {
-        if (name == stateName && state != currentState) {
-            currentState = state;
-            state->Init();
-            return;
+        if (name == stateName) {
+            return state;
         }
     }
+    return nullptr;
+}
+
+bool GameStateManager::SwitchState(const std::string& name) {
+    const auto state = Named(name);
+    if (!state || state == currentState) {
+        return true;
+    }
+    const auto previous = currentState;
+    const std::string previousName = GetCurrentStateName();
+    currentState = state;
+    if (state->Init()) {
+        return true;
+    }
+    Debug::Log<GameStateManager>("Couldn't enter " + name + "; back to " + previousName, LogLevel::Error);
+    currentState = previous;
+    // Its screen was taken down by the state that failed.
+    if (previous) {
+        previous->Init();
+    }
+    return false;
+}
+
+bool GameStateManager::Enter(const std::string& name) {
+    const auto state = Named(name);
+    if (!state) {
+        return false;
+    }
+    currentState = state;
+    return state->Init();
 }
 
 std::string GameStateManager::GetCurrentStateName() const {
@@ -51,4 +80,8 @@ bool GameStateManager::PlayPaused() const {
 
 bool GameStateManager::PlayFrozen() const {
     return currentState == playState && playState->Frozen();
+}
+
+void GameStateManager::Quit() {
+    GuiManager::Instance()->window->close();
 }

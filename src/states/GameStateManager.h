@@ -13,8 +13,6 @@
 #include "states/PauseState.h"
 #include "states/PlayState.h"
 
-class Game;
-
 // Holds one instance of every state for the whole run and switches between
 // them by class name.
 class GameStateManager {
@@ -22,8 +20,13 @@ public:
     static GameStateManager* Instance();
 
     // Enters the named state at once; an unknown name, or the current state,
-    // changes nothing.
-    void SwitchState(std::string name);
+    // changes nothing. A state that cannot start is logged and the one before
+    // it is entered again; false then.
+    bool SwitchState(const std::string& name);
+    // Makes the named state current and starts it, even when it is current
+    // already: how start-up, and a test, put the game in a state. False for an
+    // unknown name or a state that cannot start.
+    bool Enter(const std::string& name);
     // Empty until start-up sets the current state.
     std::string GetCurrentStateName() const;
     // True while play is current and paused: the frame loop then only
@@ -32,6 +35,8 @@ public:
     // True while play is current and a match holds its players and turrets
     // still (its countdown, or between rounds).
     bool PlayFrozen() const;
+    // Ends the game: the window closes, and the frame loop with it.
+    void Quit();
 
     std::shared_ptr<GameState> currentState;
     std::shared_ptr<PlayState> playState;
@@ -40,9 +45,9 @@ public:
     std::shared_ptr<PauseState> pauseState;
     std::shared_ptr<CreditsState> creditsState;
     std::shared_ptr<OptionsState> optionsState;
-    Game* game = nullptr;
 
 private:
     GameStateManager();
     std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> NamedStates() const;
+    std::shared_ptr<GameState> Named(const std::string& name) const;
 };

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
 #include "assets/AssetManager.h"
 #include "core/KeyNames.h"
 #include "core/SettingsManager.h"
@@ -48,7 +47,7 @@ void StartPlay() {
 }
 
 void Quit() {
-    GameStateManager::Instance()->game->window.close();
+    GameStateManager::Instance()->Quit();
 }
 
 void OpenOptions() {

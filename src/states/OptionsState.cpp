@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
 #include "audio/AudioComponent.h"
 #include "core/SettingsManager.h"
 #include "gui/Backdrop.h"
@@ -18,10 +17,9 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
-#include "rendering/RenderManager.h"
 #include "states/GameStateManager.h"
 #include "states/MenuButton.h"
-#include "states/PlayState.h"
+#include "states/SettingsEffects.h"
 
 namespace {
 
@@ -83,7 +81,7 @@ std::string ScalingText() {
 void SetPlayers(int wanted) {
     SettingsManager* settings = SettingsManager::Instance();
     settings->SetPlayers(static_cast<unsigned int>(std::clamp(wanted, kMinPlayers, kMaxPlayers)));
-    GameStateManager::Instance()->playState->playerLimit = settings->players;
+    ApplySettings();
 }
 
 void SetVolume(int wanted) {
@@ -91,24 +89,19 @@ void SetVolume(int wanted) {
     const int level = std::clamp(wanted, static_cast<int>(AudioComponent::kMinVolume),
                                  static_cast<int>(AudioComponent::kMaxVolume));
     settings->SetVolume(static_cast<unsigned int>(level));
-    for (const auto& object : GameObjectManager::Instance()->gameObjects) {
-        if (const auto music = object->GetComponent<AudioComponent>()) {
-            music->SetVolume(static_cast<float>(level));
-        }
-    }
+    ApplySettings();
 }
 
 void ToggleOutlines() {
     SettingsManager* settings = SettingsManager::Instance();
     settings->SetOutlines(!settings->outlines);
-    RenderManager::Instance()->drawDebug = settings->outlines;
+    ApplySettings();
 }
 
 void ToggleScaling() {
     SettingsManager* settings = SettingsManager::Instance();
     settings->SetScale(!settings->scale);
-    Game* game = GameStateManager::Instance()->game;
-    game->FitViewToWindow(game->window.getSize());
+    ApplySettings();
 }
 
 // A row of a label and two buttons that step its value down and up.

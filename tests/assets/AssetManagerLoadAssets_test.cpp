@@ -32,6 +32,7 @@
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
 #include "support/WaitUntil.h"
+#include "world/World.h"
 
 namespace {
 
@@ -63,6 +64,13 @@ protected:
         }
     }
 
+    // The assets, then what start-up builds from them: the fixed objects and the arena.
+    bool LoadAll() const {
+        const bool loaded = assets->Init();
+        World::Instance()->BuildFixedObjects();
+        return World::Instance()->BuildLevel(assets->mapsPath + World::kArenaFile) && World::HasPlayerOne() && loaded;
+    }
+
     std::shared_ptr<GameObject> Named(const std::string& name) const {
         for (const auto& object : objects->gameObjects) {
             if (object->name == name) {
@@ -90,7 +98,7 @@ protected:
 }  // namespace
 
 TEST_F(LoadAssetsTest, FillsEveryRegistryWithTheFixedSetAndTheMapsOwnTextures) {
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     // Bullet, Mainmenu, Gameover, the tileset and the player's own texture.
     EXPECT_EQ(assets->textures.size(), 5u);
@@ -117,7 +125,7 @@ TEST_F(LoadAssetsTest, FillsEveryRegistryWithTheFixedSetAndTheMapsOwnTextures) {
 }
 
 TEST_F(LoadAssetsTest, TwoThousandBulletsShareOneTextureAndEachOwnsItsSprite) {
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     ASSERT_EQ(objects->bullets.size(), kPoolSize);
     const sf::Texture* bulletTexture = assets->textures.at("Bullet").get();
@@ -133,7 +141,7 @@ TEST_F(LoadAssetsTest, TwoThousandBulletsShareOneTextureAndEachOwnsItsSprite) {
 }
 
 TEST_F(LoadAssetsTest, AGuiTextureIsTheRegisteredObjectAndAnUnknownNameThrowsWithoutInserting) {
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     const auto first = assets->GetGuiTexture("playTexture");
     const auto second = assets->GetGuiTexture("playTexture");
@@ -146,7 +154,7 @@ TEST_F(LoadAssetsTest, AGuiTextureIsTheRegisteredObjectAndAnUnknownNameThrowsWit
 }
 
 TEST_F(LoadAssetsTest, AHalfSizeMenuPictureIsStretchedOverTheWholePlayArea) {
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     const auto menu = Named("Mainmenu");
     ASSERT_NE(menu, nullptr);
@@ -176,7 +184,7 @@ TEST_F(LoadAssetsTest, AHalfSizeMenuPictureIsStretchedOverTheWholePlayArea) {
 }
 
 TEST_F(LoadAssetsTest, TheJukeboxPlaysTheTracksFromFourDownToZeroInMenuAndPlay) {
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     const auto jukebox = Named("Jukebox");
     ASSERT_NE(jukebox, nullptr);
@@ -196,7 +204,7 @@ TEST_F(LoadAssetsTest, TheJukeboxPlaysTheTracksFromFourDownToZeroInMenuAndPlay) 
 TEST_F(LoadAssetsTest, AMissingMapFailsThoughEverythingElseLoaded) {
     std::filesystem::remove(tree.root() / "assets/Maps/topdowntest01.tmx");
 
-    EXPECT_FALSE(assets->Init(nullptr));
+    EXPECT_FALSE(LoadAll());
 
     EXPECT_EQ(assets->guiTextures.size(), 12u);
     EXPECT_EQ(assets->music.size(), 5u);
@@ -209,7 +217,7 @@ TEST_F(LoadAssetsTest, EachMissingFixedFileGivesOneWarningNamingItAndLoadingGoes
         std::filesystem::remove(tree.root() / "assets" / file);
     }
 
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     EXPECT_EQ(Warnings(), (std::vector<std::string>{
                               kWarning + "Couldn't load ../assets/Screens/Mainscreen.png; going on without it",
@@ -237,7 +245,7 @@ TEST_F(LoadAssetsTest, AFixedFileThatIsNotARegularFileIsOneWarningSayingSoAndLoa
     ASSERT_EQ(mkfifo(font.c_str(), 0644), 0);
     assets->fontPath = font.string();
 
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     const std::string notRegular = ": not a regular file";
     EXPECT_EQ(Warnings(), (std::vector<std::string>{
@@ -277,7 +285,7 @@ TEST_F(LoadAssetsTest, MusicAndTheFontStillReadTheirFilesAfterLoading) {
 TEST_F(LoadAssetsTest, WithNoSoundDeviceNoTrackOrSoundIsMadeAndTheJukeboxHasNothingToPlay) {
     SoundDevice::probe = [] { return false; };
 
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     EXPECT_EQ(Warnings(), std::vector<std::string>{"[12:34:56][WARNING][SoundDevice]No sound device can be opened; "
                                                    "the game goes on without sound"});
@@ -292,7 +300,7 @@ TEST_F(LoadAssetsTest, WithNoSoundDeviceNoTrackOrSoundIsMadeAndTheJukeboxHasNoth
 TEST_F(LoadAssetsTest, AMissingFontIsOneWarningAndLoadingGoesOnWithoutText) {
     assets->fontPath = (tree.root() / "no-such-font.ttf").string();
 
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     EXPECT_EQ(Warnings(), std::vector<std::string>{kWarning + "Couldn't load font at: " + assets->fontPath +
                                                    "; the game shows no text"});
@@ -303,7 +311,7 @@ TEST_F(LoadAssetsTest, AMissingFontIsOneWarningAndLoadingGoesOnWithoutText) {
 TEST_F(LoadAssetsTest, AMissingBulletPictureGivesPlainVisibleDiscsOfTheUsualSize) {
     std::filesystem::remove(tree.root() / "assets/Projectile/projectile.png");
 
-    ASSERT_TRUE(assets->LoadAssets());
+    ASSERT_TRUE(LoadAll());
 
     EXPECT_EQ(Warnings(), std::vector<std::string>{kWarning +
                                                    "Couldn't load ../assets/Projectile/projectile.png; bullets are "

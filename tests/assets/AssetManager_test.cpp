@@ -36,6 +36,7 @@
 #include "support/PictureHeaders.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
+#include "world/World.h"
 
 // LoadMap end to end in a throw-away game tree. Textures need an OpenGL
 // context: each test uses a private display.
@@ -145,7 +146,7 @@ protected:
 
     bool LoadMap(const std::string& file = kMapFile) {
         linesBefore = LogLines().size();
-        return assets->LoadMap(assets->mapsPath + file);
+        return World::Instance()->BuildLevel(assets->mapsPath + file);
     }
 
     std::vector<std::string> LogLines() const {
@@ -386,15 +387,15 @@ TEST_F(LoadMapTest, TheLevelIsRefusedWhenItsMapBuildsNoPlayerOne) {
             objects += Player(std::to_string(id));
         }
         tree.WriteFile("assets/Maps/topdowntest01.tmx", Map(Group(objects)));
-        // The registries only grow: each case looks at its own level's players.
-        GameObjectManager::Instance()->players.clear();
+        // Each case looks at its own level's players.
+        World::Instance()->TakeDownLevel();
         const auto refusals = [&] {
             const auto errors = ErrorLines();
             return std::count(errors.begin(), errors.end(), kNoPlayerOne);
         };
         const auto refusalsBefore = refusals();
 
-        EXPECT_EQ(assets->LoadAssets(), level.accepted) << level.name;
+        EXPECT_EQ(World::Instance()->BuildLevel(assets->mapsPath + World::kArenaFile) && World::HasPlayerOne(), level.accepted) << level.name;
 
         EXPECT_EQ(refusals() - refusalsBefore, level.accepted ? 0 : 1) << level.name;
     }

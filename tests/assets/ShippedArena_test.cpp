@@ -33,6 +33,7 @@
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
 #include "support/TiledReference.h"
+#include "world/World.h"
 
 namespace fs = std::filesystem;
 
@@ -125,7 +126,7 @@ protected:
         ASSERT_TRUE(SettingsManager::Instance()->Load()) << tree.ReadLog();
         AssetManager* assets = AssetManager::Instance();
         mapFile = assets->mapsPath + kMapName;
-        ASSERT_TRUE(assets->LoadMap(mapFile)) << tree.ReadLog();
+        ASSERT_TRUE(World::Instance()->BuildLevel(mapFile)) << tree.ReadLog();
         std::string text = ReadWholeFile(mapFile);
         std::string error;
         map = ParseTileMap(text.data(), error);

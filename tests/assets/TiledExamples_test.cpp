@@ -21,6 +21,7 @@
 #include "support/TempGameTree.h"
 #include "support/TextLines.h"
 #include "support/TiledReference.h"
+#include "world/World.h"
 
 namespace fs = std::filesystem;
 
@@ -135,7 +136,7 @@ protected:
     // Loads the map and draws the tile layers it made, in drawing order.
     void LoadAndDraw(const std::string& name, sf::Vector2u size, sf::Image& picture) {
         const std::size_t before = GameObjectManager::Instance()->gameObjects.size();
-        ASSERT_TRUE(assets->LoadMap(assets->mapsPath + name)) << tree.ReadLog();
+        ASSERT_TRUE(World::Instance()->BuildLevel(assets->mapsPath + name)) << tree.ReadLog();
         std::vector<std::shared_ptr<LayerComponent>> layers;
         const auto& objects = GameObjectManager::Instance()->gameObjects;
         for (std::size_t i = before; i < objects.size(); ++i) {

@@ -21,10 +21,10 @@
 #include "physics/RigidBodyComponent.h"
 #include "states/GameStateManager.h"
 #include "support/CapturedLog.h"
-#include "support/FrameLoopGame.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/TestGame.h"
 #include "world/GameObjectFactory.h"
 
 namespace {
@@ -465,7 +465,7 @@ TEST_F(PlayerControllerTest, HeldKeysAreLoggedByEveryPlayerAlsoInTheMenu) {
 
 TEST_F(PlayerControllerTest, EscapeClosesTheWindowInMenuAndPlayButOnlyForTheFirstPlayer) {
     UsePrivateDisplay();
-    FrameLoopGame loop;
+    TestGame loop;
     AddPlayer(0);
     const TestPlayer second = AddPlayer(1);
 
@@ -486,7 +486,7 @@ TEST_F(PlayerControllerTest, EscapeClosesTheWindowInMenuAndPlayButOnlyForTheFirs
 
 TEST_F(PlayerControllerTest, OnTheOptionsScreenEscapeIsLeftToTheScreenAndDoesNotQuit) {
     UsePrivateDisplay();
-    FrameLoopGame loop;
+    TestGame loop;
     loop.OpenWindow();
     const TestPlayer first = AddPlayer(0);
     // Entered the way the menu's button enters it, without the screen's widgets.
@@ -499,7 +499,7 @@ TEST_F(PlayerControllerTest, OnTheOptionsScreenEscapeIsLeftToTheScreenAndDoesNot
 
 TEST_F(PlayerControllerTest, OnTheCreditsScreenEscapeGoesBackToTheMenuAndOnlyThereQuits) {
     UsePrivateDisplay();
-    FrameLoopGame loop;
+    TestGame loop;
     loop.OpenWindow();
     AddPlayer(0);
     states->SwitchState("CreditsState");
@@ -547,7 +547,7 @@ TEST_F(PlayerControllerTest, PausesAndResumesPlayWithItsPauseKeyOnlyForTheFirstP
 
 TEST_F(PlayerControllerTest, WhilePausedMovementAndDashKeysDoNothingButSpaceAndEscapeKeepTheirMeaning) {
     UsePrivateDisplay();
-    FrameLoopGame loop;
+    TestGame loop;
     loop.OpenWindow();
     const TestPlayer player = AddPlayer(0);
     EnterPlay();

@@ -7,9 +7,9 @@
 
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
-#include "support/FrameLoopGame.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/TestGame.h"
 #include "world/GameObjectFactory.h"
 
 namespace {
@@ -19,7 +19,7 @@ const float kFrame = 1.f / 60.f;
 TEST(ScoreComponent, CountsTheFramesItsPlayerIsInPlayAndKeepsTheCountWhileOut) {
     UsePrivateDisplay();
     ScriptedKeyboard keyboard;
-    FrameLoopGame loop;
+    TestGame loop;
     GameObjectFactory().CreatePlayer({100.f, 100.f}, {64.f, 64.f}, 0, 500.f, 1, std::make_shared<sf::Sprite>());
     const auto player = GameObjectManager::Instance()->players.front();
     const auto score = player->GetComponent<ScoreComponent>();

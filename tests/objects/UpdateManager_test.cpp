@@ -9,10 +9,10 @@
 #include "objects/ObjectTag.h"
 #include "objects/UpdateManager.h"
 #include "support/CapturedLog.h"
-#include "support/FrameLoopGame.h"
 #include "support/ProcessDisplay.h"
 #include "support/RecordingComponents.h"
 #include "support/ReleaseProbe.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::shared_ptr<GameObject> RecordedObject(const std::vector<std::string>& label
 
 TEST(UpdateManager, TheFrameLoopUpdatesActiveListedObjectsInListAndComponentOrder) {
     UsePrivateDisplay();
-    FrameLoopGame frameLoop;
+    TestGame frameLoop;
     const auto journal = std::make_shared<Journal>();
     const auto first = RecordedObject({"first.a", "first.b"}, true, journal);
     const auto asleep = RecordedObject({"asleep"}, false, journal);
@@ -54,7 +54,7 @@ TEST(UpdateManager, TheFrameLoopUpdatesActiveListedObjectsInListAndComponentOrde
 
 TEST(UpdateManager, AnObjectSwitchedOnIsUpdatedFromTheNextFrame) {
     UsePrivateDisplay();
-    FrameLoopGame frameLoop;
+    TestGame frameLoop;
     const auto journal = std::make_shared<Journal>();
     const auto object = RecordedObject({"object"}, false, journal);
     UpdateManager::Instance()->Add(object);
@@ -70,7 +70,7 @@ TEST(UpdateManager, AnObjectSwitchedOnIsUpdatedFromTheNextFrame) {
 
 TEST(UpdateManager, AnObjectAddedTwiceIsUpdatedTwicePerFrame) {
     UsePrivateDisplay();
-    FrameLoopGame frameLoop;
+    TestGame frameLoop;
     const auto journal = std::make_shared<Journal>();
     const auto object = RecordedObject({"twice"}, true, journal);
     UpdateManager::Instance()->Add(object);

@@ -19,13 +19,13 @@
 #include "support/Canvas.h"
 #include "support/CapturedLog.h"
 #include "support/ChildProcess.h"
-#include "support/FrameLoopGame.h"
 #include "support/MenuReady.h"
 #include "support/PlayedGame.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/SettingsText.h"
 #include "support/TempGameTree.h"
+#include "support/TestGame.h"
 #include "support/TextLines.h"
 #include "support/WaitUntil.h"
 #include "support/WindowPicture.h"
@@ -91,7 +91,7 @@ TEST(PlayedLevel, BulletFromASpawnerTakesTheLastPlayerOutAndTheMenuComesBackInTh
     PrepareMainMenu();
     const CapturedLog log;
     const ScriptedKeyboard keyboard;
-    FrameLoopGame loop;
+    TestGame loop;
     BindShippedKeys();
     const SmallLevel level;
     ASSERT_TRUE(level.Init());

@@ -13,15 +13,15 @@
 #include "rendering/LayerComponent.h"
 #include "rendering/RenderManager.h"
 #include "rendering/SpriteComponent.h"
-#include "support/ArenaInPlay.h"
+#include "support/ArenaPlay.h"
 #include "support/Canvas.h"
 #include "support/CapturedLog.h"
-#include "support/FrameLoopGame.h"
 #include "support/GlDrawCount.h"
 #include "support/OneCallDrawing.h"
 #include "support/ProcessDisplay.h"
 #include "support/RecordingComponents.h"
 #include "support/ReleaseProbe.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ const std::vector<ArenaCase> kArenaCases = {
     {"NoBulletsWithOutlines", 0, true},
     {"FiveHundredBulletsWithOutlines", 500, true},
     {"FiveHundredBulletsWithoutOutlines", 500, false},
-    {"TheWholePoolWithOutlines", ArenaInPlay::kPoolSize, true},
+    {"TheWholePoolWithOutlines", ArenaPlay::kPoolSize, true},
 };
 
 void PrintTo(const ArenaCase& arena, std::ostream* out) {
@@ -141,7 +141,9 @@ int CountColour(const sf::Image& image, sf::Color colour) {
 
 TEST_P(RenderManagerArena, BatchedDrawingShowsTheSamePictureAsOneDrawPerSpriteInAFewDraws) {
     UsePrivateDisplay();
-    ArenaInPlay arena;
+    ArenaPlay arena;
+    std::string error;
+    ASSERT_TRUE(arena.Start(error)) << error;
     arena.Restart(GetParam().bullets);
     float turn = kPlayerTurn;
     for (const auto& player : GameObjectManager::Instance()->GetPlayers()) {
@@ -167,7 +169,7 @@ TEST_P(RenderManagerArena, BatchedDrawingShowsTheSamePictureAsOneDrawPerSpriteIn
     EXPECT_GT(draws, 0u);
     EXPECT_LE(draws, kMostDrawsPerFrame);
     const std::size_t frameDrawsBefore = GlDrawCalls();
-    arena.game.Draw();
+    arena.game().Draw();
     EXPECT_LE(GlDrawCalls() - frameDrawsBefore, kMostDrawsPerFrame) << "the whole frame, GUI and all";
     // The players' outlines are there exactly when outlines are drawn.
     EXPECT_EQ(CountColour(expected, sf::Color::Green) > 0, GetParam().outlines);
@@ -203,7 +205,7 @@ TEST(RenderManager, StartsWithDebugOutlinesOnAndLogsConstructedOnce) {
 
 TEST(RenderManager, TheFrameLoopDrawsActiveOwnersComponentsByLayerAndSkipsInactiveOnes) {
     UsePrivateDisplay();
-    FrameLoopGame frameLoop;
+    TestGame frameLoop;
     frameLoop.OpenWindow();
     const auto journal = std::make_shared<Journal>();
     const auto active = MakeOwner(true);

@@ -7,8 +7,8 @@
 #include "objects/ObjectTag.h"
 #include "objects/UpdateManager.h"
 #include "rendering/SpriteComponent.h"
-#include "support/FrameLoopGame.h"
 #include "support/ProcessDisplay.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST(SpriteComponent, TheOwnersOriginAndScaleAreNotAppliedToTheSprite) {
 
 TEST(SpriteComponent, AnInactiveOwnersSpriteStaysPutUntilTheOwnerIsActiveAgain) {
     UsePrivateDisplay();
-    FrameLoopGame frameLoop;
+    TestGame frameLoop;
     const SpritedObject object = MakeSpritedObject(kOwnerPosition);
     UpdateManager::Instance()->Add(object.owner);
     object.owner->active = true;

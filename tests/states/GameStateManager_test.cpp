@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "gui/GuiManager.h"
+#include "gui/Hud.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/RigidBodyComponent.h"
-#include "rendering/Hud.h"
 #include "states/PauseOverlay.h"
 #include "support/CapturedLog.h"
 #include "support/MenuReady.h"
@@ -99,7 +99,6 @@ TEST(GameStateManagerBeforeStartUp, HoldsOneOfEachStateButNoCurrentOne) {
 
     EXPECT_EQ(states->GetCurrentStateName(), "");
     EXPECT_EQ(states->currentState, nullptr);
-    EXPECT_EQ(states->game, nullptr);
     EXPECT_NE(states->playState, nullptr);
     EXPECT_NE(states->mainMenuState, nullptr);
     EXPECT_NE(states->deathState, nullptr);

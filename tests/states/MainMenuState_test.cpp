@@ -19,9 +19,9 @@
 #include "states/ControlsPanel.h"
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
-#include "support/FrameLoopGame.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UsePrivateDisplay();
-        loop = std::make_unique<FrameLoopGame>();
+        loop = std::make_unique<TestGame>();
         loop->OpenWindow();
         auto& textures = AssetManager::Instance()->guiTextures;
         textures["playTexture"] = SolidTexture(194, 96, kPlay);
@@ -117,7 +117,7 @@ protected:
     }
 
     GameStateManager* states = GameStateManager::Instance();
-    std::unique_ptr<FrameLoopGame> loop;
+    std::unique_ptr<TestGame> loop;
 };
 
 

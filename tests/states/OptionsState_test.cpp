@@ -25,11 +25,11 @@
 #include "rendering/RenderManager.h"
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
-#include "support/FrameLoopGame.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/TempGameTree.h"
+#include "support/TestGame.h"
 #include "support/TextLines.h"
 
 namespace {
@@ -105,7 +105,7 @@ protected:
 
     const XSession& display = UsePrivateDisplay();
     ScriptedKeyboard keyboard;
-    FrameLoopGame loop;
+    TestGame loop;
     SettingsManager* settings = SettingsManager::Instance();
     GameStateManager* states = GameStateManager::Instance();
     std::shared_ptr<GameObject> menuPicture = std::make_shared<GameObject>("Mainmenu", ObjectTag::Menu);

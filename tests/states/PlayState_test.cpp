@@ -15,6 +15,7 @@
 #include "gameplay/Match.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SpawnerController.h"
+#include "gui/GuiManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -22,18 +23,17 @@
 #include "physics/RigidBodyComponent.h"
 #include "rendering/PlayerColours.h"
 #include "rendering/SpriteComponent.h"
-#include "gui/GuiManager.h"
 #include "states/GameStateManager.h"
 #include "states/MatchBanner.h"
 #include "states/RoundResults.h"
 #include "support/Canvas.h"
 #include "support/CapturedLog.h"
-#include "support/FrameLoopGame.h"
 #include "support/FreshProcess.h"
 #include "support/HeardSounds.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/TestGame.h"
 #include "support/TextLines.h"
 #include "world/GameObjectFactory.h"
 
@@ -283,7 +283,7 @@ std::string PlaySnapshot(const CapturedLog& log) {
 std::string PlayScriptedRound(bool withPause) {
     const CapturedLog log;
     ScriptedKeyboard keyboard;
-    FrameLoopGame loop;
+    TestGame loop;
     BindShippedKeys();
     const auto tile = SolidTexture(4, 4, sf::Color::White);
     BuildPauseArena(*tile);
@@ -347,7 +347,7 @@ protected:
         UsePrivateDisplay();
         sounds = std::make_unique<HeardSounds>();
         tile = SolidTexture(4, 4, sf::Color::White);
-        loop = std::make_unique<FrameLoopGame>();
+        loop = std::make_unique<TestGame>();
         PrepareMainMenu();
         BindShippedKeys();
         GameObjectFactory factory;
@@ -375,7 +375,7 @@ protected:
     std::shared_ptr<sf::Texture> tile;
     ScriptedKeyboard keyboard;
     std::unique_ptr<HeardSounds> sounds;
-    std::unique_ptr<FrameLoopGame> loop;
+    std::unique_ptr<TestGame> loop;
     GameStateManager* states = GameStateManager::Instance();
     std::vector<std::shared_ptr<HitBurst>> bursts;
     std::vector<std::shared_ptr<GameObject>> players;
@@ -476,7 +476,7 @@ namespace {
 std::vector<std::string> CountdownSnapshots() {
     const CapturedLog log;
     ScriptedKeyboard keyboard;
-    FrameLoopGame loop;
+    TestGame loop;
     BindShippedKeys();
     SettingsManager::Instance()->roundsToWin = 2;
     const auto tile = SolidTexture(4, 4, sf::Color::White);

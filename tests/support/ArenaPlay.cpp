@@ -5,12 +5,11 @@
 #include <fstream>
 #include <iomanip>
 #include <sstream>
+#include <stdexcept>
 
-#include "assets/AssetManager.h"
 #include "core/PlayArea.h"
-#include "gameplay/ProjectileController.h"
-#include "core/Debug.h"
 #include "core/SettingsManager.h"
+#include "gameplay/ProjectileController.h"
 #include "input/InputManager.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -18,7 +17,6 @@
 #include "physics/PhysicsManager.h"
 #include "physics/RigidBodyComponent.h"
 #include "states/GameStateManager.h"
-#include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
 
 namespace {
@@ -64,19 +62,6 @@ bool InMenu() {
 
 }  // namespace
 
-void WriteArenaSettings(const TempGameTree& tree) {
-    std::ifstream shipped(std::string(TANDREL_SOURCE_DIR) + "/config/settings.txt");
-    std::string settings;
-    for (std::string line; std::getline(shipped, line);) {
-        // Single rounds, as the trace was recorded: a match's countdown would hold the first frames still.
-        settings += line.rfind("players", 0) == 0         ? "players = " + std::to_string(kPlayers)
-                    : line.rfind("rounds_to_win", 0) == 0 ? "rounds_to_win = 1"
-                                                          : line;
-        settings += "\n";
-    }
-    tree.WriteFile("config/settings.txt", settings);
-}
-
 std::uint64_t MotionDigest(const RigidBodyComponent& body, std::uint64_t seed) {
     const sf::Vector2f position = body.owner->getPosition();
     std::uint64_t hash = Mix(seed, body.owner->active ? 1u : 0u);
@@ -90,30 +75,15 @@ ArenaPlay::ArenaPlay() = default;
 
 bool ArenaPlay::Start(std::string& error) {
     UsePrivateDisplay();
-    WriteArenaSettings(tree);
-    tree.LinkShippedAssets();
-    if (!Debug::Init() || !SettingsManager::Instance()->Load()) {
-        error = "no log or settings: " + tree.ReadLog();
+    TestGame::Options options = FourPlayerArena();
+    options.firstState = "MainMenuState";
+    try {
+        test = std::make_unique<TestGame>(options);
+    } catch (const std::runtime_error& failure) {
+        error = failure.what();
         return false;
     }
-    loop = std::make_unique<FrameLoopGame>();
-    if (!AssetManager::Instance()->Init(&loop->game)) {
-        error = "the arena does not load: " + tree.ReadLog();
-        return false;
-    }
-    for (const auto& object : GameObjectManager::Instance()->gameObjects) {
-        for (const auto& component : object->components) {
-            if (!component->Init()) {
-                error = "a component of " + object->name + " does not initialise";
-                return false;
-            }
-        }
-    }
-    PrepareMainMenu();
-    GameStateManager* states = GameStateManager::Instance();
-    states->currentState = states->mainMenuState;
-    states->currentState->Init();
-    states->SwitchState("PlayState");
+    GameStateManager::Instance()->SwitchState("PlayState");
 
     SettingsManager* settings = SettingsManager::Instance();
     for (int player = 0; player < kPlayers; ++player) {
@@ -164,8 +134,31 @@ void ArenaPlay::PlayScript() {
 
 void ArenaPlay::Frame() {
     PlayScript();
-    loop->game.Update(kFrame);
+    test->Frame(kFrame);
     ++frameNumber;
+}
+
+void ArenaPlay::Update() {
+    test->Frame(kFrame);
+}
+
+void ArenaPlay::Restart(int bullets) {
+    // Spread without a pattern the physics could favour: steps by the golden
+    // ratio over the area and round the circle.
+    const float kGoldenFraction = 0.618034f;
+    const float kTwoPi = 6.2831853f;
+    const auto fraction = [](float value) { return value - std::floor(value); };
+    GameStateManager::Instance()->Enter("PlayState");
+    GameObjectManager* objects = GameObjectManager::Instance();
+    for (int i = 0; i < bullets; ++i) {
+        const auto bullet = objects->GetNextBullet();
+        const float x = fraction(i * kGoldenFraction) * kPlayArea.x;
+        const float y = fraction(i * kGoldenFraction * kGoldenFraction) * kPlayArea.y;
+        const float angle = fraction(i * kGoldenFraction * 3.f) * kTwoPi;
+        bullet->setPosition(x, y);
+        bullet->GetComponent<ProjectileController>()->Fire({std::cos(angle), std::sin(angle)});
+        bullet->active = true;
+    }
 }
 
 void ArenaPlay::FrameWith(const PhysicsStep& step) {
@@ -236,7 +229,7 @@ void ArenaPlay::NameBodiesApart() const {
 }
 
 std::string ArenaPlay::NewLog() {
-    std::ifstream log(tree.root() / "logs" / "Release.log", std::ios::binary);
+    std::ifstream log(test->tree->root() / "logs" / "Release.log", std::ios::binary);
     log.seekg(static_cast<std::streamoff>(logRead));
     std::ostringstream added;
     added << log.rdbuf();

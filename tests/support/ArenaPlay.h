@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/FrameLoopGame.h"
 #include "support/ScriptedKeyboard.h"
-#include "support/TempGameTree.h"
+#include "support/TestGame.h"
 
 class RigidBodyComponent;
 
@@ -22,15 +21,16 @@ struct ScriptedPlayer {
     bool dashes = false;
 };
 
-// The shipped arena with all four players, loaded by the game's own asset and
-// level code into the managers and put in play, then played frame by frame at
-// 60 fps by a fixed script: every player walks, turns and dashes, and the game
-// goes back into play whenever the last player is hit. The same script gives
-// the same play in every run (the spawners' rand is never seeded). Textures
-// need a display: the process's private one is used.
+// The shipped arena with all four players, started by the test game from the
+// menu and put in play, then played frame by frame at 60 fps by a fixed
+// script: every player walks, turns and dashes, and the game goes back into
+// play whenever the last player is hit. The same script gives the same play
+// in every run (the spawners' rand is never seeded). Textures need a display:
+// the process's private one is used.
 class ArenaPlay {
 public:
-    static constexpr float kFrame = 1.f / 60.f;
+    static constexpr float kFrame = TestGame::kFrameSeconds;
+    static constexpr int kPoolSize = 2000;
     using PhysicsStep = std::function<void(float)>;
 
     ArenaPlay();
@@ -41,6 +41,12 @@ public:
     bool Start(std::string& error);
     // One frame of the game as Game::Update runs it.
     void Frame();
+    // One frame with nobody at the keys.
+    void Update();
+    // Starts play afresh (level objects back at their starts, no bullet in
+    // flight), then fires `bullets` bullets of the pool from places spread
+    // over the play area in directions spread round the circle.
+    void Restart(int bullets);
     // The same frame, with each physics step taken by `step` instead of the
     // physics pass's own.
     void FrameWith(const PhysicsStep& step);
@@ -60,23 +66,19 @@ public:
     std::string Snapshot() const;
     int frame() const { return frameNumber; }
     int ActiveBullets() const;
+    Game& game() { return test->game; }
 
 private:
     void PlayScript();
     void UpdateObjects();
 
-    TempGameTree tree;
     ScriptedKeyboard keyboard;
-    std::unique_ptr<FrameLoopGame> loop;
+    std::unique_ptr<TestGame> test;
     int frameNumber = 0;
     std::uint32_t launchSeed = 12345u;
     std::size_t logRead = 0;
     std::vector<ScriptedPlayer> script;
 };
-
-// Writes the arena's settings (the shipped ones, with all four players) into
-// the tree; shared by everything that loads the arena.
-void WriteArenaSettings(const TempGameTree& tree);
 
 // A body's motion, bit for bit.
 std::uint64_t MotionDigest(const RigidBodyComponent& body, std::uint64_t seed);

@@ -1,10 +1,10 @@
 #include "support/OneCallDrawing.h"
 
 #include "app/Game.h"
-#include "core/Debug.h"
 #include "gui/GuiManager.h"
 #include "objects/GameObject.h"
 #include "physics/RigidBodyComponent.h"
+#include "rendering/ColliderOutlines.h"
 #include "rendering/RenderManager.h"
 
 void DrawWorldOneCallEach(sf::RenderTarget& target) {
@@ -17,7 +17,7 @@ void DrawWorldOneCallEach(sf::RenderTarget& target) {
     if (manager->drawDebug) {
         for (const auto& body : manager->debugBodies) {
             if (body->owner->active) {
-                Debug::DrawColliders(body, target);
+                ColliderOutlines::DrawEach(*body, target);
             }
         }
     }

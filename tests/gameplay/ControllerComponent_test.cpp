@@ -1,4 +1,4 @@
-#include "objects/ControllerComponent.h"
+#include "gameplay/ControllerComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rendering/Hud.h"
+#include "gui/Hud.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <memory>
 
-#include "core/Debug.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "rendering/ColliderOutlines.h"
 #include "support/Canvas.h"
-#include "support/FrameLoopGame.h"
 #include "support/PhysicsScene.h"
 #include "support/ProcessDisplay.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(ColliderOutlineDrawingTest, OutlinesAreDrawnInTheirOwnersColoursWithTheirIn
 
     Canvas canvas(200, 120, sf::Color::Black);
     for (const auto& body : {player.body, blocker.body, marked}) {
-        Debug::DrawColliders(body, canvas.target());
+        ColliderOutlines::DrawEach(*body, canvas.target());
     }
     const sf::Image picture = canvas.Snapshot();
 
@@ -65,7 +65,7 @@ TEST(ColliderOutlineDrawingTest, ABodyWithABoxAndACircleGetsBothOutlinesDrawn) {
     box->SetPosition({100.f, 20.f});
 
     Canvas canvas(200, 120, sf::Color::Black);
-    Debug::DrawColliders(player.body, canvas.target());
+    ColliderOutlines::DrawEach(*player.body, canvas.target());
     const sf::Image picture = canvas.Snapshot();
 
     EXPECT_EQ(picture.getPixel(42, 9), sf::Color::Green);
@@ -74,7 +74,7 @@ TEST(ColliderOutlineDrawingTest, ABodyWithABoxAndACircleGetsBothOutlinesDrawn) {
 
 TEST(ColliderOutlineDrawingTest, TheFrameDrawsTheOutlinesOfActiveObjectsOnly) {
     UsePrivateDisplay();
-    FrameLoopGame frameLoop;
+    TestGame frameLoop;
     frameLoop.OpenWindow();
     PhysicsScene scene;
     // Bullet circles centred on (12, 12) and (44, 44).

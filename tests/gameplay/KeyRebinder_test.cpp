@@ -1,4 +1,4 @@
-#include "input/KeyRebinder.h"
+#include "gameplay/KeyRebinder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SharedArena.h"
+#include "SideBySide.h"
 
 #include <ctime>
 
@@ -17,11 +17,6 @@ double TimeOf(const std::function<void()>& work) {
 }
 
 }  // namespace
-
-ArenaInPlay& SharedArena() {
-    static ArenaInPlay arena;
-    return arena;
-}
 
 void CompareSideBySide(benchmark::State& state, const std::function<void()>& shipped,
                        const std::function<void()>& reference) {
