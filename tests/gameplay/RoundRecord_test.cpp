@@ -7,6 +7,7 @@
 
 #include "gameplay/Deflector.h"
 #include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 
 namespace {
@@ -22,6 +23,18 @@ std::vector<std::shared_ptr<GameObject>> PlayersInPlay(std::size_t count) {
         players.back()->active = true;
     }
     return players;
+}
+
+// A deflector on each player. The objects go to the object registry, whose
+// end releases the components that hold their owners.
+std::vector<std::shared_ptr<Deflector>> DeflectorsFor(const std::vector<std::shared_ptr<GameObject>>& players) {
+    std::vector<std::shared_ptr<Deflector>> deflectors;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        deflectors.push_back(std::make_shared<Deflector>(0, players[i], static_cast<int>(i)));
+        players[i]->AddComponent(deflectors.back());
+        GameObjectManager::Instance()->Add(players[i]);
+    }
+    return deflectors;
 }
 
 // The frame after which each player is taken out, or -1 for one who stays in.
@@ -107,11 +120,7 @@ TEST(RoundRecord, StartingAgainForgetsTheLastRound) {
 
 TEST(RoundRecord, ATakeOutByARivalsBulletIsCreditedToThatRivalWithTheTimeItHappened) {
     const auto players = PlayersInPlay(4);
-    std::vector<std::shared_ptr<Deflector>> deflectors;
-    for (std::size_t i = 0; i < players.size(); ++i) {
-        deflectors.push_back(std::make_shared<Deflector>(0, players[i], static_cast<int>(i)));
-        players[i]->AddComponent(deflectors.back());
-    }
+    const auto deflectors = DeflectorsFor(players);
     RoundRecord record;
     record.Start(players);
     record.Advance(kFrame);
@@ -145,11 +154,7 @@ TEST(RoundRecord, ATakeOutByARivalsBulletIsCreditedToThatRivalWithTheTimeItHappe
 
 TEST(RoundRecord, EachBadgeFollowsItsOwnPlayersDeflectRecovery) {
     const auto players = PlayersInPlay(4);
-    std::vector<std::shared_ptr<Deflector>> deflectors;
-    for (std::size_t i = 0; i < players.size(); ++i) {
-        deflectors.push_back(std::make_shared<Deflector>(0, players[i], static_cast<int>(i)));
-        players[i]->AddComponent(deflectors.back());
-    }
+    const auto deflectors = DeflectorsFor(players);
     RoundRecord record;
     record.Start(players);
     deflectors[3]->Open();
