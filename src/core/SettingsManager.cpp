@@ -106,7 +106,7 @@ void SettingsManager::ReadRoundsToWin() {
     roundsToWin = static_cast<unsigned int>(rounds);
 }
 
-sf::Keyboard::Key& SettingsManager::GetKeybind(std::string player, std::string action) {
+sf::Keyboard::Key& SettingsManager::GetKeybind(const std::string& player, const std::string& action) {
     return keybinds.at(player).at(action);
 }
 

@@ -42,7 +42,7 @@ public:
     // actions bound to one key (both keep it).
     bool Load();
     // Throws std::out_of_range for a player or action that is not bound.
-    sf::Keyboard::Key& GetKeybind(std::string player, std::string action);
+    sf::Keyboard::Key& GetKeybind(const std::string& player, const std::string& action);
     // Every pair of actions bound to the same key, in the file's order.
     std::vector<KeyClash> KeyClashes() const;
     // Writes the changes made in the game, if any. False when they could not
