@@ -27,6 +27,7 @@ public:
     // The exit status, or nothing if the program is still running after `timeout`
     // (a program ended by a signal gives 128 + the signal number).
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+    pid_t Pid() const { return pid; }
 
 private:
     pid_t pid = -1;

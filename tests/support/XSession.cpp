@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "support/WaitUntil.h"
@@ -17,6 +18,14 @@ const int kFirstDisplay = 100;
 const int kDisplayRange = 800;
 const int kAttempts = 20;
 const std::chrono::seconds kServerStart(60);
+
+// The process an X server's lock file names: the server that has the display.
+pid_t LockHolder(const std::string& lock) {
+    std::ifstream file(lock);
+    long pid = -1;
+    file >> pid;
+    return static_cast<pid_t>(pid);
+}
 
 }  // namespace
 
@@ -67,10 +76,10 @@ bool XSession::StartServer(int number, Resets resets) {
     server = std::make_unique<ChildProcess>(command, ChildProcess::Options{});
     WaitUntil([&] { return !server->Running() || std::filesystem::exists(socket); }, kServerStart);
     // A server that lost the display to another test's, started at the same
-    // moment, quits soon after that one answers: only a server still running
-    // once the display answers is ours.
+    // moment, quits soon after that one answers, and the display then goes with
+    // the other test: only a server that holds the display's lock is ours.
     return server->Running() && WaitUntil([this] { return Run("xdotool getmouselocation") == 0; }, kServerStart) &&
-           server->Running();
+           LockHolder(lock) == server->Pid() && server->Running();
 }
 
 int XSession::Run(const std::string& command) const {
