@@ -44,6 +44,16 @@ void InputManager::Update() {
     windowReleases.clear();
 }
 
+void InputManager::TakeHeldKeysAsSeen() {
+    const KeyboardState keyboard = ReadKeyboardInFocus();
+    for (const sf::Keyboard::Key key : registeredKeys) {
+        if (keyboard.IsDown(key) || windowPresses.count(key) > 0) {
+            pressedKeys.insert(key);
+            windowPresses.erase(key);
+        }
+    }
+}
+
 void InputManager::OnWindowKeyPressed(sf::Keyboard::Key key) {
     if (focused) {
         heldFromElsewhere.SetDown(key, false);

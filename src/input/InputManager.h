@@ -39,6 +39,10 @@ public:
     // The whole keyboard as the game may see it now: every key up while another
     // window has the focus, and a key held since then up until it is let go.
     KeyboardState ReadKeyboardInFocus();
+    // Every watched key down now counts as pressed already, so the next update
+    // reports it held: a key that acted on a screen being left does not act
+    // again, as a press, on the next one.
+    void TakeHeldKeysAsSeen();
     // Whether the last update saw the watched key down.
     bool IsHeld(sf::Keyboard::Key key) const { return pressedKeys.count(key) > 0; }
 

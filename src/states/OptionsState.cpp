@@ -171,6 +171,9 @@ void OptionsState::Leave() {
         ShowNotice(settings->file.Problem() + ". Back again leaves; the game tries once more as it ends.");
         return;
     }
+    // The screen reads the keyboard after the frame's input: an Escape it saw
+    // first must not also count as the menu's Escape, which quits.
+    InputManager::Instance()->TakeHeldKeysAsSeen();
     GameStateManager::Instance()->SwitchState(kMainMenuState);
 }
 

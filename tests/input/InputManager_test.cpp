@@ -351,3 +351,25 @@ TEST(InputManager, AKeyPressedOnTheRealKeyboardIsSeenPressedThenReleased) {
     EXPECT_TRUE(WaitUntil(seen(KeyEvent::Released), kKeyboardTimeout));
     EXPECT_EQ(*calls, (std::vector<Call>{{KeyEvent::Pressed, Key::A}, {KeyEvent::Released, Key::A}}));
 }
+
+TEST(InputManager, KeysTakenAsSeenWhenAScreenIsLeftCountAsHeldNotPressed) {
+    InputManager* input = InputManager::Instance();
+    ScriptedKeyboard keyboard;
+    input->RegisterKey(Key::Escape);
+    input->RegisterKey(Key::Space);
+    input->RegisterKey(Key::A);
+    const auto calls = RecordEvents(input, kAllEvents);
+    // Escape down on the keyboard, Space pressed and let go in the window, A up.
+    keyboard.Hold(Key::Escape);
+    input->OnWindowKeyPressed(Key::Space);
+
+    input->TakeHeldKeysAsSeen();
+    input->Update();
+    keyboard.Hold(Key::A);
+    input->Update();
+
+    const std::multiset<Call> expected = {{KeyEvent::Held, Key::Escape},   {KeyEvent::Released, Key::Space},
+                                          {KeyEvent::Idle, Key::A},        {KeyEvent::Held, Key::Escape},
+                                          {KeyEvent::Idle, Key::Space},    {KeyEvent::Pressed, Key::A}};
+    EXPECT_EQ(std::multiset<Call>(calls->begin(), calls->end()), expected);
+}

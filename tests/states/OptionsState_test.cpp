@@ -18,6 +18,7 @@
 #include "gui/ImageButton.h"
 #include "gui/TextButton.h"
 #include "gui/TextWrap.h"
+#include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -217,6 +218,26 @@ TEST_F(OptionsStateTest, BackAndEscapeBothReturnToTheMenu) {
     keyboard.Hold(sf::Keyboard::Escape);
     states->currentState->Update(1.f / 60.f);
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+}
+
+TEST_F(OptionsStateTest, AnEscapeTheScreenSawFirstDoesNotAlsoCountAsAPressInTheMenu) {
+    InputManager* input = InputManager::Instance();
+    input->RegisterKey(sf::Keyboard::Escape);
+    input->Update();
+    std::vector<KeyEvent> escapeEvents;
+    input->RegisterAction(KeyEvent::Pressed, [&](sf::Keyboard::Key key) {
+        if (key == sf::Keyboard::Escape) {
+            escapeEvents.push_back(KeyEvent::Pressed);
+        }
+    });
+
+    // Down after the frame's input was read, before the screen reads the keyboard.
+    keyboard.Hold(sf::Keyboard::Escape);
+    states->currentState->Update(1.f / 60.f);
+    ASSERT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    input->Update();
+
+    EXPECT_TRUE(escapeEvents.empty()) << "the menu would quit on the Escape that left the options";
 }
 
 TEST_F(OptionsStateTest, AKeyAlreadyDownWhenTheScreenOpensIsNoPressUntilItIsPressedAgain) {
