@@ -15,6 +15,8 @@
 
 namespace {
 const float kRingThickness = 3.f;
+// The ring's last frame, after the window has closed within it, still shows.
+const float kFaintestRing = 0.25f;
 // Straight up, for a bullet dead on the player's centre.
 const sf::Vector2f kStraightOut(0.f, -1.f);
 
@@ -58,6 +60,7 @@ bool Deflector::Open() {
 }
 
 void Deflector::Clear() {
+    ringShown = false;
     windowLeft = 0.f;
     cooldownLeft = 0.f;
     takenOutBy = kNobody;
@@ -73,6 +76,7 @@ float Deflector::Readiness() const {
 }
 
 void Deflector::Update(float deltaTime) {
+    ringShown = WindowOpen();
     if (WindowOpen()) {
         for (const auto& bullet : GameObjectManager::Instance()->bullets) {
             if (bullet->active) {
@@ -128,12 +132,12 @@ bool Deflector::Withstands(GameObject& bullet) {
 }
 
 void Deflector::Draw(sf::RenderTarget& target) {
-    if (!WindowOpen()) {
+    if (!ringShown) {
         return;
     }
     const float radius = RingRadius();
     sf::Color colour = PlayerColour(playerId);
-    colour.a = static_cast<sf::Uint8>(255.f * windowLeft / kWindow);
+    colour.a = static_cast<sf::Uint8>(255.f * std::max(windowLeft / kWindow, kFaintestRing));
     sf::CircleShape ring(radius);
     ring.setOrigin(radius, radius);
     ring.setPosition(Centre());

@@ -34,6 +34,9 @@ public:
     void Draw(sf::RenderTarget& target) override;
 
     bool WindowOpen() const;
+    // Whether this frame draws the ring: the window was open as the frame
+    // began, so even a frame longer than the window shows it once.
+    bool RingShown() const { return ringShown; }
     // 0 at a press, rising to 1 when the key works again.
     float Readiness() const;
     // Deflects the bullet if the window is open and it reaches the ring;
@@ -53,6 +56,7 @@ private:
     float RingRadius() const;
     void Deflect(GameObject& bullet, sf::Vector2f bulletCentre);
 
+    bool ringShown = false;
     // The bullets this window has deflected already: a window deflects each once.
     std::vector<const GameObject*> deflected;
 };

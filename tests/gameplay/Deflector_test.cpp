@@ -260,3 +260,27 @@ TEST_F(DeflectorTest, ClearingForARoundMakesTheKeyReadyAndForgetsWhoTookThePlaye
     EXPECT_EQ(deflector->takenOutBy, Deflector::kNobody);
     EXPECT_TRUE(deflector->Open());
 }
+
+TEST_F(DeflectorTest, TheRingShowsInEveryFrameThatBeganWithTheWindowOpenEvenOneLongerThanTheWindow) {
+    const auto player = AddPlayer(0);
+    const auto deflector = DeflectorOf(*player);
+    EXPECT_FALSE(deflector->RingShown());
+    ASSERT_TRUE(deflector->Open());
+
+    deflector->Update(0.5f);
+    EXPECT_TRUE(deflector->RingShown()) << "a frame slower than the window still shows the ring once";
+    EXPECT_FALSE(deflector->WindowOpen());
+    deflector->Update(1.f / 60.f);
+    EXPECT_FALSE(deflector->RingShown());
+
+    deflector->Update(1.f);
+    ASSERT_TRUE(deflector->Open());
+    for (int frame = 0; frame < 12; ++frame) {
+        deflector->Update(1.f / 60.f);
+        EXPECT_TRUE(deflector->RingShown()) << frame;
+    }
+    // Twelve sixtieths are 0.2 s give or take a rounding: two frames more are past it.
+    deflector->Update(1.f / 60.f);
+    deflector->Update(1.f / 60.f);
+    EXPECT_FALSE(deflector->RingShown()) << "two frames past the window";
+}

@@ -32,7 +32,7 @@ const float kRingOuter = kRingRadius + 4.f;
 const int kRedAboveOthers = 30;
 // Of the roughly 1000 pixels of the stroke.
 const int kRingPixels = 300;
-const int kAttempts = 6;
+const int kAttempts = 10;
 const std::chrono::milliseconds kLookFor(600);
 const std::chrono::milliseconds kCooldown(1100);
 
