@@ -15,6 +15,8 @@ namespace {
 // The keys read besides the bindings; any other is a slip of the pen.
 const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
                                   "volume",  "outlines", "pause",  "rounds_to_win", "deflect"};
+// "player1.device" and so on name each player's device.
+const char* const kDeviceAction = "device";
 // X servers refuse, or end the process for, windows much beyond this; it is
 // also the largest texture size common drivers offer.
 const unsigned int kMaxWindowSide = 16384;
@@ -72,6 +74,7 @@ bool SettingsManager::Load() {
     ReadVolume();
     ReadFlag("outlines", outlines);
     ReadRoundsToWin();
+    ReadDevices();
     if (!LoadBindings() || !LoadPauseKey() || !ReadWindowSide("width", width) || !ReadWindowSide("height", height) ||
         !ReadPlayers()) {
         return false;
@@ -133,6 +136,11 @@ void SettingsManager::SetOutlines(bool on) {
     file.Set("outlines", on ? "TRUE" : "FALSE");
 }
 
+void SettingsManager::SetDevice(int player, PlayerDevice device) {
+    devices.at(static_cast<std::size_t>(player)) = device;
+    file.Set(SettingName(player, kDeviceAction), device.Name());
+}
+
 bool SettingsManager::SaveChanges() {
     if (!file.modified) {
         return true;
@@ -158,6 +166,7 @@ void SettingsManager::WarnOfUnknownKeys() const {
         for (const char* action : PlayerAction::kAll) {
             known.insert(SettingName(player, action));
         }
+        known.insert(SettingName(player, kDeviceAction));
     }
     std::map<int, std::string> unknown;
     for (const auto& [key, value] : file.entries) {
@@ -220,6 +229,34 @@ void SettingsManager::ReadFlag(const std::string& key, bool& member) const {
     if (*text != "TRUE" && *text != "FALSE") {
         Debug::Log<SettingsManager>("The setting " + Quoted(key) + " is neither TRUE nor FALSE; FALSE is used",
                                     LogLevel::Warning);
+    }
+}
+
+void SettingsManager::ReadDevices() {
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        PlayerDevice& device = devices[static_cast<std::size_t>(player)];
+        device = PlayerDevice();
+        const std::string key = SettingName(player, kDeviceAction);
+        const auto text = Entry(key);
+        if (!text) {
+            continue;
+        }
+        const auto named = PlayerDevice::FromName(*text);
+        if (!named) {
+            Debug::Log<SettingsManager>("The setting " + Quoted(key) + " names no device: keyboard or pad1 to pad" +
+                                            std::to_string(PlayerDevice::kMaxPads) + "; keyboard is used",
+                                        LogLevel::Warning);
+            continue;
+        }
+        const auto earlier = std::find(devices.begin(), devices.begin() + player, *named);
+        if (!named->IsKeyboard() && earlier != devices.begin() + player) {
+            Debug::Log<SettingsManager>("The setting " + Quoted(key) + " gives " + named->Name() + " to a second "
+                                        "player; it stays " + PlayerSection(static_cast<int>(earlier - devices.begin())) +
+                                            "'s and keyboard is used",
+                                        LogLevel::Warning);
+            continue;
+        }
+        device = *named;
     }
 }
 
