@@ -16,6 +16,7 @@
 #include "states/GameStateManager.h"
 #include "states/MatchBanner.h"
 #include "states/PauseOverlay.h"
+#include "states/ScreenNames.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ void PlayState::UpdateMatch(float deltaTime) {
         ShowPoints();
         break;
     case Match::Next::Finish:
-        GameStateManager::Instance()->SwitchState("MainMenuState");
+        GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
         break;
     case Match::Next::Carry:
         ShowPoints();
@@ -167,7 +168,7 @@ void PlayState::UpdateRound(float deltaTime) {
         gameOver = true;
     }
     if (gameOver) {
-        GameStateManager::Instance()->SwitchState("MainMenuState");
+        GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
     }
 }
 
