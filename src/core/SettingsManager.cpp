@@ -16,8 +16,8 @@ const char* const kActionNames[] = {"up", "left", "down", "right", "deflect", "d
 const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
                                   "volume",  "outlines", "pause",  "rounds_to_win", "deflect",
                                   "bullets"};
-// Bindings exist for four players.
-const unsigned int kMaxPlayers = 4;
+// "player1.device" and so on name each player's device.
+const char* const kDeviceAction = "device";
 // X servers refuse, or end the process for, windows much beyond this; it is
 // also the largest texture size common drivers offer.
 const unsigned int kMaxWindowSide = 16384;
@@ -76,6 +76,7 @@ bool SettingsManager::Load() {
     ReadFlag("outlines", outlines);
     ReadRoundsToWin();
     ReadBullets();
+    ReadDevices();
     if (!LoadBindings() || !LoadPauseKey() || !ReadWindowSide("width", width) || !ReadWindowSide("height", height) ||
         !ReadPlayers()) {
         return false;
@@ -161,6 +162,11 @@ void SettingsManager::SetOutlines(bool on) {
     file.Set("outlines", on ? "TRUE" : "FALSE");
 }
 
+void SettingsManager::SetDevice(int player, PlayerDevice device) {
+    devices.at(static_cast<std::size_t>(player)) = device;
+    file.Set(SettingName(player, kDeviceAction), device.Name());
+}
+
 bool SettingsManager::SaveChanges() {
     if (!file.modified) {
         return true;
@@ -186,6 +192,7 @@ void SettingsManager::WarnOfUnknownKeys() const {
         for (const char* action : kActionNames) {
             known.insert(std::string(player) + "." + action);
         }
+        known.insert(std::string(player) + "." + kDeviceAction);
     }
     std::map<int, std::string> unknown;
     for (const auto& [key, value] : file.entries) {
@@ -248,6 +255,34 @@ void SettingsManager::ReadFlag(const std::string& key, bool& member) const {
     if (*text != "TRUE" && *text != "FALSE") {
         Debug::Log<SettingsManager>("The setting " + Quoted(key) + " is neither TRUE nor FALSE; FALSE is used",
                                     LogLevel::Warning);
+    }
+}
+
+void SettingsManager::ReadDevices() {
+    for (int player = 0; player < static_cast<int>(kMaxPlayers); ++player) {
+        PlayerDevice& device = devices[static_cast<std::size_t>(player)];
+        device = PlayerDevice();
+        const std::string key = SettingName(player, kDeviceAction);
+        const auto text = Entry(key);
+        if (!text) {
+            continue;
+        }
+        const auto named = PlayerDevice::FromName(*text);
+        if (!named) {
+            Debug::Log<SettingsManager>("The setting " + Quoted(key) + " names no device: keyboard or pad1 to pad" +
+                                            std::to_string(PlayerDevice::kMaxPads) + "; keyboard is used",
+                                        LogLevel::Warning);
+            continue;
+        }
+        const auto earlier = std::find(devices.begin(), devices.begin() + player, *named);
+        if (!named->IsKeyboard() && earlier != devices.begin() + player) {
+            Debug::Log<SettingsManager>("The setting " + Quoted(key) + " gives " + named->Name() + " to a second "
+                                        "player; it stays " + kPlayerNames[earlier - devices.begin()] +
+                                            "'s and keyboard is used",
+                                        LogLevel::Warning);
+            continue;
+        }
+        device = *named;
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <SFML/Window/Keyboard.hpp>
+#include <array>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/PlayerDevice.h"
 #include "core/SettingsFile.h"
 
 // The user's settings, read once at start-up from ../config/settings.txt.
@@ -25,6 +27,8 @@ public:
         sf::Keyboard::Key key;
     };
 
+    // Bindings and devices exist for four players.
+    static constexpr unsigned int kMaxPlayers = 4;
     static constexpr unsigned int kMaxVolume = 100;
     static constexpr unsigned int kMaxFps = 1000;
 
@@ -39,8 +43,10 @@ public:
     // an unknown key, fps that is not a whole number from 0 to kMaxFps
     // (refused), volume that is not one (refused) or lies outside 0 to 100
     // (clamped), bullets that is not one (refused) or lies outside 1 to
-    // kMaxBullets (clamped), a flag that is neither TRUE nor FALSE (FALSE), and two
-    // actions bound to one key (both keep it).
+    // kMaxBullets (clamped), a flag that is neither TRUE nor FALSE (FALSE),
+    // two actions bound to one key (both keep it), a device that is none
+    // (keyboard), and a pad given to two players (the later one plays on
+    // its keys).
     bool Load();
     // Throws std::out_of_range for a player or action that is not bound.
     sf::Keyboard::Key& GetKeybind(const std::string& player, const std::string& action);
@@ -58,6 +64,8 @@ public:
     // 0 to 100.
     void SetVolume(unsigned int level);
     void SetOutlines(bool on);
+    // Player from 0 to 3.
+    void SetDevice(int player, PlayerDevice device);
 
     std::string path = "../config/settings.txt";
     SettingsFile file;
@@ -67,6 +75,8 @@ public:
     bool fullscreen = false;
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keybinds;
     unsigned int players = 1;
+    // Each player's keys or pad, from "player1.device" on; absent is the keyboard.
+    std::array<PlayerDevice, kMaxPlayers> devices{};
     // Player 1's pause key; the optional "pause" setting names another.
     sf::Keyboard::Key pauseKey = sf::Keyboard::P;
     // The music's volume, 0 to 100 (the Jukebox clamps it).
@@ -97,6 +107,7 @@ private:
     void ReadFlag(const std::string& key, bool& member) const;
     bool LoadBindings();
     bool LoadPauseKey();
+    void ReadDevices();
     void WarnOfKeyClashes() const;
     bool ReadWindowSide(const std::string& key, unsigned int& side);
     bool ReadPlayers();
