@@ -16,6 +16,7 @@
 #include "states/GameStateManager.h"
 #include "states/MatchBanner.h"
 #include "states/PauseOverlay.h"
+#include "states/ScreenNames.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void PlayState::UpdateMatch(float deltaTime) {
         ShowPoints();
         break;
     case Match::Next::Finish:
-        GameStateManager::Instance()->SwitchState("MainMenuState");
+        GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
         break;
     case Match::Next::Carry:
         ShowPoints();
@@ -175,7 +176,7 @@ void PlayState::UpdateRound(float deltaTime) {
         gameOver = true;
     }
     if (gameOver) {
-        GameStateManager::Instance()->SwitchState("MainMenuState");
+        GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
     }
 }
 
