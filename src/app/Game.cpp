@@ -109,7 +109,7 @@ void Game::CreateGui() {
 }
 
 void Game::FitViewToWindow(sf::Vector2u windowSize) {
-    GuiManager::FitView(window, **gui, windowSize);
+    GuiManager::FitView(window, **gui, windowSize, gameStateManager && gameStateManager->ArenaShown());
 }
 
 void Game::FetchManagers() {

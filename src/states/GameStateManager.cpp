@@ -3,6 +3,7 @@
 #include "core/Debug.h"
 #include "gui/GuiManager.h"
 #include "states/ScreenNames.h"
+#include "states/SettingsEffects.h"
 
 GameStateManager* GameStateManager::Instance() {
     static GameStateManager instance;
@@ -45,11 +46,13 @@ bool GameStateManager::SwitchState(const std::string& name) {
     const auto previous = currentState;
     const std::string previousName = GetCurrentStateName();
     currentState = state;
+    FitViewToWindow();
     if (state->Init()) {
         return true;
     }
     Debug::Log<GameStateManager>("Couldn't enter " + name + "; back to " + previousName, LogLevel::Error);
     currentState = previous;
+    FitViewToWindow();
     // Its screen was taken down by the state that failed.
     if (previous) {
         previous->Init();
@@ -63,6 +66,7 @@ bool GameStateManager::Enter(const std::string& name) {
         return false;
     }
     currentState = state;
+    FitViewToWindow();
     return state->Init();
 }
 
@@ -73,6 +77,10 @@ std::string GameStateManager::GetCurrentStateName() const {
         }
     }
     return "";
+}
+
+bool GameStateManager::ArenaShown() const {
+    return currentState && currentState == playState;
 }
 
 bool GameStateManager::PlayPaused() const {

@@ -35,6 +35,8 @@ public:
     // True while play is current and a match holds its players and turrets
     // still (its countdown, or between rounds).
     bool PlayFrozen() const;
+    // True while play is current: the arena, not a screen laid out on the field.
+    bool ArenaShown() const;
     // Ends the game: the window closes, and the frame loop with it.
     void Quit();
 

@@ -10,10 +10,7 @@
 void ApplySettings() {
     const SettingsManager& settings = *SettingsManager::Instance();
     RenderManager::Instance()->drawDebug = settings.outlines;
-    GuiManager* guiManager = GuiManager::Instance();
-    if (guiManager->window && guiManager->gui) {
-        GuiManager::FitView(*guiManager->window, *guiManager->gui, guiManager->window->getSize());
-    }
+    FitViewToWindow();
     for (const auto& object : GameObjectManager::Instance()->gameObjects) {
         if (const auto music = object->GetComponent<AudioComponent>()) {
             music->SetVolume(static_cast<float>(settings.volume));
@@ -23,5 +20,13 @@ void ApplySettings() {
     // the setting on sit out the next rounds.
     if (!GameObjectManager::Instance()->players.empty()) {
         GameStateManager::Instance()->playState->playerLimit = settings.players;
+    }
+}
+
+void FitViewToWindow() {
+    GuiManager* guiManager = GuiManager::Instance();
+    if (guiManager->window && guiManager->gui) {
+        GuiManager::FitView(*guiManager->window, *guiManager->gui, guiManager->window->getSize(),
+                            GameStateManager::Instance()->ArenaShown());
     }
 }
