@@ -12,6 +12,8 @@
 #include "physics/CircleCollisionComponent.h"
 #include "physics/RigidBodyComponent.h"
 #include "rendering/PlayerColours.h"
+#include "rendering/ShapeBatch.h"
+#include "rendering/SpriteBatch.h"
 
 namespace {
 const float kRingThickness = 3.f;
@@ -19,13 +21,6 @@ const float kRingThickness = 3.f;
 const float kFaintestRing = 0.25f;
 // Straight up, for a bullet dead on the player's centre.
 const sf::Vector2f kStraightOut(0.f, -1.f);
-
-sf::Vector2f CentreOf(const GameObject& object) {
-    if (const auto circle = object.GetComponent<CircleCollisionComponent>()) {
-        return circle->circle.position + sf::Vector2f(circle->circle.radius, circle->circle.radius);
-    }
-    return object.getPosition();
-}
 
 float RadiusOf(const GameObject& object) {
     const auto circle = object.GetComponent<CircleCollisionComponent>();
@@ -93,7 +88,7 @@ float Deflector::RingRadius() const {
 }
 
 sf::Vector2f Deflector::Centre() const {
-    return CentreOf(*owner);
+    return CircleCollisionComponent::CentreOf(*owner);
 }
 
 bool Deflector::TryDeflect(GameObject& bullet) {
@@ -102,7 +97,7 @@ bool Deflector::TryDeflect(GameObject& bullet) {
         std::find(deflected.begin(), deflected.end(), &bullet) != deflected.end()) {
         return false;
     }
-    const sf::Vector2f bulletCentre = CentreOf(bullet);
+    const sf::Vector2f bulletCentre = CircleCollisionComponent::CentreOf(bullet);
     if (Length(bulletCentre - Centre()) > RingRadius() + RadiusOf(bullet)) {
         return false;
     }
@@ -131,10 +126,7 @@ bool Deflector::Withstands(GameObject& bullet) {
     return false;
 }
 
-void Deflector::Draw(sf::RenderTarget& target) {
-    if (!ringShown) {
-        return;
-    }
+sf::CircleShape Deflector::Ring() const {
     const float radius = RingRadius();
     sf::Color colour = PlayerColour(playerId);
     colour.a = static_cast<sf::Uint8>(255.f * std::max(windowLeft / kWindow, kFaintestRing));
@@ -144,5 +136,20 @@ void Deflector::Draw(sf::RenderTarget& target) {
     ring.setFillColor(sf::Color::Transparent);
     ring.setOutlineThickness(kRingThickness);
     ring.setOutlineColor(colour);
-    target.draw(ring);
+    return ring;
+}
+
+void Deflector::Draw(sf::RenderTarget& target) {
+    if (ringShown) {
+        target.draw(Ring());
+    }
+}
+
+// In turn, as other rings and bursts may cross it; the fill is transparent
+// and changes no pixel.
+void Deflector::AddTo(SpriteBatch& batch) {
+    if (ringShown) {
+        const sf::CircleShape ring = Ring();
+        batch.Shapes().AddOutlineInTurn(ring, ShapeBatch::OutlineOf(ring));
+    }
 }
