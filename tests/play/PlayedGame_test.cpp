@@ -913,11 +913,13 @@ TEST(PlayedGame, KeysTypedInAnotherWindowDoNothingAndOneHeldAsTheFocusComesBackC
     ASSERT_TRUE(played.PointAt(10, 1070));
     ASSERT_EQ(played.session.Run("xdotool keydown space"), 0);
     ASSERT_TRUE(other.GiveFocusBackToTheGame()) << "the game did not get the focus back";
-    ASSERT_TRUE(Press(played, "q", "Q"));
+    ASSERT_TRUE(played.Tap("q", "Q"));
     played.session.Run("xdotool keyup space");
-    ASSERT_TRUE(Press(played, "q", "Q"));
+    ASSERT_TRUE(played.Tap("q", "Q"));
     ASSERT_TRUE(played.WaitForPicture(MenuShown, picture));
-    EXPECT_EQ(played.LogCount(HeldLine(1, "Space")), 0) << "Space held from the other window counted";
+    EXPECT_EQ(played.LogCount("[INFO][InputManager]Pressed key Space"), 0) << "Space held from the other window counted";
+    EXPECT_EQ(played.LogCount("[INFO][PlayerController]Player 1 held key Space"), 0)
+        << "Space held from the other window counted";
 
     ASSERT_TRUE(played.TapSpace());
     EXPECT_TRUE(played.WaitForPicture(PlayShown, picture)) << "the next press of Space did not start play";
