@@ -6,6 +6,7 @@
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
 #include "gui/GuiManager.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/Component.h"
 #include "objects/GameObjectManager.h"
@@ -60,6 +61,8 @@ bool Game::OpenWindow() {
     FetchManagers();
     assetManager->UseAssetsFolder(folders.assets);
     ApplySettings();
+    // Without them the game plays on keys; the log says why.
+    GamePads::Instance()->Open();
     return window.isOpen();
 }
 
@@ -170,6 +173,8 @@ void Game::PassToInput(const sf::Event& event) {
 
 void Game::Update(float frameSeconds) {
     inputManager->Update();
+    GamePads::Instance()->Update();
+    gameStateManager->NoticePads();
     if (gameStateManager->PlayPaused()) {
         return;
     }
@@ -224,6 +229,7 @@ bool Game::Shutdown() {
     Debug::Log<Game>("Shutdown", LogLevel::Info);
     const bool saved = SaveSettings();
     ReleaseObjects();
+    GamePads::Instance()->Close();
     Debug::Close();
     return saved;
 }

@@ -8,6 +8,8 @@
 #include "core/SettingsManager.h"
 #include "gameplay/Deflector.h"
 #include "gameplay/Direction.h"
+#include "input/DeadZone.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "physics/RigidBodyComponent.h"
@@ -65,6 +67,7 @@ bool PlayerController::Init() {
     input->RegisterAction(KeyEvent::Pressed, onKeyPressed);
     input->RegisterAction(KeyEvent::Held, onKeyHeld);
     input->RegisterAction(KeyEvent::Released, onKeyReleased);
+    GamePads::Instance()->RegisterPress([this](int pad, PadButton button) { OnPadPressed(pad, button); });
     for (const char* action : kActions) {
         keys[action] = settings->GetKeybind(section, action);
         input->RegisterKey(keys[action]);
@@ -89,7 +92,7 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
 }
 
 bool PlayerController::Playing() const {
-    return states->GetCurrentStateName() == kPlayState && !states->playState->paused && !states->playState->Frozen();
+    return states->GetCurrentStateName() == kPlayState && !states->playState->Halted() && !states->playState->Frozen();
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -102,7 +105,31 @@ bool PlayerController::Holds(const std::string& action) const {
     return bound != keys.end() && input->IsHeld(bound->second);
 }
 
+std::optional<int> PlayerController::Pad() const {
+    const auto& devices = SettingsManager::Instance()->devices;
+    if (playerId < 0 || playerId >= static_cast<int>(devices.size())) {
+        return std::nullopt;
+    }
+    return devices[static_cast<std::size_t>(playerId)].PadIndex();
+}
+
+sf::Vector2f PlayerController::DirectionFromPad(int pad) const {
+    const PadState state = GamePads::Instance()->State(pad);
+    const auto axis = [&state](PadButton negative, PadButton positive) {
+        return (state.IsDown(positive) ? 1.f : 0.f) - (state.IsDown(negative) ? 1.f : 0.f);
+    };
+    const sf::Vector2f dpad(axis(PadButton::Left, PadButton::Right), axis(PadButton::Up, PadButton::Down));
+    if (dpad != sf::Vector2f(0.f, 0.f)) {
+        return NormaliseDirection(dpad);
+    }
+    return OutsideDeadZone(state.stick);
+}
+
 void PlayerController::TakeDirectionFromHeldKeys() {
+    if (const auto pad = Pad()) {
+        direction = DirectionFromPad(*pad);
+        return;
+    }
     const auto axis = [this](const char* negative, const char* positive) {
         return (Holds(positive) ? 1.f : 0.f) - (Holds(negative) ? 1.f : 0.f);
     };
@@ -112,7 +139,7 @@ void PlayerController::TakeDirectionFromHeldKeys() {
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     Debug::Log<PlayerController>("Player " + PlayerNumber() + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
-    if (!Playing()) {
+    if (!Playing() || Pad()) {
         return;
     }
     if (IsKey("up", key)) {
@@ -128,7 +155,7 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
-    if (!Playing()) {
+    if (!Playing() || Pad()) {
         return;
     }
     if (IsKey("up", key) || IsKey("down", key)) {
@@ -161,11 +188,39 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
             states->SwitchState(kMainMenuState);
         } else if (IsKey(kPause, key)) {
             states->playState->TogglePause();
-        } else if (IsKey("dash", key) && Playing()) {
+        } else if (IsKey("dash", key) && Playing() && !Pad()) {
             Dash();
-        } else if (IsKey("deflect", key) && Playing()) {
+        } else if (IsKey("deflect", key) && Playing() && !Pad()) {
             Deflect();
         }
+    }
+}
+
+// Only in play: the screens read the pads themselves.
+void PlayerController::OnPadPressed(int pad, PadButton button) {
+    if (Pad() != pad || states->GetCurrentStateName() != kPlayState) {
+        return;
+    }
+    switch (button) {
+        case PadButton::Start:
+            states->playState->TogglePause();
+            break;
+        case PadButton::Back:
+            states->SwitchState(kMainMenuState);
+            break;
+        case PadButton::South:
+            if (Playing()) {
+                Dash();
+            }
+            break;
+        case PadButton::East:
+        case PadButton::RightShoulder:
+            if (Playing()) {
+                Deflect();
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -186,6 +241,9 @@ void PlayerController::Deflect() {
 }
 
 void PlayerController::Update(float) {
+    if (const auto pad = Pad(); pad && Playing()) {
+        direction = DirectionFromPad(*pad);
+    }
     if (Length(direction) == 0.f) {
         return;
     }

@@ -85,8 +85,10 @@ void GamePads::Update() {
         }
         const PadState before = slot.state;
         slot.state = Read(slot);
+        slot.pressed = PadState();
         for (const ButtonOnLayout& mapped : kButtons) {
             if (slot.state.IsDown(mapped.button) && !before.IsDown(mapped.button)) {
+                slot.pressed.SetDown(mapped.button, true);
                 for (const PressCallback& callback : callbacks) {
                     callback(pad, mapped.button);
                 }
@@ -188,6 +190,10 @@ PadState GamePads::State(int pad) const {
         return PadState();
     }
     return slots[static_cast<std::size_t>(pad)].state;
+}
+
+bool GamePads::Pressed(int pad, PadButton button) const {
+    return Connected(pad) && slots[static_cast<std::size_t>(pad)].pressed.IsDown(button);
 }
 
 std::string GamePads::Name(int pad) const {

@@ -28,6 +28,7 @@ public:
     using PressCallback = std::function<void(int pad, PadButton button)>;
 
     static GamePads* Instance();
+    ~GamePads() { Close(); }
 
     // Starts SDL's game controllers and finds the pads present. False, with a
     // warning, when SDL cannot start: the game then plays on keys alone.
@@ -42,6 +43,9 @@ public:
     bool Connected(int pad) const;
     // Neutral for a pad that is not there, and while the window lacks the focus.
     PadState State(int pad) const;
+    // Whether the button went down at the last update; for screens, which read
+    // the pads when they update rather than through callbacks.
+    bool Pressed(int pad, PadButton button) const;
     // The pads plugged in and pulled out at the last update, in order.
     const std::vector<Change>& Changes() const { return changes; }
     // What SDL calls the pad, for the log and the options screen.
@@ -57,6 +61,8 @@ private:
         SDL_JoystickID id = -1;
         // As the game sees it: neutral while the window lacks the focus.
         PadState state;
+        // The buttons that went down at the last update.
+        PadState pressed;
         // Buttons that may have been pressed for another window: up for the
         // game until seen up.
         PadState heldFromElsewhere;

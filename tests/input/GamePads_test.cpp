@@ -118,6 +118,8 @@ TEST_F(GamePadsTest, TheStickAndEachButtonReadAsTheyAreOnTheRightPad) {
         SCOPED_TRACE(static_cast<int>(button));
         second.SetButton(button, true);
         EXPECT_EQ(Update(), (std::vector<Press>{{1, button}}));
+        EXPECT_TRUE(pads->Pressed(1, button));
+        EXPECT_FALSE(pads->Pressed(0, button));
         const PadState state = pads->State(1);
         for (const PadButton other : buttons) {
             EXPECT_EQ(state.IsDown(other), other == button);
@@ -136,7 +138,9 @@ TEST_F(GamePadsTest, AButtonHeldDownIsOnePressUntilLetGo) {
     pads->Update();
     pad.SetButton(PadButton::South, true);
     EXPECT_EQ(Update(), (std::vector<Press>{{0, PadButton::South}}));
+    EXPECT_TRUE(pads->Pressed(0, PadButton::South));
     EXPECT_TRUE(Update().empty());
+    EXPECT_FALSE(pads->Pressed(0, PadButton::South)) << "pressed at the update before";
     EXPECT_TRUE(pads->State(0).IsDown(PadButton::South)) << "still held";
     pad.SetButton(PadButton::South, false);
     EXPECT_TRUE(Update().empty());
