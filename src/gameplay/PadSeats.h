@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/PlayerDevice.h"
-#include "core/SettingsManager.h"
+#include "core/PlayerNames.h"
 
-using PlayerDevices = std::array<PlayerDevice, SettingsManager::kMaxPlayers>;
+using PlayerDevices = std::array<PlayerDevice, kMaxPlayers>;
 
 // A pad just plugged in goes to the first of the first `players` players on a
 // keyboard, unless a player already plays on it (it came back). Returns the

@@ -52,10 +52,8 @@ public:
     std::function<void(sf::Keyboard::Key)> onKeyHeld;
 
 private:
-    std::string SettingsSection() const;
-    // The 1-based number players see, as text.
-    std::string PlayerNumber() const;
-    // In play, neither paused, waiting for a pad nor frozen by a match: only then do movement, dash and deflect keys act.
+    // In play, neither paused, waiting for a pad nor frozen by a match: only
+    // then do movement, dash and deflect keys act.
     bool Playing() const;
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     // Whether the key bound to the action is held; false for an action without a key.
