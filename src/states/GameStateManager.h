@@ -37,6 +37,10 @@ public:
     bool PlayFrozen() const;
     // True while play is current: the arena, not a screen laid out on the field.
     bool ArenaShown() const;
+    // After the pads are read each frame: a pad just plugged in goes to the
+    // first player on keys, with a notice, and play waits while a player in
+    // it has lost their pad.
+    void NoticePads();
     // Ends the game: the window closes, and the frame loop with it.
     void Quit();
 
