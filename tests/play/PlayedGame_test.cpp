@@ -994,8 +994,8 @@ TEST(PlayedGame, TurningScalingOffInASmallWindowKeepsEveryButtonInReachAndFittin
     EXPECT_TRUE(played.LogShows(reverted)) << played.Log();
     EXPECT_EQ(played.LogCount(kept), 1);
 
-    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !optionsShown(WindowPicture(played.session)); }));
-    ASSERT_TRUE(played.HoldUntilSeen("q", 1, "Q"));
+    ASSERT_TRUE(played.HoldUntilThenRelease("Escape", "Escape",
+                                            [&] { return !optionsShown(WindowPicture(played.session)); }));
     ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
     EXPECT_TRUE(ExitedCleanly(played));
     EXPECT_TRUE(HasLineEndingWith(LinesOf(ReadWholeFile(settingsFile)), "scale = TRUE"));
