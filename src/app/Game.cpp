@@ -1,7 +1,9 @@
 #include "app/Game.h"
 
+#include <cstdlib>
 #include <iostream>
 
+#include "app/FrameProbe.h"
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
@@ -33,8 +35,11 @@ Game::Outcome Game::Run() {
         ReleaseObjects();
         return Outcome::StartFailed;
     }
+    const char* probePath = std::getenv(FrameProbe::kVariable);
+    FrameProbe probe(probePath ? probePath : "");
     while (window.isOpen()) {
         RunFrame();
+        probe.CountFrame();
     }
     return Shutdown() ? Outcome::Played : Outcome::SettingsUnsaved;
 }
