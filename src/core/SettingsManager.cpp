@@ -14,7 +14,8 @@ const char* const kPlayerNames[] = {"player1", "player2", "player3", "player4"};
 const char* const kActionNames[] = {"up", "left", "down", "right", "deflect", "dash"};
 // The keys read besides the bindings; any other is a slip of the pen.
 const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
-                                  "volume",  "outlines", "pause",  "rounds_to_win", "deflect"};
+                                  "volume",  "outlines", "pause",  "rounds_to_win", "deflect",
+                                  "fixed_step"};
 // Bindings exist for four players.
 const unsigned int kMaxPlayers = 4;
 // X servers refuse, or end the process for, windows much beyond this; it is
@@ -73,6 +74,7 @@ bool SettingsManager::Load() {
     ReadFlag("deflect", deflect);
     ReadVolume();
     ReadFlag("outlines", outlines);
+    ReadFlag("fixed_step", fixedStep);
     ReadRoundsToWin();
     if (!LoadBindings() || !LoadPauseKey() || !ReadWindowSide("width", width) || !ReadWindowSide("height", height) ||
         !ReadPlayers()) {

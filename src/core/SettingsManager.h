@@ -80,6 +80,10 @@ public:
     // Rounds a player must take to win a match; 1 plays single rounds.
     unsigned int roundsToWin = 1;
     static constexpr unsigned int kMaxRoundsToWin = 9;
+    // The simulation runs in fixed ticks (see FixedStep), the same on every
+    // machine and at every frame rate, and rounds are recorded for replays;
+    // off, each frame steps the game by its own length.
+    bool fixedStep = false;
 
 private:
     SettingsManager() = default;

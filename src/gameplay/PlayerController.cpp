@@ -4,6 +4,7 @@
 
 #include "core/Angles.h"
 #include "core/Debug.h"
+#include "core/FixedStep.h"
 #include "core/KeyNames.h"
 #include "core/SettingsManager.h"
 #include "gameplay/Deflector.h"
@@ -102,6 +103,45 @@ bool PlayerController::Holds(const std::string& action) const {
     return bound != keys.end() && input->IsHeld(bound->second);
 }
 
+bool PlayerController::SteeredByTicks() {
+    return SettingsManager::Instance()->fixedStep;
+}
+
+PlayerInput PlayerController::HeldInput() const {
+    PlayerInput input;
+    input.Set(PlayerInput::Up, Holds("up"));
+    input.Set(PlayerInput::Left, Holds("left"));
+    input.Set(PlayerInput::Down, Holds("down"));
+    input.Set(PlayerInput::Right, Holds("right"));
+    input.Set(PlayerInput::Deflect, Holds("deflect"));
+    input.Set(PlayerInput::Dash, Holds("dash"));
+    return input;
+}
+
+// Opposite actions held together cancel out, so the direction depends on
+// what is held alone, not on the order the keys are looked at.
+void PlayerController::Steer(PlayerInput input) {
+    const auto axis = [&input](PlayerInput::Action negative, PlayerInput::Action positive) {
+        return (input.Holds(positive) ? 1.f : 0.f) - (input.Holds(negative) ? 1.f : 0.f);
+    };
+    direction = NormaliseDirection({axis(PlayerInput::Left, PlayerInput::Right), axis(PlayerInput::Up, PlayerInput::Down)});
+    const auto pressed = [&](PlayerInput::Action action) { return input.Holds(action) && !lastInput.Holds(action); };
+    if (Playing()) {
+        if (pressed(PlayerInput::Dash)) {
+            Dash();
+        }
+        if (pressed(PlayerInput::Deflect)) {
+            Deflect();
+        }
+    }
+    lastInput = input;
+}
+
+void PlayerController::ForgetInput() {
+    lastInput = PlayerInput();
+    direction = {0.f, 0.f};
+}
+
 void PlayerController::TakeDirectionFromHeldKeys() {
     const auto axis = [this](const char* negative, const char* positive) {
         return (Holds(positive) ? 1.f : 0.f) - (Holds(negative) ? 1.f : 0.f);
@@ -112,7 +152,7 @@ void PlayerController::TakeDirectionFromHeldKeys() {
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     Debug::Log<PlayerController>("Player " + PlayerNumber() + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
-    if (!Playing()) {
+    if (!Playing() || SteeredByTicks()) {
         return;
     }
     if (IsKey("up", key)) {
@@ -128,7 +168,7 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
-    if (!Playing()) {
+    if (!Playing() || SteeredByTicks()) {
         return;
     }
     if (IsKey("up", key) || IsKey("down", key)) {
@@ -161,18 +201,24 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
             states->SwitchState(kMainMenuState);
         } else if (IsKey(kPause, key)) {
             states->playState->TogglePause();
-        } else if (IsKey("dash", key) && Playing()) {
+        } else if (IsKey("dash", key) && Playing() && !SteeredByTicks()) {
             Dash();
-        } else if (IsKey("deflect", key) && Playing()) {
+        } else if (IsKey("deflect", key) && Playing() && !SteeredByTicks()) {
             Deflect();
         }
     }
 }
 
 void PlayerController::Dash() {
-    if (Length(direction) != 0.f) {
-        rigidBody->AddStepForce(direction * kDashForce);
+    if (Length(direction) == 0.f) {
+        return;
     }
+    // The dash's force lasts one step; shorter ticks push harder, for the
+    // same burst of speed as one step of the length it was tuned at.
+    const float force = SettingsManager::Instance()->fixedStep
+                            ? kDashForce * (FixedStep::kTunedSeconds / FixedStep::kTickSeconds)
+                            : kDashForce;
+    rigidBody->AddStepForce(direction * force);
 }
 
 void PlayerController::Deflect() {
