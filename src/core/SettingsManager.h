@@ -1,11 +1,14 @@
 #pragma once
 
 #include <SFML/Window/Keyboard.hpp>
+#include <array>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/PlayerDevice.h"
+#include "core/PlayerNames.h"
 #include "core/SettingsFile.h"
 
 // The user's settings, read once at start-up from ../config/settings.txt.
@@ -38,8 +41,10 @@ public:
     // Each of these only warns, naming the setting and what is used instead:
     // an unknown key, fps that is not a whole number from 0 to kMaxFps
     // (refused), volume that is not one (refused) or lies outside 0 to 100
-    // (clamped), a flag that is neither TRUE nor FALSE (FALSE), and two
-    // actions bound to one key (both keep it).
+    // (clamped), a flag that is neither TRUE nor FALSE (FALSE), two
+    // actions bound to one key (both keep it), a device that is none
+    // (keyboard), and a pad given to two players (the later one plays on
+    // its keys).
     bool Load();
     // Throws std::out_of_range for a player or action that is not bound.
     sf::Keyboard::Key& GetKeybind(const std::string& player, const std::string& action);
@@ -57,6 +62,8 @@ public:
     // 0 to 100.
     void SetVolume(unsigned int level);
     void SetOutlines(bool on);
+    // Player from 0 to 3.
+    void SetDevice(int player, PlayerDevice device);
 
     std::string path = "../config/settings.txt";
     SettingsFile file;
@@ -66,6 +73,8 @@ public:
     bool fullscreen = false;
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keybinds;
     unsigned int players = 1;
+    // Each player's keys or pad, from "player1.device" on; absent is the keyboard.
+    std::array<PlayerDevice, kMaxPlayers> devices{};
     // Player 1's pause key; the optional "pause" setting names another.
     sf::Keyboard::Key pauseKey = sf::Keyboard::P;
     // The music's volume, 0 to 100 (the Jukebox clamps it).
@@ -96,6 +105,7 @@ private:
     void ReadFlag(const std::string& key, bool& member) const;
     bool LoadBindings();
     bool LoadPauseKey();
+    void ReadDevices();
     void WarnOfKeyClashes() const;
     bool ReadWindowSide(const std::string& key, unsigned int& side);
     bool ReadPlayers();

@@ -55,9 +55,6 @@ public:
     PlayerInput lastInput;
 
 private:
-    std::string SettingsSection() const;
-    // The 1-based number players see, as text.
-    std::string PlayerNumber() const;
     // In play, neither paused nor frozen by a match: only then do movement, dash and deflect keys act.
     bool Playing() const;
     // Steered by ticks, not by key events.

@@ -637,3 +637,65 @@ TEST_F(SettingsManagerTest, DeflectAndMatchesAreOffWithoutTheirKeysAndRoundsToWi
         EXPECT_EQ(warnings() - before, c.warned ? 1 : 0);
     }
 }
+
+namespace {
+
+TEST_F(SettingsManagerTest, EveryPlayerPlaysOnTheKeyboardUnlessTheDeviceSettingNamesAPad) {
+    ASSERT_TRUE(LoadWith({}));
+    for (const PlayerDevice& device : settings->devices) {
+        EXPECT_TRUE(device.IsKeyboard());
+    }
+    ASSERT_TRUE(LoadWith({{"player1.device", "keyboard"},
+                          {"player2.device", "pad3"},
+                          {"player3.device", "pad1"},
+                          {"player4.device", "pad4"}}));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    EXPECT_EQ(settings->devices[0], PlayerDevice());
+    EXPECT_EQ(settings->devices[1], PlayerDevice::Pad(2));
+    EXPECT_EQ(settings->devices[2], PlayerDevice::Pad(0));
+    EXPECT_EQ(settings->devices[3], PlayerDevice::Pad(3));
+
+    ASSERT_TRUE(LoadWith({})) << "an absent device is the keyboard again, not what the last load read";
+    EXPECT_EQ(settings->devices[3], PlayerDevice());
+}
+
+TEST_F(SettingsManagerTest, ADeviceThatIsNoneOrAPadTakenAlreadyIsTheKeyboardWithAWarning) {
+    ASSERT_TRUE(LoadWith({{"player1.device", "pad5"}, {"player4.device", "joystick"}}));
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::string>{
+                  "The setting player1.device = \"pad5\" names no device: keyboard or pad1 to pad4; keyboard is used",
+                  "The setting player4.device = \"joystick\" names no device: keyboard or pad1 to pad4; keyboard is "
+                  "used"}));
+    EXPECT_EQ(settings->devices[0], PlayerDevice());
+    EXPECT_EQ(settings->devices[3], PlayerDevice());
+
+    ASSERT_TRUE(LoadWith({{"player1.device", "keyboard"},
+                          {"player2.device", "pad2"},
+                          {"player3.device", "keyboard"},
+                          {"player4.device", "pad2"}}));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"The setting player4.device = \"pad2\" gives pad2 to a second "
+                                                   "player; it stays player2's and keyboard is used"})
+        << "two players on the keyboard are no clash";
+    EXPECT_EQ(settings->devices[1], PlayerDevice::Pad(1));
+    EXPECT_EQ(settings->devices[3], PlayerDevice());
+}
+
+TEST_F(SettingsManagerTest, ADeviceChosenInTheGameIsSavedAndReadBack) {
+    ASSERT_TRUE(LoadWith({{"player2.device", "pad1"}}));
+    settings->SetDevice(3, PlayerDevice::Pad(1));
+    settings->SetDevice(1, PlayerDevice());
+    EXPECT_EQ(settings->devices[3], PlayerDevice::Pad(1)) << "at once";
+    ASSERT_TRUE(settings->SaveChanges());
+    const std::string saved = ReadWholeFile(tree.root() / kSettingsFile);
+    EXPECT_NE(saved.find("player2.device = keyboard\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("player4.device = pad2\n"), std::string::npos) << "added, as the file had no line" << saved;
+
+    settings->devices = {};
+    logMark = tree.ReadLog().size();
+    ASSERT_TRUE(settings->Load());
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    EXPECT_EQ(settings->devices[1], PlayerDevice());
+    EXPECT_EQ(settings->devices[3], PlayerDevice::Pad(1));
+}
+
+}  // namespace

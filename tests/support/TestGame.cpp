@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kIdleState = "DeathState";
+const char* const kIdleState = Screen::kDeath;
 
 bool SetsKey(const std::string& line, const std::string& key) {
     return line.rfind(key, 0) == 0 && line.find_first_not_of(" \t=", key.size()) > key.size();
@@ -97,6 +97,6 @@ TestGame::Options FourPlayerArena() {
     // a match's countdown would hold the first frames still.
     options.settings = {{"players", "4"}, {"rounds_to_win", "1"}, {"fixed_step", "FALSE"}};
     options.map = "topdowntest01.tmx";
-    options.firstState = "PlayState";
+    options.firstState = Screen::kPlay;
     return options;
 }
