@@ -100,7 +100,7 @@ private:
 
     void RunFrame();
     void HandleEvents();
-    // The window's key events, which the keyboard reads cannot see.
+    // The window's key and focus events, which the keyboard reads cannot see.
     void PassToInput(const sf::Event& event);
     // Input, physics, objects and state over `seconds`: one physics step of
     // that length when `fixedLength`, else as the frame's accumulator asks.
