@@ -8,6 +8,7 @@
 #include "core/SettingsManager.h"
 #include "gameplay/PlayerController.h"
 #include "gui/GuiManager.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/Component.h"
 #include "objects/GameObjectManager.h"
@@ -65,6 +66,8 @@ bool Game::OpenWindow() {
     inputManager->SetFocused(window.hasFocus());
     assetManager->UseAssetsFolder(folders.assets);
     ApplySettings();
+    // Without them the game plays on keys; the log says why.
+    GamePads::Instance()->Open();
     return window.isOpen();
 }
 
@@ -210,6 +213,8 @@ void Game::Tick() {
 
 void Game::Simulate(float seconds, bool fixedLength) {
     inputManager->Update();
+    GamePads::Instance()->Update();
+    gameStateManager->NoticePads();
     if (gameStateManager->PlayPaused()) {
         return;
     }
@@ -279,6 +284,7 @@ bool Game::Shutdown() {
     Debug::Log<Game>("Shutdown", LogLevel::Info);
     const bool saved = SaveSettings();
     ReleaseObjects();
+    GamePads::Instance()->Close();
     Debug::Close();
     return saved;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Debug.h"
 #include "core/KeyNames.h"
+#include "input/GamePads.h"
 
 InputManager* InputManager::Instance() {
     static InputManager instance;
@@ -69,6 +70,8 @@ void InputManager::OnWindowKeyReleased(sf::Keyboard::Key key) {
 }
 
 void InputManager::SetFocused(bool hasFocus) {
+    // The pads follow the window's focus just as the keys do.
+    GamePads::Instance()->SetFocused(hasFocus);
     if (focused && !hasFocus) {
         heldFromElsewhere.SetAllDown();
         windowPresses.clear();
