@@ -1,8 +1,10 @@
 #include "app/Game.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/FrameProbe.h"
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
@@ -35,8 +37,11 @@ Game::Outcome Game::Run() {
         ReleaseObjects();
         return Outcome::StartFailed;
     }
+    const char* probePath = std::getenv(FrameProbe::kVariable);
+    FrameProbe probe(probePath ? probePath : "");
     while (window.isOpen()) {
         RunFrame();
+        probe.CountFrame();
     }
     return Shutdown() ? Outcome::Played : Outcome::SettingsUnsaved;
 }

@@ -39,7 +39,9 @@ void InputManager::Update() {
     const KeyboardState keyboard = ReadKeyboardInFocus();
     std::unordered_set<sf::Keyboard::Key> pressesForNextUpdate;
     for (const sf::Keyboard::Key key : registeredKeys) {
-        Dispatch(Sample(key, keyboard, pressesForNextUpdate), key);
+        const KeyEvent event = Sample(key, keyboard, pressesForNextUpdate);
+        Dispatch(event, key);
+        LogChange(event, key);
     }
     windowPresses = std::move(pressesForNextUpdate);
     windowReleases.clear();
@@ -113,6 +115,14 @@ KeyEvent InputManager::Sample(sf::Keyboard::Key key, const KeyboardState& keyboa
         return pressedKeys.insert(key).second ? KeyEvent::Pressed : KeyEvent::Held;
     }
     return pressedKeys.erase(key) > 0 ? KeyEvent::Released : KeyEvent::Idle;
+}
+
+void InputManager::LogChange(KeyEvent event, sf::Keyboard::Key key) {
+    if (event == KeyEvent::Pressed) {
+        Debug::Log<InputManager>("Pressed key " + nameByKey.at(key), LogLevel::Info);
+    } else if (event == KeyEvent::Released) {
+        Debug::Log<InputManager>("Released key " + nameByKey.at(key), LogLevel::Info);
+    }
 }
 
 void InputManager::Dispatch(KeyEvent event, sf::Keyboard::Key key) {
