@@ -30,6 +30,11 @@ const sf::Color kHoverTextColour(255, 255, 255);
 const sf::Color kTextShadow(12, 14, 20, 230);
 const sf::Vector2f kShadowOffset(1.f, 2.f);
 
+// A pad's focus: a wider rim in a colour of its own, apart from the
+// highlight of a cell waiting for its key.
+const sf::Color kFocusFrame(110, 200, 255);
+const float kFocusFrameWidth = 4.f;
+
 sf::FloatRect Inset(const sf::FloatRect& area, float by) {
     return {area.left + by, area.top + by, area.width - 2 * by, area.height - 2 * by};
 }
@@ -80,8 +85,9 @@ void TextButton::handleEvent(const sf::Event& event) {
 void TextButton::DrawPlate(sf::RenderTarget& target) const {
     const sf::FloatRect area = getBounds();
     const bool lit = hovered && !highlighted;
-    const sf::Color rim = highlighted ? kHighlight : (lit ? kHoverRim : kRim);
-    const float rimWidth = lit ? kHoverRimWidth : kRimWidth;
+    // A pad's focus shows over every other state, as the mouse's hover does not.
+    const sf::Color rim = focused ? kFocusFrame : (highlighted ? kHighlight : (lit ? kHoverRim : kRim));
+    const float rimWidth = focused ? kFocusFrameWidth : (lit ? kHoverRimWidth : kRimWidth);
     target.draw(RoundedPlate(area, kRadius, rim, rim));
     const sf::FloatRect face = Inset(area, rimWidth);
     target.draw(RoundedPlate(face, kRadius - rimWidth, lit ? kHoverFaceTop : kFaceTop,
@@ -99,6 +105,18 @@ void TextButton::DrawPlate(sf::RenderTarget& target) const {
         accent.setPosition(face.left + kAccentInset, face.top + face.height - kAccentRise);
         accent.setFillColor(kAccent);
         target.draw(accent);
+    }
+}
+
+void TextButton::AddPressables(std::vector<Pressable*>& pressables) {
+    if (pressHandler) {
+        pressables.push_back(this);
+    }
+}
+
+void TextButton::Press() {
+    if (pressHandler) {
+        pressHandler();
     }
 }
 

@@ -14,7 +14,7 @@
 // with no plate to look pressable.
 // Texts in boxes of one height share one baseline. It shares the AssetManager's font, and shows
 // no text when there is none.
-class TextButton : public Widget {
+class TextButton : public Widget, public Pressable {
 public:
     // The plate's rim: as the menu's buttons have it, in hover, and waiting.
     static const sf::Color kRim;
@@ -36,6 +36,12 @@ public:
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
+    // Itself, when it has a handler.
+    void AddPressables(std::vector<Pressable*>& pressables) override;
+    sf::FloatRect Area() const override { return getBounds(); }
+    void Press() override;
+    void SetFocused(bool on) override { focused = on; }
+    bool Focused() const { return focused; }
 
 private:
     void DrawPlate(sf::RenderTarget& target) const;
@@ -49,4 +55,5 @@ private:
     bool highlighted = false;
     bool hovered = false;
     bool down = false;
+    bool focused = false;
 };
