@@ -93,6 +93,8 @@ public:
 
 private:
     bool OpenLog();
+    // Beside the settings, so an installed game keeps them in the user's folder.
+    std::string BestTimesPath() const;
     void CreateWindow();
     void CreateGui();
     void ReleaseObjects();

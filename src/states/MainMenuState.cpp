@@ -69,7 +69,7 @@ void ShowLastResult(Gui& gui) {
     if (const Match* match = play.FinishedMatch()) {
         gui.add(std::make_shared<RoundResults>(*match, font, takedowns), "");
     } else if (play.ShowsRoundResult()) {
-        gui.add(std::make_shared<RoundResults>(play.round, font, takedowns), "");
+        gui.add(std::make_shared<RoundResults>(play.round, font, takedowns, play.soloBest), "");
     }
 }
 

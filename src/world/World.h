@@ -28,10 +28,13 @@ public:
     // components released, the map's pictures are forgotten, the watched keys
     // go with the players that watched them, and the pool's bullets are idle.
     void TakeDownLevel();
+    // The file name of the map the level standing now was built from ("ring.tmx"); empty without one.
+    const std::string& MapName() const { return mapName; }
 
 private:
     World() = default;
     bool ReadAndBuildLevel(const std::string& mapPath);
 
     ObjectSet fixedObjects;
+    std::string mapName;
 };
