@@ -36,13 +36,22 @@ std::shared_ptr<RigidBodyComponent> MakeBlocker(sf::Vector2f position) {
 
 }  // namespace
 
-ArenaPlay& LoadedArena() {
+namespace {
+unsigned int loadedPool = 0;
+}  // namespace
+
+unsigned int LoadedPool() {
+    return loadedPool;
+}
+
+ArenaPlay& LoadedArena(unsigned int poolSize) {
     // The display must outlive the arena's window, so it comes first.
     UsePrivateDisplay();
     static ArenaPlay arena;
-    static const bool started = [] {
+    static const bool started = [poolSize] {
         std::string error;
-        if (!arena.Start(error)) {
+        loadedPool = poolSize;
+        if (!arena.Start(error, poolSize)) {
             std::cerr << "The arena does not load: " << error << '\n';
             std::exit(1);
         }
