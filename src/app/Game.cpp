@@ -56,10 +56,13 @@ bool Game::LoadSettings() {
 }
 
 bool Game::OpenWindow() {
+    // The full-screen pictures take longer to decode than the window takes to
+    // open, so their decoding starts first.
+    AssetManager::Instance()->UseAssetsFolder(folders.assets);
+    AssetManager::Instance()->StartDecodingPictures();
     CreateWindow();
     CreateGui();
     FetchManagers();
-    assetManager->UseAssetsFolder(folders.assets);
     ApplySettings();
     return window.isOpen();
 }
