@@ -1,11 +1,14 @@
 #include "app/Game.h"
 
+#include <cstdlib>
 #include <iostream>
 
+#include "app/FrameProbe.h"
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
 #include "gui/GuiManager.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/Component.h"
 #include "objects/GameObjectManager.h"
@@ -32,8 +35,11 @@ Game::Outcome Game::Run() {
         ReleaseObjects();
         return Outcome::StartFailed;
     }
+    const char* probePath = std::getenv(FrameProbe::kVariable);
+    FrameProbe probe(probePath ? probePath : "");
     while (window.isOpen()) {
         RunFrame();
+        probe.CountFrame();
     }
     return Shutdown() ? Outcome::Played : Outcome::SettingsUnsaved;
 }
@@ -66,6 +72,8 @@ bool Game::OpenWindow() {
     // Keys count only while the window has the focus; its focus events follow.
     inputManager->SetFocused(window.hasFocus());
     ApplySettings();
+    // Without them the game plays on keys; the log says why.
+    GamePads::Instance()->Open();
     return window.isOpen();
 }
 
@@ -182,6 +190,8 @@ void Game::PassToInput(const sf::Event& event) {
 
 void Game::Update(float frameSeconds) {
     inputManager->Update();
+    GamePads::Instance()->Update();
+    gameStateManager->NoticePads();
     if (gameStateManager->PlayPaused()) {
         return;
     }
@@ -236,6 +246,7 @@ bool Game::Shutdown() {
     Debug::Log<Game>("Shutdown", LogLevel::Info);
     const bool saved = SaveSettings();
     ReleaseObjects();
+    GamePads::Instance()->Close();
     Debug::Close();
     return saved;
 }

@@ -10,6 +10,8 @@
 #include "core/SettingsManager.h"
 #include "gameplay/Deflector.h"
 #include "gameplay/Direction.h"
+#include "input/DeadZone.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "physics/RigidBodyComponent.h"
@@ -52,6 +54,7 @@ bool PlayerController::Init() {
     input->RegisterAction(KeyEvent::Pressed, onKeyPressed);
     input->RegisterAction(KeyEvent::Held, onKeyHeld);
     input->RegisterAction(KeyEvent::Released, onKeyReleased);
+    GamePads::Instance()->RegisterPress([this](int pad, PadButton button) { OnPadPressed(pad, button); });
     for (const char* action : PlayerAction::kAll) {
         keys[action] = settings->GetKeybind(section, action);
         input->RegisterKey(keys[action]);
@@ -76,7 +79,7 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
 }
 
 bool PlayerController::Playing() const {
-    return states->GetCurrentStateName() == Screen::kPlay && !states->playState->paused && !states->playState->Frozen();
+    return states->GetCurrentStateName() == Screen::kPlay && !states->playState->Halted() && !states->playState->Frozen();
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -89,7 +92,31 @@ bool PlayerController::Holds(const std::string& action) const {
     return bound != keys.end() && input->IsHeld(bound->second);
 }
 
+std::optional<int> PlayerController::Pad() const {
+    const auto& devices = SettingsManager::Instance()->devices;
+    if (playerId < 0 || playerId >= static_cast<int>(devices.size())) {
+        return std::nullopt;
+    }
+    return devices[static_cast<std::size_t>(playerId)].PadIndex();
+}
+
+sf::Vector2f PlayerController::DirectionFromPad(int pad) const {
+    const PadState state = GamePads::Instance()->State(pad);
+    const auto axis = [&state](PadButton negative, PadButton positive) {
+        return (state.IsDown(positive) ? 1.f : 0.f) - (state.IsDown(negative) ? 1.f : 0.f);
+    };
+    const sf::Vector2f dpad(axis(PadButton::Left, PadButton::Right), axis(PadButton::Up, PadButton::Down));
+    if (dpad != sf::Vector2f(0.f, 0.f)) {
+        return NormaliseDirection(dpad);
+    }
+    return OutsideDeadZone(state.stick);
+}
+
 void PlayerController::TakeDirectionFromHeldKeys() {
+    if (const auto pad = Pad()) {
+        direction = DirectionFromPad(*pad);
+        return;
+    }
     const auto axis = [this](const char* negative, const char* positive) {
         return (Holds(positive) ? 1.f : 0.f) - (Holds(negative) ? 1.f : 0.f);
     };
@@ -100,7 +127,7 @@ void PlayerController::TakeDirectionFromHeldKeys() {
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     Debug::Log<PlayerController>("Player " + PlayerNumber(playerId) + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
-    if (!Playing()) {
+    if (!Playing() || Pad()) {
         return;
     }
     if (IsKey(PlayerAction::kUp, key)) {
@@ -116,7 +143,7 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
-    if (!Playing()) {
+    if (!Playing() || Pad()) {
         return;
     }
     if (IsKey(PlayerAction::kUp, key) || IsKey(PlayerAction::kDown, key)) {
@@ -149,11 +176,39 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
             states->SwitchState(Screen::kMainMenu);
         } else if (IsKey(kPause, key)) {
             states->playState->TogglePause();
-        } else if (IsKey(PlayerAction::kDash, key) && Playing()) {
+        } else if (IsKey(PlayerAction::kDash, key) && Playing() && !Pad()) {
             Dash();
-        } else if (IsKey(PlayerAction::kDeflect, key) && Playing()) {
+        } else if (IsKey(PlayerAction::kDeflect, key) && Playing() && !Pad()) {
             Deflect();
         }
+    }
+}
+
+// Only in play: the screens read the pads themselves.
+void PlayerController::OnPadPressed(int pad, PadButton button) {
+    if (Pad() != pad || states->GetCurrentStateName() != Screen::kPlay) {
+        return;
+    }
+    switch (button) {
+        case PadButton::Start:
+            states->playState->TogglePause();
+            break;
+        case PadButton::Back:
+            states->SwitchState(Screen::kMainMenu);
+            break;
+        case PadButton::South:
+            if (Playing()) {
+                Dash();
+            }
+            break;
+        case PadButton::East:
+        case PadButton::RightShoulder:
+            if (Playing()) {
+                Deflect();
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -174,6 +229,9 @@ void PlayerController::Deflect() {
 }
 
 void PlayerController::Update(float) {
+    if (const auto pad = Pad(); pad && Playing()) {
+        direction = DirectionFromPad(*pad);
+    }
     if (Length(direction) == 0.f) {
         return;
     }

@@ -2,18 +2,22 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "gameplay/ControllerComponent.h"
+#include "input/PadState.h"
 
 class GameStateManager;
 class InputManager;
 
-// Turns one player's keys into movement: a force along the held direction
-// every frame, facing the way it moves, and a dash. The first player also
-// holds the fixed keys that switch between menu and play and close the game,
-// and the pause key.
+// Turns one player's keys, or pad, into movement: a force along the held
+// direction every frame, facing the way it moves, and a dash. The first
+// player also holds the fixed keys that switch between menu and play and
+// close the game, and the pause key; they work whatever device it plays on.
+// On a pad the left stick and the d-pad move, South dashes, East or the right
+// shoulder deflects, Start pauses and Back goes to the menu.
 class PlayerController : public ControllerComponent {
 public:
     PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed);
@@ -33,6 +37,10 @@ public:
     void OnKeyPressed(sf::Keyboard::Key key);
     void OnKeyReleased(sf::Keyboard::Key key);
     void OnKeyHeld(sf::Keyboard::Key key);
+    void OnPadPressed(int pad, PadButton button);
+
+    // The pad this player plays on, as the settings have it now; nothing on keys.
+    std::optional<int> Pad() const;
 
     int playerId;
     float moveForce = 500.f;
@@ -44,11 +52,14 @@ public:
     std::function<void(sf::Keyboard::Key)> onKeyHeld;
 
 private:
-    // In play, neither paused nor frozen by a match: only then do movement, dash and deflect keys act.
+    // In play, neither paused, waiting for a pad nor frozen by a match: only
+    // then do movement, dash and deflect keys act.
     bool Playing() const;
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     // Whether the key bound to the action is held; false for an action without a key.
     bool Holds(const std::string& action) const;
+    // The direction the pad points now: the d-pad, or else the stick outside its dead zone.
+    sf::Vector2f DirectionFromPad(int pad) const;
     void Dash();
     // Opens the deflect window, where the deflect setting is on.
     void Deflect();

@@ -9,6 +9,7 @@
 #include "gameplay/PlayerController.h"
 #include "gui/GuiManager.h"
 #include "gui/Hud.h"
+#include "input/GamePads.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/CircleCollisionComponent.h"
@@ -76,6 +77,8 @@ void PlayState::StartRound() {
     paused = false;
     round.Start(PlayersInPlay());
     ShowHud();
+    padWait.reset();
+    WatchPads();
 }
 
 void PlayState::BenchExtraPlayers() const {
@@ -181,6 +184,43 @@ void PlayState::ShowHit(const GameObject& player) {
     bursts[nextBurst]->Start(CircleCollisionComponent::CentreOf(player),
                              PlayerColour(controller ? controller->playerId : -1));
     nextBurst = (nextBurst + 1) % bursts.size();
+}
+
+std::optional<PlayState::PadWait> PlayState::PlayerWithoutPad() const {
+    for (const auto& player : PlayersInPlay()) {
+        const auto controller = player->GetComponent<PlayerController>();
+        if (!controller) {
+            continue;
+        }
+        const auto pad = controller->Pad();
+        if (pad && !GamePads::Instance()->Connected(*pad)) {
+            return PadWait{controller->playerId, *pad};
+        }
+    }
+    return std::nullopt;
+}
+
+void PlayState::WatchPads() {
+    const auto waiting = PlayerWithoutPad();
+    if (waiting && !padWait) {
+        Debug::Log<PlayState>("Pad " + std::to_string(waiting->pad + 1) + " is missing: Player " +
+                                  std::to_string(waiting->player + 1) + " waits",
+                              LogLevel::Info);
+    } else if (!waiting && padWait) {
+        Debug::Log<PlayState>("Every player has their pad: play goes on", LogLevel::Info);
+        TakeDirectionsFromHeldKeys();
+    }
+    padWait = waiting;
+}
+
+void PlayState::GiveKeysToWaitingPlayer() {
+    if (!padWait) {
+        return;
+    }
+    // For this run only: the saved setting still names the pad for the next.
+    SettingsManager::Instance()->devices.at(static_cast<std::size_t>(padWait->player)) = PlayerDevice();
+    Debug::Log<PlayState>("Player " + std::to_string(padWait->player + 1) + " plays on keys", LogLevel::Info);
+    WatchPads();
 }
 
 void PlayState::TogglePause() {
