@@ -58,6 +58,11 @@ ArenaPlay& LoadedArena(unsigned int poolSize) {
         return true;
     }();
     (void)started;
+    if (poolSize != loadedPool) {
+        std::cerr << "The arena was loaded with a pool of " << loadedPool << " bullets, not " << poolSize
+                  << ": run the benchmarks of each pool size on their own\n";
+        std::exit(1);
+    }
     return arena;
 }
 

@@ -9,7 +9,7 @@ class RigidBodyComponent;
 
 // The scenes the physics benchmarks share, all in one process: the shipped
 // arena with its four players in play, loaded once, with the pool the first
-// call asks for (a later call asking for another gets the first one's).
+// call asks for; a later call asking for another ends the process.
 ArenaPlay& LoadedArena(unsigned int poolSize = ArenaPlay::kPoolSize);
 // The pool size the process's arena was loaded with, 0 before it is loaded.
 unsigned int LoadedPool();

@@ -32,11 +32,11 @@ double ThreadSeconds() {
 // reports the mean CPU time at each and the time each bullet adds over the
 // empty arena, at 2,000 and at 20,000, with their ratio.
 void CompareCrowds(benchmark::State& state, const std::function<void(ArenaPlay&)>& work) {
-    ArenaPlay& arena = LoadedArena(kCrowdPool);
-    if (LoadedPool() != kCrowdPool) {
+    if (LoadedPool() != 0 && LoadedPool() != kCrowdPool) {
         state.SkipWithError("the arena was loaded with another pool: run the Crowd benchmarks on their own");
         return;
     }
+    ArenaPlay& arena = LoadedArena(kCrowdPool);
     RenderManager::Instance()->drawDebug = false;
     std::array<double, kCrowds.size()> seconds{};
     for (auto _ : state) {
