@@ -5,6 +5,7 @@
 #include "core/Angles.h"
 #include "core/Debug.h"
 #include "core/FixedKeys.h"
+#include "core/FixedStep.h"
 #include "core/KeyNames.h"
 #include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
@@ -92,6 +93,50 @@ bool PlayerController::Holds(const std::string& action) const {
     return bound != keys.end() && input->IsHeld(bound->second);
 }
 
+bool PlayerController::SteeredByTicks() {
+    return SettingsManager::Instance()->fixedStep;
+}
+
+PlayerInput PlayerController::HeldInput() const {
+    PlayerInput input;
+    input.Set(PlayerInput::Up, Holds(PlayerAction::kUp));
+    input.Set(PlayerInput::Left, Holds(PlayerAction::kLeft));
+    input.Set(PlayerInput::Down, Holds(PlayerAction::kDown));
+    input.Set(PlayerInput::Right, Holds(PlayerAction::kRight));
+    input.Set(PlayerInput::Deflect, Holds(PlayerAction::kDeflect));
+    input.Set(PlayerInput::Dash, Holds(PlayerAction::kDash));
+    return input;
+}
+
+// Opposite actions held together cancel out, so the direction depends on
+// what is held alone, not on the order the keys are looked at.
+void PlayerController::Steer(PlayerInput input) {
+    // A pad steers its player itself, as it moves and its buttons are pressed.
+    if (Pad()) {
+        lastInput = input;
+        return;
+    }
+    const auto axis = [&input](PlayerInput::Action negative, PlayerInput::Action positive) {
+        return (input.Holds(positive) ? 1.f : 0.f) - (input.Holds(negative) ? 1.f : 0.f);
+    };
+    direction = NormaliseDirection({axis(PlayerInput::Left, PlayerInput::Right), axis(PlayerInput::Up, PlayerInput::Down)});
+    const auto pressed = [&](PlayerInput::Action action) { return input.Holds(action) && !lastInput.Holds(action); };
+    if (Playing()) {
+        if (pressed(PlayerInput::Dash)) {
+            Dash();
+        }
+        if (pressed(PlayerInput::Deflect)) {
+            Deflect();
+        }
+    }
+    lastInput = input;
+}
+
+void PlayerController::ForgetInput() {
+    lastInput = PlayerInput();
+    direction = {0.f, 0.f};
+}
+
 std::optional<int> PlayerController::Pad() const {
     const auto& devices = SettingsManager::Instance()->devices;
     if (playerId < 0 || playerId >= static_cast<int>(devices.size())) {
@@ -127,7 +172,7 @@ void PlayerController::TakeDirectionFromHeldKeys() {
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     Debug::Log<PlayerController>("Player " + PlayerNumber(playerId) + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
-    if (!Playing() || Pad()) {
+    if (!Playing() || SteeredByTicks() || Pad()) {
         return;
     }
     if (IsKey(PlayerAction::kUp, key)) {
@@ -143,7 +188,7 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
-    if (!Playing() || Pad()) {
+    if (!Playing() || SteeredByTicks() || Pad()) {
         return;
     }
     if (IsKey(PlayerAction::kUp, key) || IsKey(PlayerAction::kDown, key)) {
@@ -176,9 +221,9 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
             states->SwitchState(Screen::kMainMenu);
         } else if (IsKey(kPause, key)) {
             states->playState->TogglePause();
-        } else if (IsKey(PlayerAction::kDash, key) && Playing() && !Pad()) {
+        } else if (IsKey(PlayerAction::kDash, key) && Playing() && !Pad() && !SteeredByTicks()) {
             Dash();
-        } else if (IsKey(PlayerAction::kDeflect, key) && Playing() && !Pad()) {
+        } else if (IsKey(PlayerAction::kDeflect, key) && Playing() && !Pad() && !SteeredByTicks()) {
             Deflect();
         }
     }
@@ -213,9 +258,15 @@ void PlayerController::OnPadPressed(int pad, PadButton button) {
 }
 
 void PlayerController::Dash() {
-    if (Length(direction) != 0.f) {
-        rigidBody->AddStepForce(direction * kDashForce);
+    if (Length(direction) == 0.f) {
+        return;
     }
+    // The dash's force lasts one step; shorter ticks push harder, for the
+    // same burst of speed as one step of the length it was tuned at.
+    const float force = SettingsManager::Instance()->fixedStep
+                            ? kDashForce * (FixedStep::kTunedSeconds / FixedStep::kTickSeconds)
+                            : kDashForce;
+    rigidBody->AddStepForce(direction * force);
 }
 
 void PlayerController::Deflect() {

@@ -8,6 +8,7 @@
 
 #include "gameplay/ControllerComponent.h"
 #include "input/PadState.h"
+#include "input/PlayerInput.h"
 
 class GameStateManager;
 class InputManager;
@@ -34,6 +35,14 @@ public:
     // resumes: keys let go while play stood still no longer move the player.
     void TakeDirectionFromHeldKeys();
 
+    // With the fixed step the player is steered once a tick by the actions it
+    // holds, rather than by key events: the held keys as one input, and the
+    // tick's steering by it (direction always; a dash or deflect on a press,
+    // in play only). ForgetInput starts a round with nothing held before.
+    PlayerInput HeldInput() const;
+    void Steer(PlayerInput input);
+    void ForgetInput();
+
     void OnKeyPressed(sf::Keyboard::Key key);
     void OnKeyReleased(sf::Keyboard::Key key);
     void OnKeyHeld(sf::Keyboard::Key key);
@@ -50,11 +59,15 @@ public:
     std::function<void(sf::Keyboard::Key)> onKeyPressed;
     std::function<void(sf::Keyboard::Key)> onKeyReleased;
     std::function<void(sf::Keyboard::Key)> onKeyHeld;
+    // The input of the last tick steered, whose presses are not pressed again.
+    PlayerInput lastInput;
 
 private:
     // In play, neither paused, waiting for a pad nor frozen by a match: only
     // then do movement, dash and deflect keys act.
     bool Playing() const;
+    // Steered by ticks, not by key events.
+    static bool SteeredByTicks();
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     // Whether the key bound to the action is held; false for an action without a key.
     bool Holds(const std::string& action) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,6 +55,10 @@ public:
     RoundRecord round;
     bool inMatch = false;
     Match match;
+    // With the fixed step, the seed of this play (each round's is drawn from
+    // it), and the one the next play is to use instead of a fresh one: a replay's.
+    std::uint64_t seed = 0;
+    std::optional<std::uint64_t> nextSeed;
 
 private:
     void StartRound();
@@ -61,6 +66,7 @@ private:
     void UpdateMatch(float deltaTime);
     // The match's points onto the round's badges.
     void ShowPoints();
+    void BeginAsRecorded();
     void BenchExtraPlayers() const;
     void TakeDirectionsFromHeldKeys() const;
     // The first player in play whose pad is not connected.
@@ -71,4 +77,6 @@ private:
     // The pooled hit flashes, found among the objects on first entry.
     std::vector<std::shared_ptr<HitBurst>> bursts;
     std::size_t nextBurst = 0;
+    // Rounds begun in this play.
+    std::uint64_t roundNumber = 0;
 };
