@@ -48,7 +48,7 @@ Game::Outcome Game::Run() {
 
 bool Game::Init() {
     return LoadSettings() && OpenWindow() && LoadAssets() && BuildLevel(ArenaPath()) && InitComponents() &&
-           EnterState(Screen::kMainMenu);
+           EnterState(Screen::kMainMenu) && WatchReplayFile();
 }
 
 bool Game::LoadSettings() {

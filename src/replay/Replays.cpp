@@ -112,7 +112,11 @@ void Replays::Save(Replay replay) {
 
 bool Replays::WatchFile(const std::string& path, std::string& error) {
     Replay replay;
-    return ReplayShelf::Load(path, replay, error) && Watch(replay, error);
+    if (!ReplayShelf::Load(path, replay, error)) {
+        Debug::Log<Replays>(error, LogLevel::Error);
+        return false;
+    }
+    return Watch(replay, error);
 }
 
 bool Replays::Watch(const Replay& replay, std::string& error) {
