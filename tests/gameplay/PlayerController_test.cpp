@@ -516,6 +516,20 @@ TEST_F(PlayerControllerTest, OnTheCreditsScreenEscapeGoesBackToTheMenuAndOnlyThe
     EXPECT_FALSE(loop.game.window.isOpen());
 }
 
+TEST_F(PlayerControllerTest, OnTheKeyTestEscapeGoesBackToTheOptionsAndDoesNotQuit) {
+    UsePrivateDisplay();
+    TestGame loop;
+    loop.OpenWindow();
+    AddPlayer(0);
+    states->SwitchState("KeyTestState");
+    ASSERT_EQ(states->GetCurrentStateName(), "KeyTestState");
+
+    keyboard.Tap(Key::Escape);
+
+    EXPECT_TRUE(loop.game.window.isOpen()) << "Escape on the key test quit the game";
+    EXPECT_EQ(states->GetCurrentStateName(), "OptionsState");
+}
+
 TEST_F(PlayerControllerTest, PausesAndResumesPlayWithItsPauseKeyOnlyForTheFirstPlayerAndOnlyInPlay) {
     const struct {
         const char* what;
