@@ -323,9 +323,11 @@ float DownwardRun(const PlayedGame& played, const std::string& tappedKey, const 
     const sf::Vector2i to(880, 1079);
     const auto before = WaitForRest(played, from, to);
     EXPECT_TRUE(before);
+    // S goes up as soon as the tapped key's press is seen, so that a walk stays well short of the wall.
     EXPECT_TRUE(played.PressSeen("s", "S"));
-    EXPECT_TRUE(played.Tap(tappedKey, tappedName));
+    EXPECT_TRUE(played.PressSeen(tappedKey, tappedName));
     played.session.Run("xdotool keyup s");
+    EXPECT_TRUE(played.ReleaseSeen(tappedKey, tappedName));
     const auto after = WaitForRest(played, from, to);
     EXPECT_TRUE(after);
     if (!before || !after) {
