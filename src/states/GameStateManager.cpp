@@ -52,6 +52,9 @@ bool GameStateManager::SwitchState(const std::string& name) {
     }
     const auto previous = currentState;
     const std::string previousName = GetCurrentStateName();
+    if (previous) {
+        previous->Exit();
+    }
     currentState = state;
     FitViewToWindow();
     if (state->Init()) {
@@ -71,6 +74,9 @@ bool GameStateManager::Enter(const std::string& name) {
     const auto state = Named(name);
     if (!state) {
         return false;
+    }
+    if (currentState) {
+        currentState->Exit();
     }
     currentState = state;
     FitViewToWindow();

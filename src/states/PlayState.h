@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     // Times the round, shows each hit, and goes back to the menu when every
     // player is out, or when the match is decided.
     void Update(float deltaTime) override;
+    void Exit() override;
     void TogglePause();
     // A player in play whose pad is gone stops play until the pad is back or
     // the player is given keys; called every frame, paused or not.
@@ -63,6 +65,10 @@ public:
     // A lone player's best time on the map after the last round that ended with
     // the player out, and whether that round set it; empty otherwise.
     std::optional<BestTimes::Record> soloBest;
+    // Told as a play has begun (its first round set up) and as it ends,
+    // before the next screen changes anything: the replays' recorder.
+    std::function<void()> whenBegun;
+    std::function<void()> whenLeft;
 
 private:
     void StartRound();
