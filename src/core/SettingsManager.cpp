@@ -12,11 +12,12 @@ namespace {
 
 const char* const kPlayerNames[] = {"player1", "player2", "player3", "player4"};
 const char* const kActionNames[] = {"up", "left", "down", "right", "deflect", "dash"};
+// Per player besides the bindings: what steers the player, and a CPU's skill.
+const char* const kDeviceKey = "device";
+const char* const kCpuSkillKey = "cpu";
 // The keys read besides the bindings; any other is a slip of the pen.
 const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
                                   "volume",  "outlines", "pause",  "rounds_to_win", "deflect"};
-// Bindings exist for four players.
-const unsigned int kMaxPlayers = 4;
 // X servers refuse, or end the process for, windows much beyond this; it is
 // also the largest texture size common drivers offer.
 const unsigned int kMaxWindowSide = 16384;
@@ -74,6 +75,7 @@ bool SettingsManager::Load() {
     ReadVolume();
     ReadFlag("outlines", outlines);
     ReadRoundsToWin();
+    ReadDevices();
     if (!LoadBindings() || !LoadPauseKey() || !ReadWindowSide("width", width) || !ReadWindowSide("height", height) ||
         !ReadPlayers()) {
         return false;
@@ -106,6 +108,31 @@ void SettingsManager::ReadRoundsToWin() {
     roundsToWin = static_cast<unsigned int>(rounds);
 }
 
+void SettingsManager::ReadDevices() {
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        const std::string deviceKey = SettingName(player, kDeviceKey);
+        if (const auto text = Entry(deviceKey)) {
+            const auto device = PlayerDeviceNamed(*text);
+            devices[player] = device.value_or(PlayerDevice::Keyboard);
+            if (!device) {
+                Debug::Log<SettingsManager>("The setting " + Quoted(deviceKey) +
+                                                " names no device (keyboard or cpu); keyboard is used",
+                                            LogLevel::Warning);
+            }
+        }
+        const std::string skillKey = SettingName(player, kCpuSkillKey);
+        if (const auto text = Entry(skillKey)) {
+            const auto skill = CpuSkillNamed(*text);
+            cpuSkills[player] = skill.value_or(CpuSkill::Normal);
+            if (!skill) {
+                Debug::Log<SettingsManager>("The setting " + Quoted(skillKey) +
+                                                " names no skill (easy, normal or hard); normal is used",
+                                            LogLevel::Warning);
+            }
+        }
+    }
+}
+
 sf::Keyboard::Key& SettingsManager::GetKeybind(const std::string& player, const std::string& action) {
     return keybinds.at(player).at(action);
 }
@@ -135,6 +162,16 @@ void SettingsManager::SetOutlines(bool on) {
     file.Set("outlines", on ? "TRUE" : "FALSE");
 }
 
+void SettingsManager::SetDevice(int player, PlayerDevice device) {
+    devices.at(player) = device;
+    file.Set(SettingName(player, kDeviceKey), NameOf(device));
+}
+
+void SettingsManager::SetCpuSkill(int player, CpuSkill skill) {
+    cpuSkills.at(player) = skill;
+    file.Set(SettingName(player, kCpuSkillKey), NameOf(skill));
+}
+
 bool SettingsManager::SaveChanges() {
     if (!file.modified) {
         return true;
@@ -160,6 +197,8 @@ void SettingsManager::WarnOfUnknownKeys() const {
         for (const char* action : kActionNames) {
             known.insert(std::string(player) + "." + action);
         }
+        known.insert(std::string(player) + "." + kDeviceKey);
+        known.insert(std::string(player) + "." + kCpuSkillKey);
     }
     std::map<int, std::string> unknown;
     for (const auto& [key, value] : file.entries) {
@@ -292,7 +331,7 @@ bool SettingsManager::LoadPauseKey() {
 
 std::vector<SettingsManager::KeyClash> SettingsManager::KeyClashes() const {
     std::vector<Binding> bound;
-    for (int player = 0; player < static_cast<int>(kMaxPlayers); ++player) {
+    for (int player = 0; player < kMaxPlayers; ++player) {
         for (const char* action : kActionNames) {
             bound.push_back({player, action});
         }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <SFML/Window/Keyboard.hpp>
+#include <array>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/CpuSkill.h"
+#include "core/PlayerDevice.h"
 #include "core/SettingsFile.h"
 
 // The user's settings, read once at start-up from ../config/settings.txt.
@@ -26,6 +29,7 @@ public:
     };
 
     static constexpr unsigned int kMaxVolume = 100;
+    static constexpr int kMaxPlayers = 4;
     static constexpr unsigned int kMaxFps = 1000;
 
     static SettingsManager* Instance();
@@ -38,8 +42,9 @@ public:
     // Each of these only warns, naming the setting and what is used instead:
     // an unknown key, fps that is not a whole number from 0 to kMaxFps
     // (refused), volume that is not one (refused) or lies outside 0 to 100
-    // (clamped), a flag that is neither TRUE nor FALSE (FALSE), and two
-    // actions bound to one key (both keep it).
+    // (clamped), a flag that is neither TRUE nor FALSE (FALSE), a device or
+    // CPU skill that names none (keyboard, normal), and two actions bound to
+    // one key (both keep it).
     bool Load();
     // Throws std::out_of_range for a player or action that is not bound.
     sf::Keyboard::Key& GetKeybind(const std::string& player, const std::string& action);
@@ -57,6 +62,9 @@ public:
     // 0 to 100.
     void SetVolume(unsigned int level);
     void SetOutlines(bool on);
+    // Player from 0 to 3; takes effect as the next round starts.
+    void SetDevice(int player, PlayerDevice device);
+    void SetCpuSkill(int player, CpuSkill skill);
 
     std::string path = "../config/settings.txt";
     SettingsFile file;
@@ -80,6 +88,11 @@ public:
     // Rounds a player must take to win a match; 1 plays single rounds.
     unsigned int roundsToWin = 1;
     static constexpr unsigned int kMaxRoundsToWin = 9;
+    // What steers each player (player1 first); absent, the player's keys.
+    std::array<PlayerDevice, kMaxPlayers> devices{};
+    // How well each player plays when a CPU steers it; absent, normal.
+    std::array<CpuSkill, kMaxPlayers> cpuSkills{CpuSkill::Normal, CpuSkill::Normal, CpuSkill::Normal,
+                                                CpuSkill::Normal};
 
 private:
     SettingsManager() = default;
@@ -96,6 +109,7 @@ private:
     bool ReadWindowSide(const std::string& key, unsigned int& side);
     bool ReadPlayers();
     void ReadRoundsToWin();
+    void ReadDevices();
     // The setting as the file gives it, for messages: key = "value".
     std::string Quoted(const std::string& key) const;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/Angles.h"
+#include "core/CpuSkill.h"
+#include "core/PlayerDevice.h"
 #include "core/Debug.h"
 #include "core/KeyNames.h"
 #include "core/SettingsManager.h"
@@ -17,6 +19,8 @@
 namespace {
 
 const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
+// In the order a held or let-go key is matched, for a key bound to two of them.
+const char* const kDirections[] = {"up", "down", "left", "right"};
 const char* const kSwitchState = "switch state";
 const char* const kCloseGame = "close game";
 const char* const kPause = "pause";
@@ -25,6 +29,8 @@ const char* const kMainMenuState = "MainMenuState";
 const char* const kOptionsState = "OptionsState";
 const char* const kCreditsState = "CreditsState";
 const float kDashForce = 20000.f;
+// Each player's pilot draws its own numbers, the same in every run.
+const std::uint32_t kPilotSeed = 7919;
 
 float Length(sf::Vector2f v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -69,6 +75,7 @@ bool PlayerController::Init() {
         keys[action] = settings->GetKeybind(section, action);
         input->RegisterKey(keys[action]);
     }
+    TakeDeviceFromSettings();
     if (playerId == 0) {
         keys[kSwitchState] = sf::Keyboard::Space;
         input->RegisterKey(keys[kSwitchState]);
@@ -99,7 +106,34 @@ bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) c
 
 bool PlayerController::Holds(const std::string& action) const {
     const auto bound = keys.find(action);
-    return bound != keys.end() && input->IsHeld(bound->second);
+    return !pilot && bound != keys.end() && input->IsHeld(bound->second);
+}
+
+bool PlayerController::OwnKey(const std::string& action, sf::Keyboard::Key key) const {
+    return !pilot && IsKey(action, key);
+}
+
+void PlayerController::TakeDeviceFromSettings() {
+    const SettingsManager& settings = *SettingsManager::Instance();
+    if (playerId < 0 || playerId >= SettingsManager::kMaxPlayers ||
+        settings.devices[playerId] != PlayerDevice::Cpu) {
+        pilot.reset();
+        return;
+    }
+    const CpuSkill skill = settings.cpuSkills[playerId];
+    if (!pilot || pilot->skill != skill) {
+        pilot = std::make_unique<CpuPilot>(skill, kPilotSeed + static_cast<std::uint32_t>(playerId));
+    }
+}
+
+void PlayerController::Reset(sf::Vector2f start) {
+    ControllerComponent::Reset(start);
+    TakeDeviceFromSettings();
+    sight.Forget();
+    held = CpuPilot::Actions{};
+    if (pilot) {
+        pilot->Reset();
+    }
 }
 
 void PlayerController::TakeDirectionFromHeldKeys() {
@@ -115,28 +149,53 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     if (!Playing()) {
         return;
     }
-    if (IsKey("up", key)) {
-        direction.y = -1.f;
-    } else if (IsKey("down", key)) {
-        direction.y = 1.f;
-    } else if (IsKey("left", key)) {
-        direction.x = -1.f;
-    } else if (IsKey("right", key)) {
-        direction.x = 1.f;
+    for (const char* action : kDirections) {
+        if (OwnKey(action, key)) {
+            HoldAction(action);
+            return;
+        }
     }
-    direction = NormaliseDirection(direction);
 }
 
 void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
     if (!Playing()) {
         return;
     }
-    if (IsKey("up", key) || IsKey("down", key)) {
+    for (const char* action : kDirections) {
+        if (OwnKey(action, key)) {
+            ReleaseAction(action);
+            return;
+        }
+    }
+}
+
+void PlayerController::HoldAction(const std::string& action) {
+    if (action == "up") {
+        direction.y = -1.f;
+    } else if (action == "down") {
+        direction.y = 1.f;
+    } else if (action == "left") {
+        direction.x = -1.f;
+    } else if (action == "right") {
+        direction.x = 1.f;
+    }
+    direction = NormaliseDirection(direction);
+}
+
+void PlayerController::ReleaseAction(const std::string& action) {
+    if (action == "up" || action == "down") {
         direction.y = 0.f;
-        direction = NormaliseDirection(direction);
-    } else if (IsKey("left", key) || IsKey("right", key)) {
+    } else if (action == "left" || action == "right") {
         direction.x = 0.f;
-        direction = NormaliseDirection(direction);
+    }
+    direction = NormaliseDirection(direction);
+}
+
+void PlayerController::PressAction(const std::string& action) {
+    if (action == "dash") {
+        Dash();
+    } else if (action == "deflect") {
+        Deflect();
     }
 }
 
@@ -161,10 +220,10 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
             states->SwitchState(kMainMenuState);
         } else if (IsKey(kPause, key)) {
             states->playState->TogglePause();
-        } else if (IsKey("dash", key) && Playing()) {
-            Dash();
-        } else if (IsKey("deflect", key) && Playing()) {
-            Deflect();
+        } else if (OwnKey("dash", key) && Playing()) {
+            PressAction("dash");
+        } else if (OwnKey("deflect", key) && Playing()) {
+            PressAction("deflect");
         }
     }
 }
@@ -185,7 +244,36 @@ void PlayerController::Deflect() {
     }
 }
 
-void PlayerController::Update(float) {
+void PlayerController::Steer(float deltaTime) {
+    const CpuPilot::Actions now = pilot->Decide(sight.Look(*owner, playerId), deltaTime);
+    using Held = bool CpuPilot::Actions::*;
+    const std::pair<const char*, Held> directions[] = {
+        {"up", &CpuPilot::Actions::up}, {"down", &CpuPilot::Actions::down},
+        {"left", &CpuPilot::Actions::left}, {"right", &CpuPilot::Actions::right}};
+    // Let go first: turning from up to down must not end with the axis at 0.
+    for (const auto& [action, member] : directions) {
+        if (held.*member && !(now.*member)) {
+            ReleaseAction(action);
+        }
+    }
+    for (const auto& [action, member] : directions) {
+        if (now.*member) {
+            HoldAction(action);
+        }
+    }
+    if (now.dash) {
+        PressAction("dash");
+    }
+    if (now.deflect) {
+        PressAction("deflect");
+    }
+    held = now;
+}
+
+void PlayerController::Update(float deltaTime) {
+    if (pilot && Playing()) {
+        Steer(deltaTime);
+    }
     if (Length(direction) == 0.f) {
         return;
     }

@@ -2,10 +2,13 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "gameplay/ArenaSight.h"
 #include "gameplay/ControllerComponent.h"
+#include "gameplay/CpuPilot.h"
 
 class GameStateManager;
 class InputManager;
@@ -13,7 +16,8 @@ class InputManager;
 // Turns one player's keys into movement: a force along the held direction
 // every frame, facing the way it moves, and a dash. The first player also
 // holds the fixed keys that switch between menu and play and close the game,
-// and the pause key.
+// and the pause key. A player the settings give to a CPU is steered by a
+// CpuPilot through the same actions; its own keys then do nothing.
 class PlayerController : public ControllerComponent {
 public:
     PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed);
@@ -22,6 +26,8 @@ public:
     // no bindings for this player.
     bool Init() override;
     void Update(float deltaTime) override;
+    // A new round: the settings' device for this player takes over from here.
+    void Reset(sf::Vector2f start) override;
 
     // Uses `key` for the action from now on, watched by the input dispatcher.
     void Rebind(const std::string& action, sf::Keyboard::Key key);
@@ -42,6 +48,8 @@ public:
     std::function<void(sf::Keyboard::Key)> onKeyPressed;
     std::function<void(sf::Keyboard::Key)> onKeyReleased;
     std::function<void(sf::Keyboard::Key)> onKeyHeld;
+    // Set while a CPU steers this player.
+    std::unique_ptr<CpuPilot> pilot;
 
 private:
     std::string SettingsSection() const;
@@ -52,8 +60,22 @@ private:
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     // Whether the key bound to the action is held; false for an action without a key.
     bool Holds(const std::string& action) const;
+    // Whether the key is bound to the player's own action and the player's keys steer it.
+    bool OwnKey(const std::string& action, sf::Keyboard::Key key) const;
+    // What an action held, let go or pressed does, from a key or from a CPU.
+    void HoldAction(const std::string& action);
+    void ReleaseAction(const std::string& action);
+    void PressAction(const std::string& action);
+    // The settings' device and skill for this player, a pilot made or dropped to match.
+    void TakeDeviceFromSettings();
+    // The pilot's actions for this frame, applied as keys would be.
+    void Steer(float deltaTime);
     void Dash();
     // Opens the deflect window, where the deflect setting is on.
     void Deflect();
     void FaceDirection();
+
+    ArenaSight sight;
+    // The actions the pilot held last frame, to let go of those it no longer holds.
+    CpuPilot::Actions held;
 };

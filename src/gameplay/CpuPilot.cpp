@@ -1,0 +1,354 @@
+#include "gameplay/CpuPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/PlayArea.h"
+
+namespace {
+
+// Measured with the strength tool (see the README's table): hard reacts in
+// about 50 ms and sees far ahead, easy in about 250 ms and never dashes.
+const CpuPilot::Tuning kEasy{0.25f, 0.5f, false, false};
+const CpuPilot::Tuning kNormal{0.15f, 0.7f, true, false};
+const CpuPilot::Tuning kHard{0.05f, 0.9f, true, true};
+
+// How the avatar answers the keys, as a player learns it by playing: the
+// movement force on a player's mass, the dash's one-step push, and the
+// physics pass's damping of every step.
+const float kMoveAcceleration = 500.f / 0.25f;
+const float kDashAcceleration = 20000.f / 0.25f;
+const float kDamping = 0.95f;
+// The fastest a player walks, for what could come near at all.
+const float kTopWalkSpeed = 650.f;
+// The deflect's reach beyond the player's radius, and how long it stays open.
+const float kDeflectMargin = 24.f;
+const float kDeflectWindow = 0.2f;
+// The press should land early in the window, with some room for error.
+const float kDeflectEarliest = 0.02f;
+const float kDeflectLatest = 0.16f;
+// Turns a bullet so close to a rival's bearing count as sent at the rival.
+const float kAimCosine = 0.9f;
+
+// Re-planning every other frame at 60 fps is quicker than any skill reacts.
+const float kThinkInterval = 1.f / 30.f;
+const int kSamples = 12;
+const float kShortestStep = 1.f / 120.f;
+const float kLongestStep = 1.f / 20.f;
+
+// What a plan costs: being hit outweighs everything else; then bullets
+// passing closer than the margin, pushing into walls, a cramped end and a far
+// roaming goal, in that order.
+const float kHitCost = 1000.f;
+const float kSafeMargin = 36.f;
+const float kCloseCallCost = 40.f;
+const float kBlockedStepCost = 2.f;
+const float kWantedRoom = 120.f;
+const float kCrampedCost = 20.f;
+const float kRoamCostPerPixel = 0.02f;
+// Keeping the heading it has, unless another is clearly better: no dithering.
+const float kKeepHeadingBonus = 1.f;
+// Between two dashes, as a person's thumb needs.
+const float kDashRest = 0.6f;
+
+const float kRoamMargin = 200.f;
+const float kRoamClearance = 60.f;
+const float kShortestRoam = 2.f;
+const float kLongestRoam = 4.f;
+const float kRoamReached = 40.f;
+const int kRoamTries = 10;
+
+const sf::Vector2i kHeadings[] = {{0, 0},  {0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                  {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
+const float kDiagonal = 0.70710678f;
+
+float Dot(sf::Vector2f a, sf::Vector2f b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+float Length(sf::Vector2f v) {
+    return std::sqrt(Dot(v, v));
+}
+
+// A heading as the direction normalisation makes it: diagonals shortened to unit length.
+sf::Vector2f Unit(sf::Vector2i heading) {
+    const sf::Vector2f v(static_cast<float>(heading.x), static_cast<float>(heading.y));
+    return heading.x != 0 && heading.y != 0 ? v * kDiagonal : v;
+}
+
+// How far a circle at `centre` is from the box, beyond its radius; negative when they overlap.
+float Gap(sf::Vector2f centre, float radius, const sf::FloatRect& box) {
+    const sf::Vector2f nearest(std::clamp(centre.x, box.left, box.left + box.width),
+                               std::clamp(centre.y, box.top, box.top + box.height));
+    return Length(centre - nearest) - radius;
+}
+
+bool Overlaps(sf::Vector2f centre, float radius, const std::vector<sf::FloatRect>& boxes) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const sf::FloatRect& box) { return Gap(centre, radius, box) < 0.f; });
+}
+
+// How close the segment from `start` along `move` comes to `point`.
+float ClosestApproach(sf::Vector2f start, sf::Vector2f move, sf::Vector2f point) {
+    const float squared = Dot(move, move);
+    const float along = squared > 0.f ? std::clamp(Dot(point - start, move) / squared, 0.f, 1.f) : 0.f;
+    return Length(start + move * along - point);
+}
+
+// When the point moving at `velocity` from `offset` (relative to a still centre)
+// first comes within `reach`; infinity if it does not.
+float TimeToReach(sf::Vector2f offset, sf::Vector2f velocity, float reach) {
+    const float a = Dot(velocity, velocity);
+    const float b = 2.f * Dot(offset, velocity);
+    const float c = Dot(offset, offset) - reach * reach;
+    if (c <= 0.f) {
+        return 0.f;
+    }
+    const float discriminant = b * b - 4.f * a * c;
+    if (a == 0.f || discriminant < 0.f) {
+        return std::numeric_limits<float>::infinity();
+    }
+    const float first = (-b - std::sqrt(discriminant)) / (2.f * a);
+    return first >= 0.f ? first : std::numeric_limits<float>::infinity();
+}
+
+}  // namespace
+
+const CpuPilot::Tuning& CpuPilot::TuningOf(CpuSkill skill) {
+    switch (skill) {
+    case CpuSkill::Easy:
+        return kEasy;
+    case CpuSkill::Hard:
+        return kHard;
+    case CpuSkill::Normal:
+        break;
+    }
+    return kNormal;
+}
+
+CpuPilot::CpuPilot(CpuSkill skill, std::uint32_t seed) : skill(skill), tuning(TuningOf(skill)), seed(seed) {
+    Reset();
+}
+
+void CpuPilot::Reset() {
+    random.seed(seed);
+    clock = 0.f;
+    // Pilots of odd and even seeds think in alternate frames, sharing the cost.
+    nextThink = (seed % 2) * kThinkInterval * 0.5f;
+    dashRestUntil = 0.f;
+    deflectRestUntil = 0.f;
+    roamUntil = 0.f;
+    pending.clear();
+    acting = Plan{};
+}
+
+CpuPilot::Actions CpuPilot::Decide(const PilotView& view, float deltaTime) {
+    clock += deltaTime;
+    modelStep = std::clamp(deltaTime, kShortestStep, kLongestStep);
+    if (clock >= nextThink) {
+        pending.push_back({clock + tuning.reaction, Think(view)});
+        nextThink = clock + kThinkInterval;
+    }
+    Actions actions;
+    while (!pending.empty() && pending.front().at <= clock) {
+        const Plan& plan = pending.front().plan;
+        acting.heading = plan.heading;
+        actions.dash = actions.dash || plan.dash;
+        actions.deflect = actions.deflect || plan.deflect;
+        pending.pop_front();
+    }
+    actions.up = acting.heading.y < 0;
+    actions.down = acting.heading.y > 0;
+    actions.left = acting.heading.x < 0;
+    actions.right = acting.heading.x > 0;
+    return actions;
+}
+
+CpuPilot::Plan CpuPilot::Think(const PilotView& view) {
+    ForeseeBullets(view);
+    const float travel = kTopWalkSpeed * tuning.lookAhead + Length(view.self.velocity) * tuning.lookAhead;
+    nearBlockers.clear();
+    for (const sf::FloatRect& box : view.blockers) {
+        if (Gap(view.self.centre, view.self.radius, box) < travel + kWantedRoom) {
+            nearBlockers.push_back(box);
+        }
+    }
+    if (clock >= roamUntil || Length(view.self.centre - roamGoal) < kRoamReached) {
+        ChooseRoamGoal(view);
+    }
+    Plan plan;
+    plan.heading = acting.heading;
+    Forecast best{std::numeric_limits<float>::infinity(), true};
+    const auto consider = [&](sf::Vector2i heading, bool dash) {
+        Forecast forecast = Foresee(view, heading, dash);
+        if (heading == acting.heading && !dash) {
+            forecast.cost -= kKeepHeadingBonus;
+        }
+        if (forecast.cost < best.cost) {
+            best = forecast;
+            plan.heading = heading;
+            plan.dash = dash;
+        }
+    };
+    for (const sf::Vector2i heading : kHeadings) {
+        consider(heading, false);
+    }
+    if (best.hit && tuning.dashes && clock >= dashRestUntil) {
+        for (const sf::Vector2i heading : kHeadings) {
+            if (heading != sf::Vector2i(0, 0)) {
+                consider(heading, true);
+            }
+        }
+    }
+    if (plan.dash) {
+        dashRestUntil = clock + kDashRest;
+    }
+    if (tuning.deflects && view.deflectReady && clock >= deflectRestUntil && WorthDeflecting(view, best.hit)) {
+        plan.deflect = true;
+        deflectRestUntil = clock + tuning.reaction + kDeflectWindow;
+    }
+    return plan;
+}
+
+int CpuPilot::StepsAhead() const {
+    return std::max(kSamples, static_cast<int>(std::lround(tuning.lookAhead / modelStep)));
+}
+
+void CpuPilot::ForeseeBullets(const PilotView& view) {
+    const int steps = StepsAhead();
+    const float horizon = static_cast<float>(steps) * modelStep;
+    const float travel = (kTopWalkSpeed + Length(view.self.velocity)) * horizon;
+    seen.clear();
+    for (const PilotView::Body& bullet : view.bullets) {
+        if (bullet.owner == view.playerId) {
+            continue;  // its own bullets pass through it
+        }
+        const float reach = view.self.radius + bullet.radius;
+        if (ClosestApproach(bullet.centre, bullet.velocity * horizon, view.self.centre) < travel + reach + kSafeMargin) {
+            seen.push_back(&bullet);
+        }
+    }
+    foreseen.resize(seen.size() * kSamples);
+    foreseenReach.resize(seen.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        foreseenReach[i] = view.self.radius + seen[i]->radius;
+    }
+    for (int sample = 0; sample < kSamples; ++sample) {
+        const float at = static_cast<float>((sample + 1) * steps / kSamples) * modelStep;
+        sf::Vector2f* row = &foreseen[sample * seen.size()];
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            row[i] = seen[i]->centre + seen[i]->velocity * at;
+        }
+    }
+}
+
+CpuPilot::Forecast CpuPilot::Foresee(const PilotView& view, sf::Vector2i heading, bool dash) const {
+    const int steps = StepsAhead();
+    const float radius = view.self.radius;
+    const sf::Vector2f push = Unit(heading) * kMoveAcceleration * modelStep;
+    sf::Vector2f centre = view.self.centre;
+    sf::Vector2f velocity = view.self.velocity;
+    if (dash) {
+        velocity += Unit(heading) * kDashAcceleration * modelStep;
+    }
+    Forecast forecast;
+    int blockedSteps = 0;
+    int sample = 0;
+    const std::size_t count = seen.size();
+    for (int step = 1; step <= steps && sample < kSamples; ++step) {
+        velocity = (velocity + push) * kDamping;
+        const sf::Vector2f move = velocity * modelStep;
+        // Each axis on its own, as a body slides along a wall it pushes into.
+        sf::Vector2f moved(std::clamp(centre.x + move.x, radius, kPlayArea.x - radius), centre.y);
+        if (moved.x != centre.x + move.x || Overlaps(moved, radius, nearBlockers)) {
+            moved.x = Overlaps(moved, radius, nearBlockers) ? centre.x : moved.x;
+            velocity.x = 0.f;
+            ++blockedSteps;
+        }
+        moved.y = std::clamp(centre.y + move.y, radius, kPlayArea.y - radius);
+        if (moved.y != centre.y + move.y || Overlaps(moved, radius, nearBlockers)) {
+            moved.y = Overlaps(moved, radius, nearBlockers) ? centre.y : moved.y;
+            velocity.y = 0.f;
+            ++blockedSteps;
+        }
+        centre = moved;
+        if (step != (sample + 1) * steps / kSamples) {
+            continue;
+        }
+        const float soon = 1.f - 0.5f * static_cast<float>(sample) / kSamples;
+        const sf::Vector2f* row = &foreseen[sample * count];
+        for (std::size_t i = 0; i < count; ++i) {
+            const sf::Vector2f gap = row[i] - centre;
+            const float squared = Dot(gap, gap);
+            const float reach = foreseenReach[i];
+            const float wary = reach + kSafeMargin;
+            if (squared >= wary * wary) {
+                continue;
+            }
+            if (squared < reach * reach) {
+                forecast.hit = true;
+                break;
+            }
+            const float shortfall = (wary - std::sqrt(squared)) / kSafeMargin;
+            forecast.cost += kCloseCallCost * soon * shortfall * shortfall;
+        }
+        if (forecast.hit) {
+            forecast.cost += kHitCost * (1.f + static_cast<float>(kSamples - sample) / kSamples);
+            break;
+        }
+        ++sample;
+    }
+    forecast.cost += kBlockedStepCost * static_cast<float>(blockedSteps);
+    float room = std::min({centre.x - radius, kPlayArea.x - radius - centre.x, centre.y - radius,
+                           kPlayArea.y - radius - centre.y});
+    for (const sf::FloatRect& box : nearBlockers) {
+        room = std::min(room, Gap(centre, radius, box));
+    }
+    forecast.cost += kCrampedCost * std::max(0.f, kWantedRoom - room) / kWantedRoom;
+    forecast.cost += kRoamCostPerPixel * Length(roamGoal - centre);
+    return forecast;
+}
+
+bool CpuPilot::WorthDeflecting(const PilotView& view, bool hitAhead) const {
+    const float earliest = tuning.reaction + kDeflectEarliest;
+    const float latest = tuning.reaction + kDeflectLatest;
+    for (const PilotView::Body& bullet : view.bullets) {
+        if (bullet.owner == view.playerId) {
+            continue;
+        }
+        const sf::Vector2f offset = bullet.centre - view.self.centre;
+        const sf::Vector2f closing = bullet.velocity - view.self.velocity;
+        const float reach = view.self.radius + kDeflectMargin + bullet.radius;
+        const float arrival = TimeToReach(offset, closing, reach);
+        if (arrival < earliest || arrival > latest) {
+            continue;
+        }
+        if (hitAhead) {
+            return true;
+        }
+        const sf::Vector2f at = offset + closing * arrival;
+        const sf::Vector2f outwards = at / std::max(Length(at), 1e-3f);
+        for (const PilotView::Body& rival : view.rivals) {
+            const sf::Vector2f bearing = rival.centre - view.self.centre;
+            if (Dot(outwards, bearing) > kAimCosine * Length(bearing)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CpuPilot::ChooseRoamGoal(const PilotView& view) {
+    std::uniform_real_distribution<float> across(kRoamMargin, kPlayArea.x - kRoamMargin);
+    std::uniform_real_distribution<float> down(kRoamMargin, kPlayArea.y - kRoamMargin);
+    std::uniform_real_distribution<float> lasting(kShortestRoam, kLongestRoam);
+    roamGoal = view.self.centre;
+    for (int attempt = 0; attempt < kRoamTries; ++attempt) {
+        const sf::Vector2f goal(across(random), down(random));
+        if (!Overlaps(goal, kRoamClearance, view.blockers)) {
+            roamGoal = goal;
+            break;
+        }
+    }
+    roamUntil = clock + lasting(random);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "core/CpuSkill.h"
+#include "gameplay/PilotView.h"
+
+// A CPU player's mind. Each frame it is shown what a person would see and
+// answers with the actions a person has: the four directions held, and dash
+// and deflect pressed. It tries each of the eight headings and standing
+// still against where the bullets will be, keeping clear of blockers and
+// walls, and acts on what it chose only after its reaction time, as a person
+// would. Its own random numbers (for where to roam) come from its seed, so the
+// same frames give the same actions.
+class CpuPilot {
+public:
+    struct Actions {
+        bool up = false;
+        bool left = false;
+        bool down = false;
+        bool right = false;
+        bool dash = false;
+        bool deflect = false;
+    };
+
+    // What sets the skills apart; measured by the strength tool.
+    struct Tuning {
+        // From seeing to acting, seconds.
+        float reaction;
+        // How far ahead it foresees the bullets and itself, seconds.
+        float lookAhead;
+        bool dashes;
+        // Deflects bullets towards rivals, and when nothing else saves it.
+        bool deflects;
+    };
+
+    static const Tuning& TuningOf(CpuSkill skill);
+
+    CpuPilot(CpuSkill skill, std::uint32_t seed);
+
+    // The actions for this frame, `deltaTime` after the last.
+    Actions Decide(const PilotView& view, float deltaTime);
+    // A new round: nothing pending, nothing held, the seed's numbers from the start.
+    void Reset();
+
+    CpuSkill skill;
+
+private:
+    // A plan is a heading (each axis -1, 0 or +1) and the presses that go with it.
+    struct Plan {
+        sf::Vector2i heading;
+        bool dash = false;
+        bool deflect = false;
+    };
+    struct Forecast {
+        float cost = 0.f;
+        bool hit = false;
+    };
+    struct Pending {
+        float at;
+        Plan plan;
+    };
+
+    Plan Think(const PilotView& view);
+    // The model steps the look-ahead spans.
+    int StepsAhead() const;
+    // Where the bullets that can come near in the look-ahead will be at each sample time.
+    void ForeseeBullets(const PilotView& view);
+    // What holding `heading` (after a dash along it) through the look-ahead would cost.
+    Forecast Foresee(const PilotView& view, sf::Vector2i heading, bool dash) const;
+    // A bullet reaches the ring just after the press would open it, and
+    // either would hit anyway or is sent off towards a rival.
+    bool WorthDeflecting(const PilotView& view, bool hitAhead) const;
+    void ChooseRoamGoal(const PilotView& view);
+
+    const Tuning& tuning;
+    std::uint32_t seed;
+    std::mt19937 random;
+    float clock = 0.f;
+    float nextThink = 0.f;
+    float dashRestUntil = 0.f;
+    float deflectRestUntil = 0.f;
+    float roamUntil = 0.f;
+    sf::Vector2f roamGoal;
+    float modelStep = 1.f / 60.f;
+    std::deque<Pending> pending;
+    Plan acting;
+    // The bullets that can come near, their centres at each sample time
+    // (sample by sample) and how near they may come before they hit.
+    std::vector<const PilotView::Body*> seen;
+    std::vector<sf::Vector2f> foreseen;
+    std::vector<float> foreseenReach;
+    std::vector<sf::FloatRect> nearBlockers;
+};
