@@ -49,6 +49,8 @@ const float kCrampedCost = 20.f;
 const float kRoamCostPerPixel = 0.02f;
 // Keeping the heading it has, unless another is clearly better: no dithering.
 const float kKeepHeadingBonus = 1.f;
+// Standing still for a bullet it can send at a rival beats roaming, not dodging others.
+const float kAwaitDeflectCost = 30.f;
 // Between two dashes, as a person's thumb needs.
 const float kDashRest = 0.6f;
 
@@ -165,8 +167,14 @@ CpuPilot::Actions CpuPilot::Decide(const PilotView& view, float deltaTime) {
 }
 
 CpuPilot::Plan CpuPilot::Think(const PilotView& view) {
-    ForeseeBullets(view);
-    const float travel = kTopWalkSpeed * tuning.lookAhead + Length(view.self.velocity) * tuning.lookAhead;
+    // From a press until its window closes, it waits for the bullet it pressed for.
+    const bool deflecting = clock < deflectRestUntil;
+    const bool canDeflect = tuning.deflects && view.deflectReady && !deflecting;
+    // A bullet it can send at a rival is let come, not dodged.
+    const PilotView::Body* forRival = canDeflect || (tuning.deflects && deflecting) ? BulletForRival(view) : nullptr;
+    ForeseeBullets(view, forRival);
+    CommitPending();
+    const float travel = (kTopWalkSpeed + Length(view.self.velocity)) * (tuning.reaction + tuning.lookAhead);
     nearBlockers.clear();
     for (const sf::FloatRect& box : view.blockers) {
         if (Gap(view.self.centre, view.self.radius, box) < travel + kWantedRoom) {
@@ -183,6 +191,9 @@ CpuPilot::Plan CpuPilot::Think(const PilotView& view) {
         Forecast forecast = Foresee(view, heading, dash);
         if (heading == acting.heading && !dash) {
             forecast.cost -= kKeepHeadingBonus;
+        }
+        if (forRival && heading != sf::Vector2i(0, 0)) {
+            forecast.cost += kAwaitDeflectCost;
         }
         if (forecast.cost < best.cost) {
             best = forecast;
@@ -203,24 +214,37 @@ CpuPilot::Plan CpuPilot::Think(const PilotView& view) {
     if (plan.dash) {
         dashRestUntil = clock + kDashRest;
     }
-    if (tuning.deflects && view.deflectReady && clock >= deflectRestUntil && WorthDeflecting(view, best.hit)) {
+    const bool sendBack = forRival && InDeflectWindow(ArrivalAtRing(view, *forRival));
+    const bool lastResort = best.hit && AnyInDeflectWindow(view);
+    if (canDeflect && (sendBack || lastResort)) {
         plan.deflect = true;
         deflectRestUntil = clock + tuning.reaction + kDeflectWindow;
     }
     return plan;
 }
 
-int CpuPilot::StepsAhead() const {
-    return std::max(kSamples, static_cast<int>(std::lround(tuning.lookAhead / modelStep)));
+void CpuPilot::CommitPending() {
+    const int steps = static_cast<int>(std::lround(tuning.reaction / modelStep));
+    committed.assign(steps, {acting.heading, false});
+    for (const Pending& waiting : pending) {
+        const int from = std::clamp(static_cast<int>(std::lround((waiting.at - clock) / modelStep)), 0, steps);
+        for (int step = from; step < steps; ++step) {
+            committed[step] = {waiting.plan.heading, waiting.plan.dash && step == from};
+        }
+    }
 }
 
-void CpuPilot::ForeseeBullets(const PilotView& view) {
+int CpuPilot::StepsAhead() const {
+    return std::max(kSamples, static_cast<int>(std::lround((tuning.reaction + tuning.lookAhead) / modelStep)));
+}
+
+void CpuPilot::ForeseeBullets(const PilotView& view, const PilotView::Body* ignored) {
     const int steps = StepsAhead();
     const float horizon = static_cast<float>(steps) * modelStep;
     const float travel = (kTopWalkSpeed + Length(view.self.velocity)) * horizon;
     seen.clear();
     for (const PilotView::Body& bullet : view.bullets) {
-        if (bullet.owner == view.playerId) {
+        if (bullet.owner == view.playerId || &bullet == ignored) {
             continue;  // its own bullets pass through it
         }
         const float reach = view.self.radius + bullet.radius;
@@ -245,18 +269,21 @@ void CpuPilot::ForeseeBullets(const PilotView& view) {
 CpuPilot::Forecast CpuPilot::Foresee(const PilotView& view, sf::Vector2i heading, bool dash) const {
     const int steps = StepsAhead();
     const float radius = view.self.radius;
-    const sf::Vector2f push = Unit(heading) * kMoveAcceleration * modelStep;
     sf::Vector2f centre = view.self.centre;
     sf::Vector2f velocity = view.self.velocity;
-    if (dash) {
-        velocity += Unit(heading) * kDashAcceleration * modelStep;
-    }
     Forecast forecast;
     int blockedSteps = 0;
     int sample = 0;
     const std::size_t count = seen.size();
+    const int reacting = static_cast<int>(committed.size());
     for (int step = 1; step <= steps && sample < kSamples; ++step) {
-        velocity = (velocity + push) * kDamping;
+        // Until its reaction time has passed, it goes on as already decided.
+        const bool deciding = step > reacting;
+        const Plan& plan = deciding ? Plan{heading, dash && step == reacting + 1} : committed[step - 1];
+        if (plan.dash) {
+            velocity += Unit(plan.heading) * kDashAcceleration * modelStep;
+        }
+        velocity = (velocity + Unit(plan.heading) * kMoveAcceleration * modelStep) * kDamping;
         const sf::Vector2f move = velocity * modelStep;
         // Each axis on its own, as a body slides along a wall it pushes into.
         sf::Vector2f moved(std::clamp(centre.x + move.x, radius, kPlayArea.x - radius), centre.y);
@@ -309,33 +336,41 @@ CpuPilot::Forecast CpuPilot::Foresee(const PilotView& view, sf::Vector2i heading
     return forecast;
 }
 
-bool CpuPilot::WorthDeflecting(const PilotView& view, bool hitAhead) const {
-    const float earliest = tuning.reaction + kDeflectEarliest;
-    const float latest = tuning.reaction + kDeflectLatest;
+float CpuPilot::ArrivalAtRing(const PilotView& view, const PilotView::Body& bullet) const {
+    const float reach = view.self.radius + kDeflectMargin + bullet.radius;
+    return TimeToReach(bullet.centre - view.self.centre, bullet.velocity - view.self.velocity, reach);
+}
+
+bool CpuPilot::InDeflectWindow(float arrival) const {
+    return arrival >= tuning.reaction + kDeflectEarliest && arrival <= tuning.reaction + kDeflectLatest;
+}
+
+const PilotView::Body* CpuPilot::BulletForRival(const PilotView& view) const {
     for (const PilotView::Body& bullet : view.bullets) {
         if (bullet.owner == view.playerId) {
             continue;
         }
-        const sf::Vector2f offset = bullet.centre - view.self.centre;
-        const sf::Vector2f closing = bullet.velocity - view.self.velocity;
-        const float reach = view.self.radius + kDeflectMargin + bullet.radius;
-        const float arrival = TimeToReach(offset, closing, reach);
-        if (arrival < earliest || arrival > latest) {
+        const float arrival = ArrivalAtRing(view, bullet);
+        if (arrival > tuning.reaction + tuning.lookAhead) {
             continue;
         }
-        if (hitAhead) {
-            return true;
-        }
-        const sf::Vector2f at = offset + closing * arrival;
+        // Where it meets the ring, seen from the player: the way it will be sent.
+        const sf::Vector2f at = bullet.centre - view.self.centre + (bullet.velocity - view.self.velocity) * arrival;
         const sf::Vector2f outwards = at / std::max(Length(at), 1e-3f);
         for (const PilotView::Body& rival : view.rivals) {
             const sf::Vector2f bearing = rival.centre - view.self.centre;
             if (Dot(outwards, bearing) > kAimCosine * Length(bearing)) {
-                return true;
+                return &bullet;
             }
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool CpuPilot::AnyInDeflectWindow(const PilotView& view) const {
+    return std::any_of(view.bullets.begin(), view.bullets.end(), [&](const PilotView::Body& bullet) {
+        return bullet.owner != view.playerId && InDeflectWindow(ArrivalAtRing(view, bullet));
+    });
 }
 
 void CpuPilot::ChooseRoamGoal(const PilotView& view) {

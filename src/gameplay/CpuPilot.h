@@ -31,7 +31,7 @@ public:
     struct Tuning {
         // From seeing to acting, seconds.
         float reaction;
-        // How far ahead it foresees the bullets and itself, seconds.
+        // How far beyond its reaction it foresees the bullets and itself, seconds.
         float lookAhead;
         bool dashes;
         // Deflects bullets towards rivals, and when nothing else saves it.
@@ -66,15 +66,23 @@ private:
     };
 
     Plan Think(const PilotView& view);
+    // What it will do through its reaction time, step by step: the plans
+    // already made and not yet acted on.
+    void CommitPending();
     // The model steps the look-ahead spans.
     int StepsAhead() const;
-    // Where the bullets that can come near in the look-ahead will be at each sample time.
-    void ForeseeBullets(const PilotView& view);
+    // Where the bullets that can come near in the look-ahead will be at each
+    // sample time; all but `ignored`.
+    void ForeseeBullets(const PilotView& view, const PilotView::Body* ignored);
     // What holding `heading` (after a dash along it) through the look-ahead would cost.
     Forecast Foresee(const PilotView& view, sf::Vector2i heading, bool dash) const;
-    // A bullet reaches the ring just after the press would open it, and
-    // either would hit anyway or is sent off towards a rival.
-    bool WorthDeflecting(const PilotView& view, bool hitAhead) const;
+    // When the bullet first reaches the deflect's ring, if it stays its course and the player stands.
+    float ArrivalAtRing(const PilotView& view, const PilotView::Body& bullet) const;
+    // A press now opens the window just before a bullet arriving then.
+    bool InDeflectWindow(float arrival) const;
+    // A bullet coming within the look-ahead that a deflect would send at a rival; null if none.
+    const PilotView::Body* BulletForRival(const PilotView& view) const;
+    bool AnyInDeflectWindow(const PilotView& view) const;
     void ChooseRoamGoal(const PilotView& view);
 
     const Tuning& tuning;
@@ -95,4 +103,5 @@ private:
     std::vector<sf::Vector2f> foreseen;
     std::vector<float> foreseenReach;
     std::vector<sf::FloatRect> nearBlockers;
+    std::vector<Plan> committed;
 };

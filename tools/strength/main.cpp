@@ -23,7 +23,7 @@ namespace {
 
 const unsigned int kRoundsToWin = 3;
 // Longer rounds count as this long; a match this long counts for nobody.
-const float kSurvivalCap = 300.f;
+const float kSurvivalCap = 120.f;
 const float kDuelCap = 1800.f;
 const std::uint32_t kFirstSeed = 1;
 
@@ -109,11 +109,13 @@ int main(int argc, char** argv) {
                 survivals.push_back(trial.Survival(steering, kFirstSeed + round, kSurvivalCap));
             }
             const float median = Median(survivals);
+            // A median at the cap is only a lower bound.
+            const char* const atLeast = median >= kSurvivalCap ? ">" : " ";
             if (!steering.skill) {
                 walker = median;
-                std::printf(" %8.1f", median);
+                std::printf(" %s%7.1f", atLeast, median);
             } else {
-                std::printf(" %7.1f (%4.1fx)", median, walker > 0.f ? median / walker : 0.f);
+                std::printf(" %s%6.1f (%4.1fx)", atLeast, median, walker > 0.f ? median / walker : 0.f);
             }
             std::fflush(stdout);
         }
