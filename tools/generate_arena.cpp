@@ -1,9 +1,10 @@
-// Writes the arena: its tileset and the map, both from the one layout, so that
-// every blocker lies exactly over the wall it stands for and every spawner
-// sits on its glowing vent.
+// Writes every arena described in tools/arenas/: its tileset and its map, both
+// from the one description, so that every blocker lies exactly over the wall
+// it stands for and every spawner sits on its glowing vent.
 //
 // Usage: generate_arena [assets directory, default "assets"]
 
+#include "toolkit/ArenaFile.h"
 #include "toolkit/ArenaLayout.h"
 #include "toolkit/ArenaTiles.h"
 #include "toolkit/Paint.h"
@@ -20,10 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kTilesetName = "arena";
-const char* const kTilesetFile = "Tiles/arena.png";
-const char* const kTilesetSource = "../Tiles/arena.png";
-const char* const kMapFile = "Maps/topdowntest01.tmx";
+const char* const kTilesFolder = "Tiles/";
+const char* const kMapsFolder = "Maps/";
 
 // ---------------------------------------------------------------------------
 // Blockers: solid cells merged into as few rectangles as a greedy sweep finds,
@@ -100,6 +99,21 @@ void WriteCsv(std::ostream& out, const std::vector<int>& tiles) {
     out << "</data>\n";
 }
 
+// Characters that would end an attribute or start markup.
+std::string Escaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
 void WriteLayer(std::ostream& out, int id, const char* name, const std::vector<int>& tiles) {
     out << " <layer id=\"" << id << "\" name=\"" << name << "\" width=\"" << kColumns << "\" height=\"" << kRows
         << "\">\n";
@@ -158,10 +172,10 @@ struct ObjectGroupText {
 
 // "Texture" stays a plain string: Tiled keeps file properties relative to the
 // map, but the game reads this one relative to the assets directory.
-std::vector<MapObjectText> PlayerObjects() {
+std::vector<MapObjectText> PlayerObjects(const Arena& arena) {
     std::vector<MapObjectText> objects;
     for (const PlayerLook& player : kPlayers) {
-        const Vec2 centre = PlayerCentre(player);
+        const Vec2 centre = StartCentre(arena.starts[static_cast<std::size_t>(player.id)]);
         const int half = kPlayerSize / 2;
         objects.push_back({"Player", "Player", static_cast<int>(centre.x) - half, static_cast<int>(centre.y) - half,
                            kPlayerSize, kPlayerSize, true,
@@ -196,7 +210,7 @@ std::vector<MapObjectText> SpawnerObjects(const std::vector<SpawnerSpot>& spawne
 }
 
 // False if the file could not be written whole.
-bool WriteMap(const fs::path& file, const TileLayers& layers, const TileSheet& tileset,
+bool WriteMap(const fs::path& file, const Arena& arena, const TileLayers& layers, const TileSheet& tileset,
               const std::vector<ObjectGroupText>& groups) {
     const int tileLayerCount = 2;
     const int nextLayerId = tileLayerCount + static_cast<int>(groups.size()) + 1;
@@ -209,10 +223,13 @@ bool WriteMap(const fs::path& file, const TileLayers& layers, const TileSheet& t
         << "<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\""
         << kColumns << "\" height=\"" << kRows << "\" tilewidth=\"" << kTile << "\" tileheight=\"" << kTile
         << "\" infinite=\"0\" nextlayerid=\"" << nextLayerId << "\" nextobjectid=\"" << objectCount + 1 << "\">\n"
-        << " <tileset firstgid=\"" << kFirstGid << "\" name=\"" << kTilesetName << "\" tilewidth=\"" << kTile
+        << " <properties>\n"
+        << "  <property name=\"name\" value=\"" << Escaped(arena.name) << "\"/>\n"
+        << " </properties>\n"
+        << " <tileset firstgid=\"" << kFirstGid << "\" name=\"" << Escaped(arena.tilesetName) << "\" tilewidth=\"" << kTile
         << "\" tileheight=\"" << kTile << "\" tilecount=\"" << tileset.TileCount() << "\" columns=\""
         << kSheetColumns << "\">\n"
-        << "  <image source=\"" << kTilesetSource << "\" width=\"" << tileset.PixelWidth() << "\" height=\""
+        << "  <image source=\"../" << kTilesFolder << Escaped(arena.tilesetName) << ".png\" width=\"" << tileset.PixelWidth() << "\" height=\""
         << tileset.PixelHeight() << "\"/>\n"
         << " </tileset>\n";
     WriteLayer(out, 1, "Background", layers.background);
@@ -232,28 +249,41 @@ bool WriteMap(const fs::path& file, const TileLayers& layers, const TileSheet& t
     return static_cast<bool>(out);
 }
 
+// The arena's tileset and map; false after saying why not.
+bool WriteArena(const fs::path& assets, const Arena& arena) {
+    TileSheet tileset;
+    const TileLayers layers = AssignTiles(arena, tileset);
+    if (!SaveImage(tileset.Paint(arena), assets / kTilesFolder / (arena.tilesetName + ".png"))) {
+        return false;
+    }
+    const fs::path mapFile = assets / kMapsFolder / arena.mapFile;
+    std::error_code ignored;  // a directory that cannot be made shows as a failed write
+    fs::create_directories(mapFile.parent_path(), ignored);
+    if (!WriteMap(mapFile, arena, layers, tileset,
+                  {{"Players", "#ffffff", PlayerObjects(arena)},
+                   {"Blockers", "#ff5050", BlockerObjects(arena.grid)},
+                   {"Spawners", "#ffaa00", SpawnerObjects(arena.spawners)}})) {
+        std::cerr << "cannot write " << mapFile.string() << "\n";
+        return false;
+    }
+    std::cout << "wrote " << mapFile.string() << " (" << tileset.TileCount() << " tiles)\n";
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const fs::path assets = argc > 1 ? argv[1] : "assets";
-    const Grid grid = BuildLayout();
-    const std::vector<SpawnerSpot> spawners = BuildSpawners();
-
-    TileSheet tileset;
-    const TileLayers layers = AssignTiles(grid, spawners, tileset);
-    if (!SaveImage(tileset.Paint(), assets / kTilesetFile)) {
-        return 1;
+    for (const fs::path& file : ArenaFiles()) {
+        Arena arena;
+        std::string error;
+        if (!ReadArena(file, arena, error)) {
+            std::cerr << file.string() << ", " << error << "\n";
+            return 1;
+        }
+        if (!WriteArena(assets, arena)) {
+            return 1;
+        }
     }
-    const fs::path mapFile = assets / kMapFile;
-    std::error_code ignored;  // a directory that cannot be made shows as a failed write
-    fs::create_directories(mapFile.parent_path(), ignored);
-    if (!WriteMap(mapFile, layers, tileset,
-                  {{"Players", "#ffffff", PlayerObjects()},
-                   {"Blockers", "#ff5050", BlockerObjects(grid)},
-                   {"Spawners", "#ffaa00", SpawnerObjects(spawners)}})) {
-        std::cerr << "cannot write " << mapFile.string() << "\n";
-        return 1;
-    }
-    std::cout << "wrote " << mapFile.string() << " (" << tileset.TileCount() << " tiles)\n";
     return 0;
 }

@@ -6,6 +6,7 @@
 // Usage: generate_screens [assets directory, default "assets"]
 // Reads its lettering from the DejaVu fonts (Debian's fonts-dejavu-core).
 
+#include "toolkit/ArenaFile.h"
 #include "toolkit/ArenaLayout.h"
 #include "toolkit/ArenaTiles.h"
 #include "toolkit/ControlsPanel.h"
@@ -183,9 +184,9 @@ void PaintRule(sf::Image& picture, int centreY, int innerHalfGap, int length, Rg
 // --- the two screens --------------------------------------------------------
 
 sf::Image PaintMainScreen(const Fonts& fonts) {
-    const Grid grid = BuildLayout();
-    const std::vector<SpawnerSpot> spawners = BuildSpawners();
-    sf::Image picture = PaintArena(grid, spawners);
+    const Arena& arena = FirstArena();
+    const std::vector<SpawnerSpot>& spawners = arena.spawners;
+    sf::Image picture = PaintArena(arena);
     PaintPlayers(picture);
     PaintVolleys(picture, spawners,
                  {{0, 30.f, 5, 3, 90.f, 70.f}, {3, 25.f, 4, 3, 110.f, 80.f}, {5, 40.f, 6, 4, 90.f, 75.f},
@@ -200,9 +201,9 @@ sf::Image PaintMainScreen(const Fonts& fonts) {
 }
 
 sf::Image PaintGameOverScreen(const Fonts& fonts) {
-    const Grid grid = BuildLayout();
-    const std::vector<SpawnerSpot> spawners = BuildSpawners();
-    sf::Image picture = PaintArena(grid, spawners);
+    const Arena& arena = FirstArena();
+    const std::vector<SpawnerSpot>& spawners = arena.spawners;
+    sf::Image picture = PaintArena(arena);
     PaintVolleys(picture, spawners,
                  {{0, 35.f, 6, 5, 90.f, 80.f}, {1, 35.f, 6, 5, 90.f, 80.f}, {2, 35.f, 6, 4, 90.f, 80.f},
                   {3, 35.f, 6, 4, 90.f, 80.f}, {4, 45.f, 7, 4, 90.f, 90.f}, {5, 45.f, 7, 4, 90.f, 90.f},

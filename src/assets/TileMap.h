@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "assets/MapProperty.h"
 #include "assets/ObjectGroup.h"
 #include "assets/TileLayer.h"
 #include "assets/Tileset.h"
@@ -13,6 +14,8 @@ struct TileMap {
     int height = 0;
     int tileWidth = 0;
     int tileHeight = 0;
+    // The map's own properties, such as its "name".
+    std::vector<MapProperty> properties;
     std::vector<Tileset> tilesets;
     std::vector<TileLayer> layers;
     std::vector<ObjectGroup> objectGroups;

@@ -317,6 +317,18 @@ TileLayer ReadLayer(const Node& node, long long& cells) {
     return layer;
 }
 
+// The "properties" child of a map or an object, if it has one.
+std::vector<MapProperty> ReadProperties(const Node& node) {
+    std::vector<MapProperty> read;
+    if (const Node* properties = node.first_node("properties")) {
+        for (const Node* property = properties->first_node("property"); property;
+             property = property->next_sibling("property")) {
+            read.push_back({RequireAttribute(*property, "name"), RequireAttribute(*property, "value")});
+        }
+    }
+    return read;
+}
+
 MapObject ReadObject(const Node& node) {
     MapObject object;
     object.name = OptionalString(node, "name");
@@ -326,12 +338,7 @@ MapObject ReadObject(const Node& node) {
     object.y = RequireInt(node, "y");
     object.width = OptionalInt(node, "width");
     object.height = OptionalInt(node, "height");
-    if (const Node* properties = node.first_node("properties")) {
-        for (const Node* property = properties->first_node("property"); property;
-             property = property->next_sibling("property")) {
-            object.properties.push_back({RequireAttribute(*property, "name"), RequireAttribute(*property, "value")});
-        }
-    }
+    object.properties = ReadProperties(node);
     return object;
 }
 
@@ -369,6 +376,7 @@ std::unique_ptr<TileMap> ReadMap(const Node& node) {
     map->height = RequireInt(node, "height");
     map->tileWidth = RequireInt(node, "tilewidth");
     map->tileHeight = RequireInt(node, "tileheight");
+    map->properties = ReadProperties(node);
     for (const Node* child = node.first_node("tileset"); child; child = child->next_sibling("tileset")) {
         if (map->tilesets.size() == kMaxTilesets) {
             throw MapFormatError("the map holds more than " + std::to_string(kMaxTilesets) + " tilesets");

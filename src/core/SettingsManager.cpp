@@ -6,18 +6,19 @@
 #include <set>
 
 #include "core/Debug.h"
+#include "core/FixedKeys.h"
 #include "core/KeyNames.h"
+#include "core/PlayerNames.h"
 
 namespace {
 
-const char* const kPlayerNames[] = {"player1", "player2", "player3", "player4"};
-const char* const kActionNames[] = {"up", "left", "down", "right", "deflect", "dash"};
-// Per player besides the bindings: what steers the player, and a CPU's skill.
-const char* const kDeviceKey = "device";
-const char* const kCpuSkillKey = "cpu";
 // The keys read besides the bindings; any other is a slip of the pen.
 const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
                                   "volume",  "outlines", "pause",  "rounds_to_win", "deflect"};
+// "player1.device" and so on name each player's device.
+const char* const kDeviceAction = "device";
+// "player1.cpu" and so on: how well each CPU player plays.
+const char* const kCpuSkillAction = "cpu";
 // X servers refuse, or end the process for, windows much beyond this; it is
 // also the largest texture size common drivers offer.
 const unsigned int kMaxWindowSide = 16384;
@@ -45,7 +46,7 @@ std::optional<long long> WholeNumber(const std::string& text) {
 }
 
 std::string SettingName(int player, const std::string& action) {
-    return std::string(kPlayerNames[player]) + "." + action;
+    return PlayerSection(player) + "." + action;
 }
 
 }  // namespace
@@ -76,6 +77,7 @@ bool SettingsManager::Load() {
     ReadFlag("outlines", outlines);
     ReadRoundsToWin();
     ReadDevices();
+    ReadCpuSkills();
     if (!LoadBindings() || !LoadPauseKey() || !ReadWindowSide("width", width) || !ReadWindowSide("height", height) ||
         !ReadPlayers()) {
         return false;
@@ -108,31 +110,6 @@ void SettingsManager::ReadRoundsToWin() {
     roundsToWin = static_cast<unsigned int>(rounds);
 }
 
-void SettingsManager::ReadDevices() {
-    for (int player = 0; player < kMaxPlayers; ++player) {
-        const std::string deviceKey = SettingName(player, kDeviceKey);
-        if (const auto text = Entry(deviceKey)) {
-            const auto device = PlayerDeviceNamed(*text);
-            devices[player] = device.value_or(PlayerDevice::Keyboard);
-            if (!device) {
-                Debug::Log<SettingsManager>("The setting " + Quoted(deviceKey) +
-                                                " names no device (keyboard or cpu); keyboard is used",
-                                            LogLevel::Warning);
-            }
-        }
-        const std::string skillKey = SettingName(player, kCpuSkillKey);
-        if (const auto text = Entry(skillKey)) {
-            const auto skill = CpuSkillNamed(*text);
-            cpuSkills[player] = skill.value_or(CpuSkill::Normal);
-            if (!skill) {
-                Debug::Log<SettingsManager>("The setting " + Quoted(skillKey) +
-                                                " names no skill (easy, normal or hard); normal is used",
-                                            LogLevel::Warning);
-            }
-        }
-    }
-}
-
 sf::Keyboard::Key& SettingsManager::GetKeybind(const std::string& player, const std::string& action) {
     return keybinds.at(player).at(action);
 }
@@ -162,14 +139,14 @@ void SettingsManager::SetOutlines(bool on) {
     file.Set("outlines", on ? "TRUE" : "FALSE");
 }
 
-void SettingsManager::SetDevice(int player, PlayerDevice device) {
-    devices.at(player) = device;
-    file.Set(SettingName(player, kDeviceKey), NameOf(device));
+void SettingsManager::SetCpuSkill(int player, CpuSkill skill) {
+    cpuSkills.at(static_cast<std::size_t>(player)) = skill;
+    file.Set(SettingName(player, kCpuSkillAction), NameOf(skill));
 }
 
-void SettingsManager::SetCpuSkill(int player, CpuSkill skill) {
-    cpuSkills.at(player) = skill;
-    file.Set(SettingName(player, kCpuSkillKey), NameOf(skill));
+void SettingsManager::SetDevice(int player, PlayerDevice device) {
+    devices.at(static_cast<std::size_t>(player)) = device;
+    file.Set(SettingName(player, kDeviceAction), device.Name());
 }
 
 bool SettingsManager::SaveChanges() {
@@ -193,12 +170,12 @@ std::optional<std::string> SettingsManager::Entry(const std::string& key) const 
 
 void SettingsManager::WarnOfUnknownKeys() const {
     std::set<std::string> known(std::begin(kOtherKeys), std::end(kOtherKeys));
-    for (const char* player : kPlayerNames) {
-        for (const char* action : kActionNames) {
-            known.insert(std::string(player) + "." + action);
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        for (const char* action : PlayerAction::kAll) {
+            known.insert(SettingName(player, action));
         }
-        known.insert(std::string(player) + "." + kDeviceKey);
-        known.insert(std::string(player) + "." + kCpuSkillKey);
+        known.insert(SettingName(player, kDeviceAction));
+        known.insert(SettingName(player, kCpuSkillAction));
     }
     std::map<int, std::string> unknown;
     for (const auto& [key, value] : file.entries) {
@@ -264,10 +241,58 @@ void SettingsManager::ReadFlag(const std::string& key, bool& member) const {
     }
 }
 
+void SettingsManager::ReadCpuSkills() {
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        CpuSkill& skill = cpuSkills[static_cast<std::size_t>(player)];
+        skill = CpuSkill::Normal;
+        const std::string key = SettingName(player, kCpuSkillAction);
+        const auto text = Entry(key);
+        if (!text) {
+            continue;
+        }
+        const auto named = CpuSkillNamed(*text);
+        if (!named) {
+            Debug::Log<SettingsManager>("The setting " + Quoted(key) +
+                                            " names no skill (easy, normal or hard); normal is used",
+                                        LogLevel::Warning);
+            continue;
+        }
+        skill = *named;
+    }
+}
+
+void SettingsManager::ReadDevices() {
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        PlayerDevice& device = devices[static_cast<std::size_t>(player)];
+        device = PlayerDevice();
+        const std::string key = SettingName(player, kDeviceAction);
+        const auto text = Entry(key);
+        if (!text) {
+            continue;
+        }
+        const auto named = PlayerDevice::FromName(*text);
+        if (!named) {
+            Debug::Log<SettingsManager>("The setting " + Quoted(key) + " names no device: keyboard, cpu or pad1 to pad" +
+                                            std::to_string(PlayerDevice::kMaxPads) + "; keyboard is used",
+                                        LogLevel::Warning);
+            continue;
+        }
+        const auto earlier = std::find(devices.begin(), devices.begin() + player, *named);
+        if (named->PadIndex() && earlier != devices.begin() + player) {
+            Debug::Log<SettingsManager>("The setting " + Quoted(key) + " gives " + named->Name() + " to a second "
+                                        "player; it stays " + PlayerSection(static_cast<int>(earlier - devices.begin())) +
+                                            "'s and keyboard is used",
+                                        LogLevel::Warning);
+            continue;
+        }
+        device = *named;
+    }
+}
+
 bool SettingsManager::LoadBindings() {
-    for (const char* player : kPlayerNames) {
-        for (const char* action : kActionNames) {
-            const std::string setting = std::string(player) + "." + action;
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        for (const char* action : PlayerAction::kAll) {
+            const std::string setting = SettingName(player, action);
             const auto entry = file.entries.find(setting);
             if (entry == file.entries.end()) {
                 Debug::Log<SettingsManager>("Missing key binding " + setting, LogLevel::Error);
@@ -279,7 +304,7 @@ bool SettingsManager::LoadBindings() {
                                             LogLevel::Error);
                 return false;
             }
-            keybinds[player][action] = key->second;
+            keybinds[PlayerSection(player)][action] = key->second;
         }
     }
     return true;
@@ -304,21 +329,20 @@ bool SettingsManager::LoadPauseKey() {
     }
     const std::string keyName = nameByKey.at(key);
     // Player 1's fixed keys switch state and quit; a pause on either would do both.
-    const std::pair<const char*, sf::Keyboard::Key> fixedKeys[] = {{"switch state", sf::Keyboard::Space},
-                                                                   {"close game", sf::Keyboard::Escape}};
-    for (const auto& [name, fixedKey] : fixedKeys) {
-        if (key == fixedKey) {
+    for (const FixedKey& fixed : {kSwitchStateKey, kCloseGameKey}) {
+        if (key == fixed.key) {
             Debug::Log<SettingsManager>(
-                "Key binding pause clashes with the fixed " + std::string(name) + " key " + keyName, LogLevel::Error);
+                "Key binding pause clashes with the fixed " + std::string(fixed.name) + " key " + keyName,
+                LogLevel::Error);
             return false;
         }
     }
-    for (const char* player : kPlayerNames) {
-        for (const char* action : kActionNames) {
-            if (keybinds.at(player).at(action) != key) {
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        for (const char* action : PlayerAction::kAll) {
+            if (keybinds.at(PlayerSection(player)).at(action) != key) {
                 continue;
             }
-            const std::string binding = std::string(player) + "." + action;
+            const std::string binding = SettingName(player, action);
             Debug::Log<SettingsManager>(named ? "Key binding pause clashes with " + binding + " on " + keyName
                                               : "Key binding " + binding + " clashes with the pause key " + keyName,
                                         LogLevel::Error);
@@ -332,12 +356,12 @@ bool SettingsManager::LoadPauseKey() {
 std::vector<SettingsManager::KeyClash> SettingsManager::KeyClashes() const {
     std::vector<Binding> bound;
     for (int player = 0; player < kMaxPlayers; ++player) {
-        for (const char* action : kActionNames) {
+        for (const char* action : PlayerAction::kAll) {
             bound.push_back({player, action});
         }
     }
     const auto keyOf = [this](const Binding& binding) -> std::optional<sf::Keyboard::Key> {
-        const auto bindings = keybinds.find(kPlayerNames[binding.player]);
+        const auto bindings = keybinds.find(PlayerSection(binding.player));
         if (bindings == keybinds.end() || !bindings->second.count(binding.action)) {
             return std::nullopt;
         }

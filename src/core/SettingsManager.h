@@ -9,6 +9,7 @@
 
 #include "core/CpuSkill.h"
 #include "core/PlayerDevice.h"
+#include "core/PlayerNames.h"
 #include "core/SettingsFile.h"
 
 // The user's settings, read once at start-up from ../config/settings.txt.
@@ -29,7 +30,6 @@ public:
     };
 
     static constexpr unsigned int kMaxVolume = 100;
-    static constexpr int kMaxPlayers = 4;
     static constexpr unsigned int kMaxFps = 1000;
 
     static SettingsManager* Instance();
@@ -42,9 +42,10 @@ public:
     // Each of these only warns, naming the setting and what is used instead:
     // an unknown key, fps that is not a whole number from 0 to kMaxFps
     // (refused), volume that is not one (refused) or lies outside 0 to 100
-    // (clamped), a flag that is neither TRUE nor FALSE (FALSE), a device or
-    // CPU skill that names none (keyboard, normal), and two actions bound to
-    // one key (both keep it).
+    // (clamped), a flag that is neither TRUE nor FALSE (FALSE), two
+    // actions bound to one key (both keep it), a device that is none
+    // (keyboard), a pad given to two players (the later one plays on its
+    // keys), and a CPU skill that is none (normal).
     bool Load();
     // Throws std::out_of_range for a player or action that is not bound.
     sf::Keyboard::Key& GetKeybind(const std::string& player, const std::string& action);
@@ -62,8 +63,9 @@ public:
     // 0 to 100.
     void SetVolume(unsigned int level);
     void SetOutlines(bool on);
-    // Player from 0 to 3; takes effect as the next round starts.
+    // Player from 0 to 3.
     void SetDevice(int player, PlayerDevice device);
+    // How well player 0 to 3 plays when a CPU steers it.
     void SetCpuSkill(int player, CpuSkill skill);
 
     std::string path = "../config/settings.txt";
@@ -74,6 +76,11 @@ public:
     bool fullscreen = false;
     std::unordered_map<std::string, std::unordered_map<std::string, sf::Keyboard::Key>> keybinds;
     unsigned int players = 1;
+    // Each player's keys or pad, from "player1.device" on; absent is the keyboard.
+    std::array<PlayerDevice, kMaxPlayers> devices{};
+    // Each CPU player's skill, from "player1.cpu" on; absent is normal.
+    std::array<CpuSkill, kMaxPlayers> cpuSkills{CpuSkill::Normal, CpuSkill::Normal, CpuSkill::Normal,
+                                                CpuSkill::Normal};
     // Player 1's pause key; the optional "pause" setting names another.
     sf::Keyboard::Key pauseKey = sf::Keyboard::P;
     // The music's volume, 0 to 100 (the Jukebox clamps it).
@@ -88,11 +95,6 @@ public:
     // Rounds a player must take to win a match; 1 plays single rounds.
     unsigned int roundsToWin = 1;
     static constexpr unsigned int kMaxRoundsToWin = 9;
-    // What steers each player (player1 first); absent, the player's keys.
-    std::array<PlayerDevice, kMaxPlayers> devices{};
-    // How well each player plays when a CPU steers it; absent, normal.
-    std::array<CpuSkill, kMaxPlayers> cpuSkills{CpuSkill::Normal, CpuSkill::Normal, CpuSkill::Normal,
-                                                CpuSkill::Normal};
 
 private:
     SettingsManager() = default;
@@ -105,11 +107,12 @@ private:
     void ReadFlag(const std::string& key, bool& member) const;
     bool LoadBindings();
     bool LoadPauseKey();
+    void ReadDevices();
+    void ReadCpuSkills();
     void WarnOfKeyClashes() const;
     bool ReadWindowSide(const std::string& key, unsigned int& side);
     bool ReadPlayers();
     void ReadRoundsToWin();
-    void ReadDevices();
     // The setting as the file gives it, for messages: key = "value".
     std::string Quoted(const std::string& key) const;
 };

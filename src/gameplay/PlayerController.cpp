@@ -4,9 +4,10 @@
 
 #include "core/Angles.h"
 #include "core/CpuSkill.h"
-#include "core/PlayerDevice.h"
 #include "core/Debug.h"
+#include "core/FixedKeys.h"
 #include "core/KeyNames.h"
+#include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 #include "gameplay/Deflector.h"
 #include "gameplay/Direction.h"
@@ -15,22 +16,17 @@
 #include "physics/RigidBodyComponent.h"
 // Up to the screens: player 1's fixed keys start, leave, pause and quit play.
 #include "states/GameStateManager.h"
+#include "states/ScreenNames.h"
 
 namespace {
 
-const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
-// In the order a held or let-go key is matched, for a key bound to two of them.
-const char* const kDirections[] = {"up", "down", "left", "right"};
-const char* const kSwitchState = "switch state";
-const char* const kCloseGame = "close game";
 const char* const kPause = "pause";
-const char* const kPlayState = "PlayState";
-const char* const kMainMenuState = "MainMenuState";
-const char* const kOptionsState = "OptionsState";
-const char* const kCreditsState = "CreditsState";
 const float kDashForce = 20000.f;
 // Each player's pilot draws its own numbers, the same in every run.
 const std::uint32_t kPilotSeed = 7919;
+// In the order a held or let-go key is matched, for a key bound to two of them.
+const char* const kDirections[] = {PlayerAction::kUp, PlayerAction::kDown, PlayerAction::kLeft,
+                                   PlayerAction::kRight};
 
 float Length(sf::Vector2f v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -44,23 +40,14 @@ PlayerController::PlayerController(std::shared_ptr<GameObject> owner, int player
       input(InputManager::Instance()),
       states(GameStateManager::Instance()) {}
 
-std::string PlayerController::PlayerNumber() const {
-    // Widened first: a map's largest PlayerID must not overflow.
-    return std::to_string(static_cast<long long>(playerId) + 1);
-}
-
-std::string PlayerController::SettingsSection() const {
-    return "player" + PlayerNumber();
-}
-
 bool PlayerController::Init() {
     if (!ControllerComponent::Init()) {
         return false;
     }
-    const std::string section = SettingsSection();
+    const std::string section = PlayerSection(playerId);
     SettingsManager* settings = SettingsManager::Instance();
     if (settings->keybinds.count(section) == 0) {
-        Debug::Log<PlayerController>("No key bindings for player " + PlayerNumber() +
+        Debug::Log<PlayerController>("No key bindings for player " + PlayerNumber(playerId) +
                                          " (the settings bind player1 to player4)",
                                      LogLevel::Error);
         return false;
@@ -71,16 +58,16 @@ bool PlayerController::Init() {
     input->RegisterAction(KeyEvent::Pressed, onKeyPressed);
     input->RegisterAction(KeyEvent::Held, onKeyHeld);
     input->RegisterAction(KeyEvent::Released, onKeyReleased);
-    for (const char* action : kActions) {
+    for (const char* action : PlayerAction::kAll) {
         keys[action] = settings->GetKeybind(section, action);
         input->RegisterKey(keys[action]);
     }
     TakeDeviceFromSettings();
     if (playerId == 0) {
-        keys[kSwitchState] = sf::Keyboard::Space;
-        input->RegisterKey(keys[kSwitchState]);
-        keys[kCloseGame] = sf::Keyboard::Escape;
-        input->RegisterKey(keys[kCloseGame]);
+        for (const FixedKey& fixed : {kSwitchStateKey, kCloseGameKey}) {
+            keys[fixed.name] = fixed.key;
+            input->RegisterKey(fixed.key);
+        }
         keys[kPause] = settings->pauseKey;
         input->RegisterKey(keys[kPause]);
     }
@@ -96,7 +83,7 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
 }
 
 bool PlayerController::Playing() const {
-    return states->GetCurrentStateName() == kPlayState && !states->playState->paused && !states->playState->Frozen();
+    return states->GetCurrentStateName() == Screen::kPlay && !states->playState->paused && !states->playState->Frozen();
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -115,12 +102,11 @@ bool PlayerController::OwnKey(const std::string& action, sf::Keyboard::Key key) 
 
 void PlayerController::TakeDeviceFromSettings() {
     const SettingsManager& settings = *SettingsManager::Instance();
-    if (playerId < 0 || playerId >= SettingsManager::kMaxPlayers ||
-        settings.devices[playerId] != PlayerDevice::Cpu) {
+    if (playerId < 0 || playerId >= kMaxPlayers || !settings.devices[static_cast<std::size_t>(playerId)].IsCpu()) {
         pilot.reset();
         return;
     }
-    const CpuSkill skill = settings.cpuSkills[playerId];
+    const CpuSkill skill = settings.cpuSkills[static_cast<std::size_t>(playerId)];
     if (!pilot || pilot->skill != skill) {
         pilot = std::make_unique<CpuPilot>(skill, kPilotSeed + static_cast<std::uint32_t>(playerId));
     }
@@ -140,11 +126,12 @@ void PlayerController::TakeDirectionFromHeldKeys() {
     const auto axis = [this](const char* negative, const char* positive) {
         return (Holds(positive) ? 1.f : 0.f) - (Holds(negative) ? 1.f : 0.f);
     };
-    direction = NormaliseDirection({axis("left", "right"), axis("up", "down")});
+    using namespace PlayerAction;
+    direction = NormaliseDirection({axis(kLeft, kRight), axis(kUp, kDown)});
 }
 
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
-    Debug::Log<PlayerController>("Player " + PlayerNumber() + " held key " + nameByKey.at(key),
+    Debug::Log<PlayerController>("Player " + PlayerNumber(playerId) + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
     if (!Playing()) {
         return;
@@ -170,31 +157,31 @@ void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
 }
 
 void PlayerController::HoldAction(const std::string& action) {
-    if (action == "up") {
+    if (action == PlayerAction::kUp) {
         direction.y = -1.f;
-    } else if (action == "down") {
+    } else if (action == PlayerAction::kDown) {
         direction.y = 1.f;
-    } else if (action == "left") {
+    } else if (action == PlayerAction::kLeft) {
         direction.x = -1.f;
-    } else if (action == "right") {
+    } else if (action == PlayerAction::kRight) {
         direction.x = 1.f;
     }
     direction = NormaliseDirection(direction);
 }
 
 void PlayerController::ReleaseAction(const std::string& action) {
-    if (action == "up" || action == "down") {
+    if (action == PlayerAction::kUp || action == PlayerAction::kDown) {
         direction.y = 0.f;
-    } else if (action == "left" || action == "right") {
+    } else if (action == PlayerAction::kLeft || action == PlayerAction::kRight) {
         direction.x = 0.f;
     }
     direction = NormaliseDirection(direction);
 }
 
 void PlayerController::PressAction(const std::string& action) {
-    if (action == "dash") {
+    if (action == PlayerAction::kDash) {
         Dash();
-    } else if (action == "deflect") {
+    } else if (action == PlayerAction::kDeflect) {
         Deflect();
     }
 }
@@ -204,26 +191,26 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
     // Escape quits from the menu and from play. On the options screen it is
     // the screen's (it cancels a new key or goes back), and the credits go
     // back as the options do.
-    if (IsKey(kCloseGame, key)) {
-        if (state == kCreditsState) {
-            states->SwitchState(kMainMenuState);
-        } else if (state != kOptionsState) {
+    if (IsKey(kCloseGameKey.name, key)) {
+        if (state == Screen::kCredits) {
+            states->SwitchState(Screen::kMainMenu);
+        } else if (state != Screen::kOptions) {
             states->Quit();
         }
     }
-    if (state == kMainMenuState) {
-        if (IsKey(kSwitchState, key)) {
-            states->SwitchState(kPlayState);
+    if (state == Screen::kMainMenu) {
+        if (IsKey(kSwitchStateKey.name, key)) {
+            states->SwitchState(Screen::kPlay);
         }
-    } else if (state == kPlayState) {
-        if (IsKey(kSwitchState, key)) {
-            states->SwitchState(kMainMenuState);
+    } else if (state == Screen::kPlay) {
+        if (IsKey(kSwitchStateKey.name, key)) {
+            states->SwitchState(Screen::kMainMenu);
         } else if (IsKey(kPause, key)) {
             states->playState->TogglePause();
-        } else if (OwnKey("dash", key) && Playing()) {
-            PressAction("dash");
-        } else if (OwnKey("deflect", key) && Playing()) {
-            PressAction("deflect");
+        } else if (OwnKey(PlayerAction::kDash, key) && Playing()) {
+            PressAction(PlayerAction::kDash);
+        } else if (OwnKey(PlayerAction::kDeflect, key) && Playing()) {
+            PressAction(PlayerAction::kDeflect);
         }
     }
 }
@@ -240,16 +227,17 @@ void PlayerController::Deflect() {
     }
     const auto deflector = owner->GetComponent<Deflector>();
     if (deflector && deflector->Open()) {
-        Debug::Log<PlayerController>("Player " + PlayerNumber() + " deflects", LogLevel::Info);
+        Debug::Log<PlayerController>("Player " + PlayerNumber(playerId) + " deflects", LogLevel::Info);
     }
 }
 
 void PlayerController::Steer(float deltaTime) {
     const CpuPilot::Actions now = pilot->Decide(sight.Look(*owner, playerId), deltaTime);
     using Held = bool CpuPilot::Actions::*;
-    const std::pair<const char*, Held> directions[] = {
-        {"up", &CpuPilot::Actions::up}, {"down", &CpuPilot::Actions::down},
-        {"left", &CpuPilot::Actions::left}, {"right", &CpuPilot::Actions::right}};
+    const std::pair<const char*, Held> directions[] = {{PlayerAction::kUp, &CpuPilot::Actions::up},
+                                                       {PlayerAction::kDown, &CpuPilot::Actions::down},
+                                                       {PlayerAction::kLeft, &CpuPilot::Actions::left},
+                                                       {PlayerAction::kRight, &CpuPilot::Actions::right}};
     // Let go first: turning from up to down must not end with the axis at 0.
     for (const auto& [action, member] : directions) {
         if (held.*member && !(now.*member)) {
@@ -262,10 +250,10 @@ void PlayerController::Steer(float deltaTime) {
         }
     }
     if (now.dash) {
-        PressAction("dash");
+        PressAction(PlayerAction::kDash);
     }
     if (now.deflect) {
-        PressAction("deflect");
+        PressAction(PlayerAction::kDeflect);
     }
     held = now;
 }

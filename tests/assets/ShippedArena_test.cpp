@@ -1,4 +1,4 @@
-// The arena that ships with the game, loaded through the game's own map code.
+// The arenas that ship with the game, each loaded through the game's own map code.
 // Textures and the off-screen picture need a display: each test uses a private one.
 
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@
 #include "rendering/SpriteComponent.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
+#include "support/TestGame.h"
 #include "support/TextLines.h"
 #include "support/TiledReference.h"
 #include "world/World.h"
@@ -39,7 +40,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kMapName = "topdowntest01.tmx";
+// Every arena the game ships, first the one it starts with.
+const std::vector<std::string> kArenas = {"topdowntest01.tmx", "hall.tmx", "maze.tmx", "ring.tmx", "lanes.tmx"};
 const char* const kBulletFile = "../assets/Projectile/projectile.png";
 const int kPlayers = 4;
 const int kMinimumSpawners = 6;
@@ -116,7 +118,7 @@ float DistanceToRay(sf::Vector2f point, sf::Vector2f origin, sf::Vector2f direct
     return Length(toPoint - unit * along);
 }
 
-class ShippedArena : public ::testing::Test {
+class ShippedArena : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         UsePrivateDisplay();
@@ -125,7 +127,7 @@ protected:
         ASSERT_TRUE(Debug::Init());
         ASSERT_TRUE(SettingsManager::Instance()->Load()) << tree.ReadLog();
         AssetManager* assets = AssetManager::Instance();
-        mapFile = assets->mapsPath + kMapName;
+        mapFile = assets->mapsPath + GetParam();
         ASSERT_TRUE(World::Instance()->BuildLevel(mapFile)) << tree.ReadLog();
         std::string text = ReadWholeFile(mapFile);
         std::string error;
@@ -187,7 +189,7 @@ protected:
     std::unique_ptr<TileMap> map;
 };
 
-TEST_F(ShippedArena, LoadsWithEveryPlayerAndAtLeastSixSpawners) {
+TEST_P(ShippedArena, LoadsWithEveryPlayerAndAtLeastSixSpawners) {
     EXPECT_EQ(SettingsManager::Instance()->players, static_cast<unsigned>(kPlayers));
     std::set<int> ids;
     for (const auto& player : GameObjectManager::Instance()->players) {
@@ -198,7 +200,7 @@ TEST_F(ShippedArena, LoadsWithEveryPlayerAndAtLeastSixSpawners) {
     EXPECT_GE(ObjectsTagged(ObjectTag::Spawner).size(), static_cast<std::size_t>(kMinimumSpawners));
 }
 
-TEST_F(ShippedArena, FloorCoversTheWholePlayArea) {
+TEST_P(ShippedArena, FloorCoversTheWholePlayArea) {
     EXPECT_EQ(static_cast<float>(map->width * map->tileWidth), kPlayAreaWidth);
     EXPECT_EQ(static_cast<float>(map->height * map->tileHeight), kPlayAreaHeight);
     const TileLayer* background = Layer("Background");
@@ -210,7 +212,7 @@ TEST_F(ShippedArena, FloorCoversTheWholePlayArea) {
     }
 }
 
-TEST_F(ShippedArena, BlockersCoverEveryWallCellAndNoFloorCell) {
+TEST_P(ShippedArena, BlockersCoverEveryWallCellAndNoFloorCell) {
     const TileLayer* foreground = Layer("Foreground");
     ASSERT_TRUE(foreground);
     const std::vector<sf::FloatRect> boxes = BlockerBoxes();
@@ -237,7 +239,7 @@ TEST_F(ShippedArena, BlockersCoverEveryWallCellAndNoFloorCell) {
     }
 }
 
-TEST_F(ShippedArena, PlayersStartOnOpenFloorOutOfEverySpawnersFirstLine) {
+TEST_P(ShippedArena, PlayersStartOnOpenFloorOutOfEverySpawnersFirstLine) {
     sf::Image bullet;
     ASSERT_TRUE(bullet.loadFromFile(kBulletFile));
     const float bulletRadius = static_cast<float>(bullet.getSize().x) * 0.5f;
@@ -261,7 +263,7 @@ TEST_F(ShippedArena, PlayersStartOnOpenFloorOutOfEverySpawnersFirstLine) {
     }
 }
 
-TEST_F(ShippedArena, SpawnersSitInThePlayAreaAndFaceIntoTheArena) {
+TEST_P(ShippedArena, SpawnersSitInThePlayAreaAndFaceIntoTheArena) {
     const float reach = 3.f * static_cast<float>(map->tileWidth);
     ASSERT_GE(ObjectsTagged(ObjectTag::Spawner).size(), static_cast<std::size_t>(kMinimumSpawners));
     for (const auto& spawner : ObjectsTagged(ObjectTag::Spawner)) {
@@ -276,7 +278,7 @@ TEST_F(ShippedArena, SpawnersSitInThePlayAreaAndFaceIntoTheArena) {
     }
 }
 
-TEST_F(ShippedArena, PlayerPicturesAreRoundAndEachOfItsOwnColour) {
+TEST_P(ShippedArena, PlayerPicturesAreRoundAndEachOfItsOwnColour) {
     const float clearlyDifferent = 60.f;
     std::vector<sf::Vector3f> colours;
     ASSERT_EQ(GameObjectManager::Instance()->players.size(), static_cast<std::size_t>(kPlayers));
@@ -297,7 +299,7 @@ TEST_F(ShippedArena, PlayerPicturesAreRoundAndEachOfItsOwnColour) {
     }
 }
 
-TEST_F(ShippedArena, TileLayersLookAsTiledRendersThem) {
+TEST_P(ShippedArena, TileLayersLookAsTiledRendersThem) {
     const std::optional<fs::path> rasterizer = FindProgram("tmxrasterizer");
     if (!rasterizer) {
         return MissingTiled("tmxrasterizer (from Tiled), which draws the reference picture,");
@@ -314,5 +316,65 @@ TEST_F(ShippedArena, TileLayersLookAsTiledRendersThem) {
     const int differing = DifferingPixels(drawn, expected, kChannelTolerance, first);
     EXPECT_EQ(differing, 0) << "first difference at " << first;
 }
+
+// A round's first second, with every turret firing in its first frame: no
+// player may be where the opening volleys fly.
+class ArenaOpening : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ArenaOpening, NoPlayerIsHitInTheFirstSecondThoughEveryTurretFiresAtOnce) {
+    UsePrivateDisplay();
+    TestGame::Options options = FourPlayerArena();
+    options.map = GetParam();
+    TestGame test(options);
+    const auto spawners = ObjectsTagged(ObjectTag::Spawner);
+    ASSERT_GE(spawners.size(), static_cast<std::size_t>(kMinimumSpawners));
+    for (const auto& spawner : spawners) {
+        const auto controller = spawner->GetComponent<SpawnerController>();
+        controller->fireTimer = controller->fireInterval;
+    }
+    test.Frame();
+    const auto& bullets = GameObjectManager::Instance()->bullets;
+    const auto flying = std::count_if(bullets.begin(), bullets.end(), [](const auto& b) { return b->active; });
+    EXPECT_GE(flying, static_cast<long>(spawners.size())) << "every turret fires in the first frame";
+    const int framesInASecond = static_cast<int>(1.f / TestGame::kFrameSeconds);
+    for (int frame = 1; frame < framesInASecond; ++frame) {
+        test.Frame();
+    }
+    const auto& players = GameObjectManager::Instance()->players;
+    ASSERT_EQ(players.size(), static_cast<std::size_t>(kPlayers));
+    for (const auto& player : players) {
+        EXPECT_TRUE(player->active) << "player " << player->GetComponent<PlayerController>()->playerId + 1
+                                    << " is hit in the first second";
+    }
+}
+
+// Each arena is told apart in the chooser by its name and looks its own.
+TEST(ShippedArenas, EachHasANameAndATilesetOfItsOwn) {
+    std::set<std::string> names;
+    std::set<std::string> tilesets;
+    for (const std::string& arena : kArenas) {
+        SCOPED_TRACE(arena);
+        std::string text = ReadWholeFile(fs::path(TANDREL_SOURCE_DIR) / "assets" / "Maps" / arena);
+        std::string error;
+        const auto map = ParseTileMap(text.data(), error);
+        ASSERT_TRUE(map) << error;
+        const auto name = std::find_if(map->properties.begin(), map->properties.end(),
+                                       [](const MapProperty& p) { return p.name == "name"; });
+        ASSERT_NE(name, map->properties.end());
+        EXPECT_FALSE(name->value.empty());
+        EXPECT_TRUE(names.insert(name->value).second) << "two arenas are called " << name->value;
+        ASSERT_EQ(map->tilesets.size(), 1u);
+        EXPECT_TRUE(tilesets.insert(map->tilesets.front().imageSource).second);
+        EXPECT_EQ(map->width * map->tileWidth, static_cast<int>(kPlayAreaWidth));
+        EXPECT_EQ(map->tileWidth, 40);
+    }
+}
+
+std::string ArenaName(const ::testing::TestParamInfo<std::string>& info) {
+    return info.param.substr(0, info.param.find('.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryArena, ShippedArena, ::testing::ValuesIn(kArenas), ArenaName);
+INSTANTIATE_TEST_SUITE_P(EveryArena, ArenaOpening, ::testing::ValuesIn(kArenas), ArenaName);
 
 }  // namespace

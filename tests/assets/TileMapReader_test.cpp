@@ -19,6 +19,9 @@ std::unique_ptr<TileMap> Parse(const std::string& text, std::string& error) {
 std::string Dump(const TileMap& map) {
     std::ostringstream out;
     out << "map " << map.width << "x" << map.height << " tiles " << map.tileWidth << "x" << map.tileHeight << "\n";
+    for (const MapProperty& property : map.properties) {
+        out << "map property '" << property.name << "'='" << property.value << "'\n";
+    }
     for (const Tileset& tileset : map.tilesets) {
         out << "tileset " << tileset.firstGid << " '" << tileset.name << "' " << tileset.tileWidth << "x"
             << tileset.tileHeight << " '" << tileset.imageSource << "'";
@@ -192,10 +195,10 @@ TEST(TileMapReader, ReadsEveryItemOfTheSubsetIntoTheRecord) {
                       "group 'G1' visible\nobject 'o1' '' gid 0 at 1,1 size 0x0\nobject 'o2' '' gid 0 at 2,2 size 0x0\n"
                       "group 'G2' visible\nobject 'o3' '' gid 0 at 3,3 size 0x0\n"},
 
-        {"properties of the map itself are ignored",
+        {"properties of the map itself are the map's, not its objects'",
          TiledMapWith("\">\n <tileset", "\">\n <properties><property name=\"Music\" value=\"loud\"/></properties>\n"
                                         " <tileset"),
-         kTiledMapRecord},
+         "map 5x4 tiles 16x12\nmap property 'Music'='loud'\n" + kTiledMapRecord.substr(kTiledMapRecord.find('\n') + 1)},
         {"a second properties element under an object is ignored",
          TiledMapWith("   </properties>\n", "   </properties>\n   <properties><property name=\"Mass\" value=\"9\"/>"
                                            "</properties>\n"),
@@ -215,6 +218,16 @@ TEST(TileMapReader, ReadsEveryItemOfTheSubsetIntoTheRecord) {
                       " <imagelayer name=\"Sky\"><image source=\"sky.png\"/></imagelayer>\n"
                       " <group name=\"Nested\"><layer name=\"Inner\" width=\"1\" height=\"1\"><data>1</data></layer>"
                       "</group>\n <objectgroup"),
+         kTiledMapRecord},
+        {"the map's own properties are read in order",
+         TiledMapWith(" <tileset", " <properties>\n  <property name=\"name\" value=\"Open Hall\"/>\n"
+                                   "  <property name=\"author\" value=\"Ann &amp; Bo\"/>\n </properties>\n <tileset"),
+         "map 5x4 tiles 16x12\nmap property 'name'='Open Hall'\nmap property 'author'='Ann & Bo'\n" +
+             kTiledMapRecord.substr(kTiledMapRecord.find('\n') + 1)},
+        {"a group's properties are not the map's",
+         TiledMapWith(" <objectgroup id=\"2\" name=\"Objects\">\n",
+                      " <objectgroup id=\"2\" name=\"Objects\">\n  <properties><property name=\"name\" value=\"G\"/>"
+                      "</properties>\n"),
          kTiledMapRecord},
         {"the first image of a tileset names its file",
          TiledMapWith("<image source=\"ground.png\" width=\"32\" height=\"32\"/>",

@@ -642,7 +642,7 @@ TEST_F(SettingsManagerTest, DeflectAndMatchesAreOffWithoutTheirKeysAndRoundsToWi
 TEST_F(SettingsManagerTest, EachPlayersDeviceAndCpuSkillAreReadUnderItsOwnNumberAndAbsentMeanKeysAndNormal) {
     ASSERT_TRUE(LoadWith({}));
     for (int player = 0; player < SettingsManager::kMaxPlayers; ++player) {
-        EXPECT_EQ(settings->devices[player], PlayerDevice::Keyboard) << "player " << player + 1 << ", absent";
+        EXPECT_EQ(settings->devices[player], PlayerDevice()) << "player " << player + 1 << ", absent";
         EXPECT_EQ(settings->cpuSkills[player], CpuSkill::Normal) << "player " << player + 1 << ", absent";
     }
     EXPECT_TRUE(Warnings().empty());
@@ -656,7 +656,7 @@ TEST_F(SettingsManagerTest, EachPlayersDeviceAndCpuSkillAreReadUnderItsOwnNumber
             EXPECT_TRUE(Warnings().empty()) << section;
             for (int other = 0; other < SettingsManager::kMaxPlayers; ++other) {
                 const bool chosen = other == player;
-                EXPECT_EQ(settings->devices[other], chosen ? PlayerDevice::Cpu : PlayerDevice::Keyboard)
+                EXPECT_EQ(settings->devices[other], chosen ? PlayerDevice::Cpu() : PlayerDevice())
                     << section << " = " << name << ", player " << other + 1;
                 EXPECT_EQ(settings->cpuSkills[other], chosen ? skill : CpuSkill::Normal)
                     << section << " = " << name << ", player " << other + 1;
@@ -668,13 +668,24 @@ TEST_F(SettingsManagerTest, EachPlayersDeviceAndCpuSkillAreReadUnderItsOwnNumber
     }
 }
 
+TEST_F(SettingsManagerTest, EveryPlayerMayBeACpuAtOnceWithoutAWarning) {
+    ASSERT_TRUE(LoadWith({{"player1.device", "cpu"},
+                          {"player2.device", "cpu"},
+                          {"player3.device", "cpu"},
+                          {"player4.device", "cpu"}}));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{}) << "unlike a pad, a CPU is no one player's";
+    for (const PlayerDevice& device : settings->devices) {
+        EXPECT_TRUE(device.IsCpu());
+    }
+}
+
 TEST_F(SettingsManagerTest, ADeviceOrSkillThatNamesNoneFallsBackToKeysOrNormalWithAWarningQuotingIt) {
-    for (const char* value : {"CPU", "pad9", "mouse"}) {
-        settings->devices[2] = PlayerDevice::Cpu;
+    for (const char* value : {"CPU", "cpu1", "computer"}) {
         ASSERT_TRUE(LoadWith({{"player3.device", std::string(value)}})) << "the game still starts";
-        EXPECT_EQ(settings->devices[2], PlayerDevice::Keyboard) << '"' << value << '"';
+        EXPECT_EQ(settings->devices[2], PlayerDevice()) << '"' << value << '"';
         EXPECT_EQ(Warnings(), std::vector<std::string>{"The setting player3.device = \"" + std::string(value) +
-                                                       "\" names no device (keyboard or cpu); keyboard is used"});
+                                                       "\" names no device: keyboard, cpu or pad1 to pad4; "
+                                                       "keyboard is used"});
     }
     for (const char* value : {"Hard", "expert"}) {
         settings->cpuSkills[3] = CpuSkill::Hard;
@@ -687,18 +698,79 @@ TEST_F(SettingsManagerTest, ADeviceOrSkillThatNamesNoneFallsBackToKeysOrNormalWi
 
 TEST_F(SettingsManagerTest, ChosenDevicesAndSkillsAreSavedUnderTheirPlayersAndReadBackTheSame) {
     ASSERT_TRUE(LoadWith({}));
-    settings->SetDevice(1, PlayerDevice::Cpu);
+    settings->SetDevice(1, PlayerDevice::Cpu());
     settings->SetCpuSkill(1, CpuSkill::Hard);
-    settings->SetDevice(3, PlayerDevice::Cpu);
+    settings->SetDevice(3, PlayerDevice::Cpu());
     settings->SetCpuSkill(3, CpuSkill::Easy);
     ASSERT_TRUE(settings->SaveChanges());
     settings->devices = {};
     settings->cpuSkills.fill(CpuSkill::Normal);
     ASSERT_TRUE(settings->Load());
-    const std::array<PlayerDevice, 4> devices{PlayerDevice::Keyboard, PlayerDevice::Cpu, PlayerDevice::Keyboard,
-                                              PlayerDevice::Cpu};
+    const std::array<PlayerDevice, 4> devices{PlayerDevice(), PlayerDevice::Cpu(), PlayerDevice(),
+                                              PlayerDevice::Cpu()};
     const std::array<CpuSkill, 4> skills{CpuSkill::Normal, CpuSkill::Hard, CpuSkill::Normal, CpuSkill::Easy};
     EXPECT_EQ(settings->devices, devices);
     EXPECT_EQ(settings->cpuSkills, skills);
     EXPECT_TRUE(Warnings().empty()) << "the saved keys are known ones";
 }
+namespace {
+
+TEST_F(SettingsManagerTest, EveryPlayerPlaysOnTheKeyboardUnlessTheDeviceSettingNamesAPad) {
+    ASSERT_TRUE(LoadWith({}));
+    for (const PlayerDevice& device : settings->devices) {
+        EXPECT_TRUE(device.IsKeyboard());
+    }
+    ASSERT_TRUE(LoadWith({{"player1.device", "keyboard"},
+                          {"player2.device", "pad3"},
+                          {"player3.device", "pad1"},
+                          {"player4.device", "pad4"}}));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    EXPECT_EQ(settings->devices[0], PlayerDevice());
+    EXPECT_EQ(settings->devices[1], PlayerDevice::Pad(2));
+    EXPECT_EQ(settings->devices[2], PlayerDevice::Pad(0));
+    EXPECT_EQ(settings->devices[3], PlayerDevice::Pad(3));
+
+    ASSERT_TRUE(LoadWith({})) << "an absent device is the keyboard again, not what the last load read";
+    EXPECT_EQ(settings->devices[3], PlayerDevice());
+}
+
+TEST_F(SettingsManagerTest, ADeviceThatIsNoneOrAPadTakenAlreadyIsTheKeyboardWithAWarning) {
+    ASSERT_TRUE(LoadWith({{"player1.device", "pad5"}, {"player4.device", "joystick"}}));
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::string>{
+                  "The setting player1.device = \"pad5\" names no device: keyboard, cpu or pad1 to pad4; keyboard is used",
+                  "The setting player4.device = \"joystick\" names no device: keyboard, cpu or pad1 to pad4; keyboard "
+                  "is used"}));
+    EXPECT_EQ(settings->devices[0], PlayerDevice());
+    EXPECT_EQ(settings->devices[3], PlayerDevice());
+
+    ASSERT_TRUE(LoadWith({{"player1.device", "keyboard"},
+                          {"player2.device", "pad2"},
+                          {"player3.device", "keyboard"},
+                          {"player4.device", "pad2"}}));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"The setting player4.device = \"pad2\" gives pad2 to a second "
+                                                   "player; it stays player2's and keyboard is used"})
+        << "two players on the keyboard are no clash";
+    EXPECT_EQ(settings->devices[1], PlayerDevice::Pad(1));
+    EXPECT_EQ(settings->devices[3], PlayerDevice());
+}
+
+TEST_F(SettingsManagerTest, ADeviceChosenInTheGameIsSavedAndReadBack) {
+    ASSERT_TRUE(LoadWith({{"player2.device", "pad1"}}));
+    settings->SetDevice(3, PlayerDevice::Pad(1));
+    settings->SetDevice(1, PlayerDevice());
+    EXPECT_EQ(settings->devices[3], PlayerDevice::Pad(1)) << "at once";
+    ASSERT_TRUE(settings->SaveChanges());
+    const std::string saved = ReadWholeFile(tree.root() / kSettingsFile);
+    EXPECT_NE(saved.find("player2.device = keyboard\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("player4.device = pad2\n"), std::string::npos) << "added, as the file had no line" << saved;
+
+    settings->devices = {};
+    logMark = tree.ReadLog().size();
+    ASSERT_TRUE(settings->Load());
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    EXPECT_EQ(settings->devices[1], PlayerDevice());
+    EXPECT_EQ(settings->devices[3], PlayerDevice::Pad(1));
+}
+
+}  // namespace

@@ -63,7 +63,7 @@ protected:
     }
 
     void SteerWithCpu(int playerId, CpuSkill skill) {
-        SettingsManager::Instance()->devices[playerId] = PlayerDevice::Cpu;
+        SettingsManager::Instance()->devices[playerId] = PlayerDevice::Cpu();
         SettingsManager::Instance()->cpuSkills[playerId] = skill;
     }
 
@@ -303,7 +303,7 @@ std::string PlayCpuRound(unsigned int seed) {
     TestGame test(options);
     const CpuSkill skills[] = {CpuSkill::Hard, CpuSkill::Normal, CpuSkill::Easy, CpuSkill::Hard};
     for (int id = 0; id < 4; ++id) {
-        SettingsManager::Instance()->devices[id] = PlayerDevice::Cpu;
+        SettingsManager::Instance()->devices[id] = PlayerDevice::Cpu();
         SettingsManager::Instance()->cpuSkills[id] = skills[id];
     }
     if (!test.game.EnterState("PlayState")) {

@@ -73,7 +73,7 @@ void StrengthTrial::Frame() {
 float StrengthTrial::Survival(const Steering& steering, std::uint32_t seed, float cap) {
     SettingsManager& settings = *SettingsManager::Instance();
     settings.roundsToWin = 1;
-    settings.devices[0] = steering.skill ? PlayerDevice::Cpu : PlayerDevice::Keyboard;
+    settings.devices[0] = steering.skill ? PlayerDevice::Cpu() : PlayerDevice();
     settings.cpuSkills[0] = steering.skill.value_or(CpuSkill::Normal);
     if (!FreshLevel(seed, 1) || !game.gameStateManager->SwitchState(kPlayState)) {
         return 0.f;
@@ -106,7 +106,7 @@ std::optional<int> StrengthTrial::Duel(CpuSkill first, CpuSkill second, unsigned
                                        std::uint32_t seed, float cap) {
     SettingsManager& settings = *SettingsManager::Instance();
     settings.roundsToWin = roundsToWin;
-    settings.devices[0] = settings.devices[1] = PlayerDevice::Cpu;
+    settings.devices[0] = settings.devices[1] = PlayerDevice::Cpu();
     settings.cpuSkills[0] = first;
     settings.cpuSkills[1] = second;
     if (!FreshLevel(seed, 2) || !game.gameStateManager->SwitchState(kPlayState)) {

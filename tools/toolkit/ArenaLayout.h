@@ -1,13 +1,16 @@
 #pragma once
 
-// The arena's layout: where walls, pillars, spawners and player starts lie.
-// The map, the tileset, the avatars and the screen backdrops are all drawn
-// from this one description, so they always agree.
+// An arena's layout and look: where walls, pillars, spawners and player starts
+// lie, and the colours its tiles are painted in. Each arena is described by a
+// file in tools/arenas/ (see ArenaFile.h); its map, its tileset and, for the
+// first arena, the screen backdrops are all drawn from that one description,
+// so they always agree.
 
 #include "Paint.h"
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 constexpr int kTile = 40;
@@ -15,6 +18,7 @@ constexpr int kColumns = 48;  // 48 x 40 = 1920
 constexpr int kRows = 27;     // 27 x 40 = 1080
 constexpr int kPlayerSize = 64;
 constexpr int kBulletSize = 16;
+constexpr int kPlayerCount = 4;
 constexpr float kArenaCentreX = kColumns * kTile * 0.5f;
 constexpr float kArenaCentreY = kRows * kTile * 0.5f;
 
@@ -36,8 +40,6 @@ struct Grid {
     }
 };
 
-Grid BuildLayout();
-
 struct Vec2 {
     float x = 0.f;
     float y = 0.f;
@@ -52,25 +54,60 @@ struct SpawnerSpot {
     float fullAngle;
 };
 
-std::vector<SpawnerSpot> BuildSpawners();
+// The start's centre lies on the top-left corner of this tile.
+struct PlayerStart {
+    int column = 0;
+    int row = 0;
+};
+
+// The shades of a wall or pillar block.
+struct BlockPalette {
+    Rgb top;
+    Rgb lit;
+    Rgb shaded;
+    Rgb outline;
+};
+
+// An arena's tile palette and floor markings.
+struct ArenaLook {
+    BlockPalette wall;
+    BlockPalette pillar;
+    Rgb floor;
+    Rgb worn;
+    Rgb centreTint;
+    Rgb rivet;
+    Rgb marking;  // the centre ring
+    Rgb hazard;   // stripes in front of a turret
+    Rgb ventGlow;
+    Rgb ventCore;
+    float ringRadius = 0.f;  // none when 0
+};
+
+struct Arena {
+    std::string name;         // shown in the game's chooser
+    std::string mapFile;      // in the assets' Maps/ folder
+    std::string tilesetName;  // the tileset's name in the map and its picture in Tiles/
+    Grid grid;
+    std::vector<SpawnerSpot> spawners;  // in map order
+    std::array<PlayerStart, kPlayerCount> starts;
+    ArenaLook look;
+};
+
 bool IsSpawnerCell(const std::vector<SpawnerSpot>& spawners, int column, int row);
 // The floor cell a turret shoots across first; it gets warning stripes.
 bool IsHazardCell(const std::vector<SpawnerSpot>& spawners, int column, int row);
 
 struct PlayerLook {
     int id;
-    int column;  // the start's centre lies on this tile corner
-    int row;
     Rgb colour;
     const char* file;
 };
 
-// Player 1 and 2 start in opposite corners, so a two-player round is even.
-inline const std::array<PlayerLook, 4> kPlayers = {{
-    {0, 18, 7, {222, 62, 62}, "Players/Player1.png"},
-    {1, 30, 20, {58, 124, 232}, "Players/Player2.png"},
-    {2, 30, 7, {72, 192, 92}, "Players/Player3.png"},
-    {3, 18, 20, {176, 96, 232}, "Players/Player4.png"},
+inline const std::array<PlayerLook, kPlayerCount> kPlayers = {{
+    {0, {222, 62, 62}, "Players/Player1.png"},
+    {1, {58, 124, 232}, "Players/Player2.png"},
+    {2, {72, 192, 92}, "Players/Player3.png"},
+    {3, {176, 96, 232}, "Players/Player4.png"},
 }};
 
-Vec2 PlayerCentre(const PlayerLook& player);
+Vec2 StartCentre(const PlayerStart& start);

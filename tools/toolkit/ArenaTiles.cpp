@@ -6,22 +6,8 @@
 
 namespace {
 
-struct Palette {
-    Rgb top;
-    Rgb lit;
-    Rgb shaded;
-    Rgb outline;
-};
-
-const Palette kWallPalette = {{84, 93, 110}, {132, 142, 160}, {48, 53, 65}, {20, 22, 28}};
-const Palette kPillarPalette = {{148, 108, 68}, {198, 156, 104}, {90, 62, 38}, {34, 23, 15}};
-
-const Rgb kFloorWorn = {38, 44, 54};
-const Rgb kCentreTint = {44, 56, 66};
-const Rgb kRivetColour = {96, 104, 118};
 const Rgb kVentDark = {18, 18, 22};
 
-const float kRingRadius = 200.f;
 const float kRingHalfWidth = 2.f;
 const float kPadRadius = 36.f;
 const float kPadHalfWidth = 1.5f;
@@ -32,8 +18,8 @@ const int kLast = kTile - 1;
 
 // --- floor ---
 
-Rgb FloorPlate(FloorLook look, int x, int y) {
-    Rgb base = look == FloorLook::Worn ? kFloorWorn : kFloorColour;
+Rgb FloorPlate(const ArenaLook& arena, FloorLook look, int x, int y) {
+    Rgb base = look == FloorLook::Worn ? arena.worn : arena.floor;
     base = Grain(base, x, y, static_cast<int>(look) + 1, 0.12f);
     if (x == 0 || y == 0) {
         base = base * 1.22f;
@@ -43,7 +29,7 @@ Rgb FloorPlate(FloorLook look, int x, int y) {
     return base;
 }
 
-Rgb Rivets(Rgb base, int x, int y) {
+Rgb Rivets(Rgb base, Rgb rivet, int x, int y) {
     const std::array<int, 2> spots = {6, kLast - 6};
     for (int sy : spots) {
         for (int sx : spots) {
@@ -53,7 +39,7 @@ Rgb Rivets(Rgb base, int x, int y) {
             const float shadow = Clamp01(2.4f - Distance(static_cast<float>(x), static_cast<float>(y),
                                                           static_cast<float>(sx + 1), static_cast<float>(sy + 1)));
             base = Mix(base, base * 0.6f, shadow * (1.f - head));
-            base = Mix(base, kRivetColour, head);
+            base = Mix(base, rivet, head);
         }
     }
     return base;
@@ -65,21 +51,24 @@ Rgb Scratches(Rgb base, int x, int y) {
     return first || second ? base * 1.18f : base;
 }
 
-Rgb HazardStripes(Rgb base, int x, int y) {
+Rgb HazardStripes(Rgb base, Rgb hazard, int x, int y) {
     const int margin = 4;
     if (x < margin || y < margin || x > kLast - margin || y > kLast - margin) {
         return base;
     }
     const bool stripe = ((x + y) / 6) % 2 == 0;
-    return stripe ? Mix(base, kHazardColour, 0.34f) : base * 0.85f;
+    return stripe ? Mix(base, hazard, 0.34f) : base * 0.85f;
 }
 
-Rgb FloorMarkings(Rgb base, float wx, float wy) {
-    const float ring = Distance(wx, wy, kArenaCentreX, kArenaCentreY) - kRingRadius;
-    base = Mix(base, kRingColour, 0.55f * LineCoverage(ring, kRingHalfWidth));
-    base = Mix(base, kRingColour, 0.08f * Clamp01(1.f - std::fabs(ring) / 10.f));
+Rgb FloorMarkings(const Arena& arena, Rgb base, float wx, float wy) {
+    const ArenaLook& look = arena.look;
+    if (look.ringRadius > 0.f) {
+        const float ring = Distance(wx, wy, kArenaCentreX, kArenaCentreY) - look.ringRadius;
+        base = Mix(base, look.marking, 0.55f * LineCoverage(ring, kRingHalfWidth));
+        base = Mix(base, look.marking, 0.08f * Clamp01(1.f - std::fabs(ring) / 10.f));
+    }
     for (const PlayerLook& player : kPlayers) {
-        const Vec2 centre = PlayerCentre(player);
+        const Vec2 centre = StartCentre(arena.starts[static_cast<std::size_t>(player.id)]);
         const float d = Distance(wx, wy, centre.x, centre.y);
         base = Mix(base, player.colour, 0.14f * Clamp01(kPadRadius - d));
         base = Mix(base, player.colour, 0.65f * LineCoverage(d - kPadRadius, kPadHalfWidth));
@@ -102,27 +91,28 @@ float ShadowAmount(int sides, int x, int y) {
     return Clamp01(amount);
 }
 
-float CentreZoneAmount(const TileRecipe& recipe, float wx, float wy) {
-    if (recipe.markedColumn < 0) {
+float CentreZoneAmount(const ArenaLook& look, const TileRecipe& recipe, float wx, float wy) {
+    if (recipe.markedColumn < 0 || look.ringRadius <= 0.f) {
         return recipe.centreZone ? 1.f : 0.f;
     }
-    return Clamp01(kRingRadius + 0.5f - Distance(wx, wy, kArenaCentreX, kArenaCentreY));
+    return Clamp01(look.ringRadius + 0.5f - Distance(wx, wy, kArenaCentreX, kArenaCentreY));
 }
 
-Rgb FloorPixel(const TileRecipe& recipe, int x, int y) {
+Rgb FloorPixel(const Arena& arena, const TileRecipe& recipe, int x, int y) {
+    const ArenaLook& look = arena.look;
     const float wx = static_cast<float>(recipe.markedColumn * kTile + x) + 0.5f;
     const float wy = static_cast<float>(recipe.markedRow * kTile + y) + 0.5f;
-    Rgb colour = FloorPlate(recipe.look, x, y);
-    colour = Mix(colour, kCentreTint, 0.5f * CentreZoneAmount(recipe, wx, wy));
+    Rgb colour = FloorPlate(look, recipe.look, x, y);
+    colour = Mix(colour, look.centreTint, 0.5f * CentreZoneAmount(look, recipe, wx, wy));
     if (recipe.look == FloorLook::Riveted) {
-        colour = Rivets(colour, x, y);
+        colour = Rivets(colour, look.rivet, x, y);
     } else if (recipe.look == FloorLook::Scratched) {
         colour = Scratches(colour, x, y);
     } else if (recipe.look == FloorLook::Hazard) {
-        colour = HazardStripes(colour, x, y);
+        colour = HazardStripes(colour, look.hazard, x, y);
     }
     if (recipe.markedColumn >= 0) {
-        colour = FloorMarkings(colour, wx, wy);
+        colour = FloorMarkings(arena, colour, wx, wy);
     }
     const float shadow = ShadowAmount(recipe.sides, x, y);
     return colour * (1.f - 0.55f * shadow * shadow);
@@ -169,7 +159,7 @@ Edge NearestOpenEdge(int sides, int x, int y) {
     return best;
 }
 
-Rgb BlockSurface(TileKind kind, const Palette& palette, int x, int y) {
+Rgb BlockSurface(TileKind kind, const BlockPalette& palette, int x, int y) {
     Rgb colour = Grain(palette.top, x, y, kind == TileKind::Pillar ? 11 : 7, 0.10f);
     if (kind == TileKind::Pillar && (x + y) % 8 == 0) {
         colour = colour * 0.94f;
@@ -177,19 +167,19 @@ Rgb BlockSurface(TileKind kind, const Palette& palette, int x, int y) {
     return colour;
 }
 
-Rgb Vent(Rgb base, int x, int y) {
+Rgb Vent(const ArenaLook& look, Rgb base, int x, int y) {
     const float centre = kTile * 0.5f;
     const float d = Distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, centre, centre);
     const float rimOuter = 13.f;
     const float glowRadius = 10.f;
     base = Mix(base, kVentDark, Clamp01(rimOuter + 0.5f - d));
     const float glow = Clamp01(glowRadius + 0.5f - d);
-    const Rgb heat = Mix(kVentGlow, kVentCore, Clamp01(1.f - d / glowRadius));
+    const Rgb heat = Mix(look.ventGlow, look.ventCore, Clamp01(1.f - d / glowRadius));
     return Mix(base, heat, glow);
 }
 
-Rgb BlockPixel(const TileRecipe& recipe, int x, int y) {
-    const Palette& palette = recipe.kind == TileKind::Pillar ? kPillarPalette : kWallPalette;
+Rgb BlockPixel(const ArenaLook& look, const TileRecipe& recipe, int x, int y) {
+    const BlockPalette& palette = recipe.kind == TileKind::Pillar ? look.pillar : look.wall;
     Rgb colour = BlockSurface(recipe.kind, palette, x, y);
     const Edge edge = NearestOpenEdge(recipe.sides, x, y);
     if (edge.distance == 0) {
@@ -200,17 +190,18 @@ Rgb BlockPixel(const TileRecipe& recipe, int x, int y) {
         colour = colour * 0.86f;
     }
     if (recipe.kind == TileKind::Vent) {
-        colour = Vent(colour, x, y);
+        colour = Vent(look, colour, x, y);
     }
     return colour;
 }
 
-void PaintTile(sf::Image& sheet, int index, const TileRecipe& recipe) {
+void PaintTile(const Arena& arena, sf::Image& sheet, int index, const TileRecipe& recipe) {
     const unsigned left = static_cast<unsigned>((index % kSheetColumns) * kTile);
     const unsigned top = static_cast<unsigned>((index / kSheetColumns) * kTile);
     for (int y = 0; y < kTile; ++y) {
         for (int x = 0; x < kTile; ++x) {
-            const Rgb colour = recipe.kind == TileKind::Floor ? FloorPixel(recipe, x, y) : BlockPixel(recipe, x, y);
+            const Rgb colour = recipe.kind == TileKind::Floor ? FloorPixel(arena, recipe, x, y)
+                                                                 : BlockPixel(arena.look, recipe, x, y);
             sheet.setPixel(left + static_cast<unsigned>(x), top + static_cast<unsigned>(y), ToColor(colour));
         }
     }
@@ -253,23 +244,24 @@ bool TouchesCircle(int c, int r, float cx, float cy, float radius, float reach) 
     return nearDistance <= radius + reach && farDistance >= radius - reach;
 }
 
-bool IsMarked(int c, int r) {
+bool IsMarked(const Arena& arena, int c, int r) {
     const float ringReach = 12.f;
     const float padReach = 2.f;
-    if (TouchesCircle(c, r, kArenaCentreX, kArenaCentreY, kRingRadius, ringReach)) {
+    const float ringRadius = arena.look.ringRadius;
+    if (ringRadius > 0.f && TouchesCircle(c, r, kArenaCentreX, kArenaCentreY, ringRadius, ringReach)) {
         return true;
     }
-    return std::any_of(kPlayers.begin(), kPlayers.end(), [&](const PlayerLook& player) {
-        const Vec2 centre = PlayerCentre(player);
+    return std::any_of(arena.starts.begin(), arena.starts.end(), [&](const PlayerStart& start) {
+        const Vec2 centre = StartCentre(start);
         return TouchesCircle(c, r, centre.x, centre.y, kPadRadius, padReach) ||
                Distance(centre.x, centre.y, (c + 0.5f) * kTile, (r + 0.5f) * kTile) < kPadRadius;
     });
 }
 
 // Only for unmarked cells, which lie wholly inside or wholly outside the ring.
-bool InCentreZone(int c, int r) {
+bool InCentreZone(const ArenaLook& look, int c, int r) {
     const Vec2 centre = CellCentre(c, r);
-    return Distance(centre.x, centre.y, kArenaCentreX, kArenaCentreY) < kRingRadius;
+    return Distance(centre.x, centre.y, kArenaCentreX, kArenaCentreY) < look.ringRadius;
 }
 
 FloorLook PickFloorLook(int c, int r) {
@@ -280,26 +272,28 @@ FloorLook PickFloorLook(int c, int r) {
     return FloorLook::Scratched;
 }
 
-TileRecipe FloorRecipe(const Grid& grid, const std::vector<SpawnerSpot>& spawners, int c, int r) {
+TileRecipe FloorRecipe(const Arena& arena, int c, int r) {
+    const Grid& grid = arena.grid;
     TileRecipe recipe;
     if (grid.Solid(c, r)) {
         return recipe;  // hidden under the wall
     }
-    recipe.look = IsHazardCell(spawners, c, r) ? FloorLook::Hazard : PickFloorLook(c, r);
+    recipe.look = IsHazardCell(arena.spawners, c, r) ? FloorLook::Hazard : PickFloorLook(c, r);
     recipe.sides = ShadowSides(grid, c, r);
-    if (IsMarked(c, r)) {
+    if (IsMarked(arena, c, r)) {
         recipe.markedColumn = c;
         recipe.markedRow = r;
     } else {
-        recipe.centreZone = InCentreZone(c, r);
+        recipe.centreZone = InCentreZone(arena.look, c, r);
     }
     return recipe;
 }
 
-TileRecipe BlockRecipe(const Grid& grid, const std::vector<SpawnerSpot>& spawners, int c, int r) {
+TileRecipe BlockRecipe(const Arena& arena, int c, int r) {
+    const Grid& grid = arena.grid;
     TileRecipe recipe;
     recipe.kind = grid.At(c, r) == Cell::Pillar ? TileKind::Pillar : TileKind::Wall;
-    if (IsSpawnerCell(spawners, c, r)) {
+    if (IsSpawnerCell(arena.spawners, c, r)) {
         recipe.kind = TileKind::Vent;
     }
     recipe.sides = SolidSides(grid, c, r);
@@ -328,39 +322,40 @@ int TileSheet::IndexOf(const TileRecipe& recipe) {
     return index;
 }
 
-sf::Image TileSheet::Paint() const {
+sf::Image TileSheet::Paint(const Arena& arena) const {
     sf::Image sheet;
     sheet.create(PixelWidth(), PixelHeight(), sf::Color::Transparent);
     for (std::size_t i = 0; i < recipes.size(); ++i) {
-        PaintTile(sheet, static_cast<int>(i), recipes[i]);
+        PaintTile(arena, sheet, static_cast<int>(i), recipes[i]);
     }
     return sheet;
 }
 
-TileLayers AssignTiles(const Grid& grid, const std::vector<SpawnerSpot>& spawners, TileSheet& tileset) {
+TileLayers AssignTiles(const Arena& arena, TileSheet& tileset) {
+    const Grid& grid = arena.grid;
     TileLayers layers;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            layers.background.push_back(kFirstGid + tileset.IndexOf(FloorRecipe(grid, spawners, c, r)));
-            layers.foreground.push_back(grid.Solid(c, r) ? kFirstGid + tileset.IndexOf(BlockRecipe(grid, spawners, c, r))
+            layers.background.push_back(kFirstGid + tileset.IndexOf(FloorRecipe(arena, c, r)));
+            layers.foreground.push_back(grid.Solid(c, r) ? kFirstGid + tileset.IndexOf(BlockRecipe(arena, c, r))
                                                          : 0);
         }
     }
     return layers;
 }
 
-sf::Image PaintArena(const Grid& grid, const std::vector<SpawnerSpot>& spawners) {
+sf::Image PaintArena(const Arena& arena) {
     TileSheet tileset;
-    const TileLayers layers = AssignTiles(grid, spawners, tileset);
-    const sf::Image sheet = tileset.Paint();
-    sf::Image arena;
-    arena.create(kColumns * kTile, kRows * kTile, sf::Color::Black);
+    const TileLayers layers = AssignTiles(arena, tileset);
+    const sf::Image sheet = tileset.Paint(arena);
+    sf::Image picture;
+    picture.create(kColumns * kTile, kRows * kTile, sf::Color::Black);
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             const std::size_t cell = static_cast<std::size_t>(r * kColumns + c);
-            Blit(arena, sheet, layers.background[cell], c, r);
-            Blit(arena, sheet, layers.foreground[cell], c, r);
+            Blit(picture, sheet, layers.background[cell], c, r);
+            Blit(picture, sheet, layers.foreground[cell], c, r);
         }
     }
-    return arena;
+    return picture;
 }

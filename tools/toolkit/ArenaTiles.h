@@ -15,12 +15,9 @@
 constexpr int kSheetColumns = 16;
 constexpr int kFirstGid = 1;
 
-// Colours of the arena that other pictures pick up, so they look of a piece.
+// Colours of the first arena that other pictures pick up, so they look of a piece.
 inline const Rgb kFloorColour = {40, 47, 58};
 inline const Rgb kRingColour = {92, 206, 214};
-inline const Rgb kHazardColour = {232, 178, 44};
-inline const Rgb kVentGlow = {255, 140, 40};
-inline const Rgb kVentCore = {255, 236, 160};
 
 enum class TileKind { Floor, Wall, Pillar, Vent };
 enum class FloorLook { Plain, Worn, Riveted, Scratched, Hazard };
@@ -64,7 +61,7 @@ public:
     unsigned PixelWidth() const { return static_cast<unsigned>(kSheetColumns * kTile); }
     unsigned PixelHeight() const { return static_cast<unsigned>(RowCount() * kTile); }
 
-    sf::Image Paint() const;
+    sf::Image Paint(const Arena& arena) const;
 
 private:
     std::map<TileRecipe, int> indices;
@@ -77,7 +74,7 @@ struct TileLayers {
 };
 
 // Picks every cell's tiles, adding the recipes they need to the sheet.
-TileLayers AssignTiles(const Grid& grid, const std::vector<SpawnerSpot>& spawners, TileSheet& tileset);
+TileLayers AssignTiles(const Arena& arena, TileSheet& tileset);
 
 // The whole arena as the game draws it (background, then foreground), 1920 x 1080.
-sf::Image PaintArena(const Grid& grid, const std::vector<SpawnerSpot>& spawners);
+sf::Image PaintArena(const Arena& arena);
