@@ -59,6 +59,8 @@ bool Game::OpenWindow() {
     CreateWindow();
     CreateGui();
     FetchManagers();
+    // Keys count only while the window has the focus; its focus events follow.
+    inputManager->SetFocused(window.hasFocus());
     assetManager->UseAssetsFolder(folders.assets);
     ApplySettings();
     return window.isOpen();
@@ -163,6 +165,12 @@ void Game::PassToInput(const sf::Event& event) {
             break;
         case sf::Event::KeyReleased:
             inputManager->OnWindowKeyReleased(event.key.code);
+            break;
+        case sf::Event::GainedFocus:
+            inputManager->SetFocused(true);
+            break;
+        case sf::Event::LostFocus:
+            inputManager->SetFocused(false);
             break;
         default:
             break;

@@ -91,7 +91,7 @@ private:
 
     void RunFrame();
     void HandleEvents();
-    // The window's key events, which the keyboard reads cannot see.
+    // The window's key and focus events, which the keyboard reads cannot see.
     void PassToInput(const sf::Event& event);
     // Every active object's components; while `frozen`, not those of players, bullets and turrets.
     void UpdateObjects(float frameSeconds, bool frozen);

@@ -14,7 +14,8 @@ namespace {
 
 // The keys read besides the bindings; any other is a slip of the pen.
 const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
-                                  "volume",  "outlines", "pause",  "rounds_to_win", "deflect"};
+                                  "volume",  "outlines", "pause",  "rounds_to_win", "deflect",
+                                  "bullets"};
 // "player1.device" and so on name each player's device.
 const char* const kDeviceAction = "device";
 // "player1.cpu" and so on: how well each CPU player plays.
@@ -76,6 +77,7 @@ bool SettingsManager::Load() {
     ReadVolume();
     ReadFlag("outlines", outlines);
     ReadRoundsToWin();
+    ReadBullets();
     ReadDevices();
     ReadCpuSkills();
     if (!LoadBindings() || !LoadPauseKey() || !ReadWindowSide("width", width) || !ReadWindowSide("height", height) ||
@@ -108,6 +110,30 @@ void SettingsManager::ReadRoundsToWin() {
                                     LogLevel::Warning);
     }
     roundsToWin = static_cast<unsigned int>(rounds);
+}
+
+void SettingsManager::ReadBullets() {
+    bullets = kDefaultBullets;
+    const auto text = Entry("bullets");
+    if (!text) {
+        return;
+    }
+    const auto number = WholeNumber(*text);
+    if (!number) {
+        Debug::Log<SettingsManager>("The setting " + Quoted("bullets") + " is refused: the bullet pool holds a whole "
+                                    "number of bullets from 1 to " + std::to_string(kMaxBullets) + "; " +
+                                        std::to_string(bullets) + " is used",
+                                    LogLevel::Warning);
+        return;
+    }
+    const long long count = std::clamp<long long>(*number, 1, kMaxBullets);
+    if (count != *number) {
+        Debug::Log<SettingsManager>("The setting " + Quoted("bullets") + " is out of range: the bullet pool holds 1 "
+                                    "to " + std::to_string(kMaxBullets) + " bullets; " + std::to_string(count) +
+                                        " is used",
+                                    LogLevel::Warning);
+    }
+    bullets = static_cast<unsigned int>(count);
 }
 
 sf::Keyboard::Key& SettingsManager::GetKeybind(const std::string& player, const std::string& action) {

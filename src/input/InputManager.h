@@ -31,8 +31,8 @@ public:
     // Forgets every watched key and callback, as the objects that registered them go.
     void Clear();
 
-    // The window's key events and whether it has the focus, handed on by the
-    // frame loop; the window must report no repeats of a held key.
+    // The window's key and focus events, handed on by the frame loop; the
+    // window must report no repeats of a held key.
     void OnWindowKeyPressed(sf::Keyboard::Key key);
     void OnWindowKeyReleased(sf::Keyboard::Key key);
     void SetFocused(bool hasFocus);

@@ -25,7 +25,6 @@
 
 namespace {
 
-const int kPoolSize = 2000;
 // One per player, so every player of a round can burst at once.
 const int kHitBurstCount = 4;
 const int kPictureLayer = 0;
@@ -43,12 +42,13 @@ bool Fail(const std::string& message) {
     return false;
 }
 
-// Every bullet owns a copy of the registered sprite; all share its texture.
+// As many bullets as the settings ask for. Every bullet owns a copy of the
+// registered sprite; all share its texture.
 void CreateBulletPool(const AssetManager& assets) {
     const auto& bulletSprite = *assets.sprites.at(AssetManager::kBulletKey);
     const sf::Vector2f size = SizeOf(*assets.textures.at(AssetManager::kBulletKey));
     GameObjectFactory factory;
-    for (int i = 0; i < kPoolSize; ++i) {
+    for (unsigned int i = 0; i < SettingsManager::Instance()->bullets; ++i) {
         factory.CreateBullet(size, kPlayArea, std::make_shared<sf::Sprite>(bulletSprite));
     }
 }

@@ -639,9 +639,33 @@ TEST_F(SettingsManagerTest, DeflectAndMatchesAreOffWithoutTheirKeysAndRoundsToWi
     }
 }
 
+TEST_F(SettingsManagerTest, TheBulletPoolHoldsTwoThousandWithoutTheKeyAndOneToAHundredThousandWithIt) {
+    struct Case {
+        std::optional<std::string> value;
+        unsigned int used;
+        bool warned;
+    };
+    // Each case after one that set another size, so a kept value shows.
+    for (const Case& c : {Case{std::nullopt, 2000, false}, Case{"0", 1, true}, Case{"1", 1, false},
+                          Case{"20000", 20000, false}, Case{"100000", 100000, false}, Case{"100001", 100000, true},
+                          Case{"-5", 1, true}, Case{"lots", 2000, true}, Case{"2e4", 2000, true}}) {
+        SCOPED_TRACE(c.value.value_or("absent"));
+        ASSERT_TRUE(LoadWith({{"bullets", "7"}}));
+        ASSERT_EQ(settings->bullets, 7u);
+        ASSERT_TRUE(LoadWith({{"bullets", c.value}}));
+        EXPECT_EQ(settings->bullets, c.used);
+        const auto warnings = Warnings();
+        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u) << "every warning, an unknown key's among them";
+        if (c.warned) {
+            EXPECT_EQ(warnings.front().rfind("The setting bullets = \"" + *c.value + "\" is ", 0), 0u) << warnings.front();
+            EXPECT_NE(warnings.front().find("; " + std::to_string(c.used) + " is used"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(SettingsManagerTest, EachPlayersDeviceAndCpuSkillAreReadUnderItsOwnNumberAndAbsentMeanKeysAndNormal) {
     ASSERT_TRUE(LoadWith({}));
-    for (int player = 0; player < SettingsManager::kMaxPlayers; ++player) {
+    for (int player = 0; player < kMaxPlayers; ++player) {
         EXPECT_EQ(settings->devices[player], PlayerDevice()) << "player " << player + 1 << ", absent";
         EXPECT_EQ(settings->cpuSkills[player], CpuSkill::Normal) << "player " << player + 1 << ", absent";
     }
@@ -649,12 +673,12 @@ TEST_F(SettingsManagerTest, EachPlayersDeviceAndCpuSkillAreReadUnderItsOwnNumber
     // Each player on its own, so that one read under another's number shows.
     const std::pair<const char*, CpuSkill> skills[] = {
         {"easy", CpuSkill::Easy}, {"normal", CpuSkill::Normal}, {"hard", CpuSkill::Hard}};
-    for (int player = 0; player < SettingsManager::kMaxPlayers; ++player) {
+    for (int player = 0; player < kMaxPlayers; ++player) {
         for (const auto& [name, skill] : skills) {
             const std::string section = "player" + std::to_string(player + 1);
             ASSERT_TRUE(LoadWith({{section + ".device", "cpu"}, {section + ".cpu", name}}));
             EXPECT_TRUE(Warnings().empty()) << section;
-            for (int other = 0; other < SettingsManager::kMaxPlayers; ++other) {
+            for (int other = 0; other < kMaxPlayers; ++other) {
                 const bool chosen = other == player;
                 EXPECT_EQ(settings->devices[other], chosen ? PlayerDevice::Cpu() : PlayerDevice())
                     << section << " = " << name << ", player " << other + 1;
@@ -713,6 +737,7 @@ TEST_F(SettingsManagerTest, ChosenDevicesAndSkillsAreSavedUnderTheirPlayersAndRe
     EXPECT_EQ(settings->cpuSkills, skills);
     EXPECT_TRUE(Warnings().empty()) << "the saved keys are known ones";
 }
+
 namespace {
 
 TEST_F(SettingsManagerTest, EveryPlayerPlaysOnTheKeyboardUnlessTheDeviceSettingNamesAPad) {

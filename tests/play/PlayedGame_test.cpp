@@ -854,3 +854,85 @@ TEST(PlayedGame, ATapShorterThanAFrameStillCounts) {
     ASSERT_EQ(played.session.Run("xdotool key Escape"), 0);
     EXPECT_TRUE(ExitedCleanly(played));
 }
+
+namespace {
+
+// Another program's window, which takes the keyboard focus from the game when activated.
+class OtherWindow {
+public:
+    static constexpr const char* kTitle = "another program";
+
+    explicit OtherWindow(const XSession& session)
+        : session(session),
+          program({"xmessage", "-title", kTitle, "-geometry", "+0+0", "another program"},
+                  {{session.environment()}}) {}
+
+    bool Shown() const { return session.WaitForWindow(kTitle, PlayedGame::kTimeout); }
+    bool TakeFocus() const { return Focus(kTitle); }
+    bool GiveFocusBackToTheGame() const { return Focus("Tandrel"); }
+
+private:
+    bool Focus(const std::string& title) const {
+        return WaitUntil(
+            [&] {
+                session.Run("xdotool search --name '^" + title + "$' windowactivate");
+                return session.Output("xdotool getwindowfocus getwindowname") == title + "\n";
+            },
+            PlayedGame::kTimeout);
+    }
+
+    const XSession& session;
+    ChildProcess program;
+};
+
+bool HoverShown(const WindowPicture& picture, const char* button, sf::Vector2i at) {
+    return ShareShown(picture, Button(button), at) > kShown;
+}
+
+bool MenuPictureShown(const WindowPicture& picture) {
+    return ShareShown(picture, MenuPicture(), {0, 0}, 24) > kShown;
+}
+
+}  // namespace
+
+TEST(PlayedGame, KeysTypedInAnotherWindowDoNothingAndOneHeldAsTheFocusComesBackCountsFromItsNextPress) {
+    PlayedGame played(Settings(), WithoutSpawners);
+    std::unique_ptr<WindowPicture> picture;
+    StartToMenu(played, picture);
+    const OtherWindow other(played.session);
+    ASSERT_TRUE(other.Shown());
+    ASSERT_TRUE(other.TakeFocus()) << "the other window did not take the focus";
+
+    // Each key is held in the other window until the game has drawn a frame that shows the
+    // pointer over a button (the pointer reaches the game whichever window has the focus).
+    ASSERT_EQ(played.session.Run("xdotool keydown space"), 0);
+    ASSERT_TRUE(played.PointAt(kPlayButtonCentre.x, kPlayButtonCentre.y));
+    ASSERT_TRUE(played.WaitForPicture(
+        [](const WindowPicture& p) { return HoverShown(p, "PlayButtonHover.png", kPlayButton); }, picture))
+        << "no hovered Play button: Space typed in another window started play";
+    played.session.Run("xdotool keyup space");
+    EXPECT_TRUE(MenuPictureShown(*picture)) << "Space typed in another window started play";
+
+    ASSERT_EQ(played.session.Run("xdotool keydown Escape"), 0);
+    ASSERT_TRUE(played.PointAt(kQuitButtonCentre.x, kQuitButtonCentre.y));
+    ASSERT_TRUE(played.WaitForPicture(
+        [](const WindowPicture& p) { return HoverShown(p, "QuitButtonHover.png", kQuitButton); }, picture))
+        << "no hovered Quit button: Escape typed in another window quit the game";
+    played.session.Run("xdotool keyup Escape");
+    EXPECT_TRUE(played.game->Running()) << "Escape typed in another window quit the game";
+
+    // Space pressed in the other window and still held as the game gets the focus back.
+    ASSERT_TRUE(played.PointAt(10, 1070));
+    ASSERT_EQ(played.session.Run("xdotool keydown space"), 0);
+    ASSERT_TRUE(other.GiveFocusBackToTheGame()) << "the game did not get the focus back";
+    ASSERT_TRUE(Press(played, "q", "Q"));
+    played.session.Run("xdotool keyup space");
+    ASSERT_TRUE(Press(played, "q", "Q"));
+    ASSERT_TRUE(played.WaitForPicture(MenuShown, picture));
+    EXPECT_EQ(played.LogCount(HeldLine(1, "Space")), 0) << "Space held from the other window counted";
+
+    ASSERT_TRUE(played.TapSpace());
+    EXPECT_TRUE(played.WaitForPicture(PlayShown, picture)) << "the next press of Space did not start play";
+    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+    ExitedCleanly(played);
+}

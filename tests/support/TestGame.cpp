@@ -20,13 +20,21 @@ bool SetsKey(const std::string& line, const std::string& key) {
 std::string ShippedSettingsWith(const std::vector<std::pair<std::string, std::string>>& changes) {
     std::ifstream shipped(std::filesystem::path(TANDREL_SOURCE_DIR) / "config" / "settings.txt");
     std::string settings;
+    std::vector<bool> found(changes.size(), false);
     for (std::string line; std::getline(shipped, line);) {
-        for (const auto& [key, value] : changes) {
-            if (SetsKey(line, key)) {
-                line = key + " = " + value;
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            if (SetsKey(line, changes[i].first)) {
+                line = changes[i].first + " = " + changes[i].second;
+                found[i] = true;
             }
         }
         settings += line + "\n";
+    }
+    // Settings the shipped file leaves out go at the end.
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (!found[i]) {
+            settings += changes[i].first + " = " + changes[i].second + "\n";
+        }
     }
     return settings;
 }
