@@ -1,7 +1,8 @@
 // What four CPU players cost: the same frame of the shipped arena, with 2000
-// bullets in flight, played with the four players' pilots steering and with
-// the pilots taken out, in turn. The difference is the pilots' seeing and
-// thinking; it must stay well under 0.2 ms a frame.
+// bullets in flight, played with the four players' pilots steering and, in
+// turn, with the pilots taken out and the players held on the headings the
+// pilots last chose, so that both frames move the same bodies. The
+// difference is the pilots' seeing and thinking; it must stay under 0.2 ms a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,7 @@ void BM_FourCpuPlayersSideBySide(benchmark::State& state) {
             std::swap(parked[i], controllers[i]->pilot);
         }
     };
+    // The first frame after a restart has nobody moving yet; it is the same in both ways.
     int frame = 0;
     CompareSideBySide(
         state, [&] { arena.Update(); },

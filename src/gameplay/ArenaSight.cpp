@@ -1,5 +1,7 @@
 #include "gameplay/ArenaSight.h"
 
+#include <algorithm>
+
 #include "core/SettingsManager.h"
 #include "gameplay/Deflector.h"
 #include "gameplay/ProjectileController.h"
@@ -11,7 +13,12 @@
 #include "physics/RigidBodyComponent.h"
 
 PilotView ArenaSight::Look(const GameObject& self, int playerId) {
-    if (!learnt) {
+    const auto knowsSelf = [&] {
+        return std::any_of(players.begin(), players.end(), [&](const Seen& seen) { return seen.object == &self; });
+    };
+    // A player steered before its first round has learnt nothing yet, and a
+    // pool grown since (as tests grow it) has bullets it has not seen.
+    if (!knowsSelf() || bullets.size() != GameObjectManager::Instance()->bullets.size()) {
         Learn();
     }
     PilotView view;
@@ -34,14 +41,10 @@ PilotView ArenaSight::Look(const GameObject& self, int playerId) {
     return view;
 }
 
-void ArenaSight::Forget() {
-    learnt = false;
+void ArenaSight::Learn() {
     bullets.clear();
     players.clear();
     blockers.clear();
-}
-
-void ArenaSight::Learn() {
     const GameObjectManager& objects = *GameObjectManager::Instance();
     for (const auto& bullet : objects.bullets) {
         bullets.push_back(PartsOf(*bullet));
@@ -50,7 +53,8 @@ void ArenaSight::Learn() {
         players.push_back(PartsOf(*player));
     }
     for (const auto& object : objects.gameObjects) {
-        if (!(object->tags & ObjectTag::Blocker) || !object->active) {
+        // Every blocker of the level stands through every round.
+        if (!(object->tags & ObjectTag::Blocker)) {
             continue;
         }
         for (const auto& component : object->components) {
@@ -59,7 +63,6 @@ void ArenaSight::Learn() {
             }
         }
     }
-    learnt = true;
 }
 
 ArenaSight::Seen ArenaSight::PartsOf(const GameObject& object) {

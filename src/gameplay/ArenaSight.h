@@ -15,13 +15,14 @@ class RigidBodyComponent;
 // The parts of every bullet and player are looked up once per round, since
 // looking up components by type thousands of times a frame would cost more
 // than the thinking; the blockers stand still through a round, so their boxes
-// are taken once too. It points into the level, so it must be told to forget
-// when a round starts.
+// are taken once too. It points into the level, so it learns afresh as each
+// round starts, outside any frame.
 class ArenaSight {
 public:
     // What the player `self` sees now.
     PilotView Look(const GameObject& self, int playerId);
-    void Forget();
+    // The level's bullets, players and blockers, as a round starts.
+    void Learn();
 
 private:
     struct Seen {
@@ -32,11 +33,9 @@ private:
         const Deflector* deflector = nullptr;
     };
 
-    void Learn();
     static Seen PartsOf(const GameObject& object);
     static PilotView::Body BodyOf(const Seen& seen);
 
-    bool learnt = false;
     std::vector<Seen> bullets;
     std::vector<Seen> players;
     std::vector<sf::FloatRect> blockers;

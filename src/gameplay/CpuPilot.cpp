@@ -1,6 +1,7 @@
 #include "gameplay/CpuPilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -10,9 +11,9 @@ namespace {
 
 // Measured with the strength tool (see the README's table): hard reacts in
 // about 50 ms and sees far ahead, easy in about 250 ms and never dashes.
-const CpuPilot::Tuning kEasy{0.25f, 0.5f, false, false};
-const CpuPilot::Tuning kNormal{0.15f, 0.7f, true, false};
-const CpuPilot::Tuning kHard{0.05f, 0.9f, true, true};
+const CpuPilot::Tuning kEasy{0.25f, 1.f / 20.f, 0.5f, false, false};
+const CpuPilot::Tuning kNormal{0.15f, 1.f / 15.f, 0.7f, true, false};
+const CpuPilot::Tuning kHard{0.05f, 1.f / 20.f, 0.9f, true, true};
 
 // How the avatar answers the keys, as a player learns it by playing: the
 // movement force on a player's mass, the dash's one-step push, and the
@@ -31,9 +32,7 @@ const float kDeflectLatest = 0.16f;
 // Turns a bullet so close to a rival's bearing count as sent at the rival.
 const float kAimCosine = 0.9f;
 
-// Re-planning every other frame at 60 fps is quicker than any skill reacts.
-const float kThinkInterval = 1.f / 30.f;
-const int kSamples = 12;
+const int kStepsAtOnce = 2;
 const float kShortestStep = 1.f / 120.f;
 const float kLongestStep = 1.f / 20.f;
 
@@ -51,6 +50,7 @@ const float kRoamCostPerPixel = 0.02f;
 const float kKeepHeadingBonus = 1.f;
 // Standing still for a bullet it can send at a rival beats roaming, not dodging others.
 const float kAwaitDeflectCost = 30.f;
+const int kDashesTried = 3;
 // Between two dashes, as a person's thumb needs.
 const float kDashRest = 0.6f;
 
@@ -87,14 +87,12 @@ float Gap(sf::Vector2f centre, float radius, const sf::FloatRect& box) {
 }
 
 bool Overlaps(sf::Vector2f centre, float radius, const std::vector<sf::FloatRect>& boxes) {
-    return std::any_of(boxes.begin(), boxes.end(), [&](const sf::FloatRect& box) { return Gap(centre, radius, box) < 0.f; });
-}
-
-// How close the segment from `start` along `move` comes to `point`.
-float ClosestApproach(sf::Vector2f start, sf::Vector2f move, sf::Vector2f point) {
-    const float squared = Dot(move, move);
-    const float along = squared > 0.f ? std::clamp(Dot(point - start, move) / squared, 0.f, 1.f) : 0.f;
-    return Length(start + move * along - point);
+    return std::any_of(boxes.begin(), boxes.end(), [&](const sf::FloatRect& box) {
+        const sf::Vector2f nearest(std::clamp(centre.x, box.left, box.left + box.width),
+                                   std::clamp(centre.y, box.top, box.top + box.height));
+        const sf::Vector2f gap = centre - nearest;
+        return Dot(gap, gap) < radius * radius;
+    });
 }
 
 // When the point moving at `velocity` from `offset` (relative to a still centre)
@@ -135,8 +133,10 @@ CpuPilot::CpuPilot(CpuSkill skill, std::uint32_t seed) : skill(skill), tuning(Tu
 void CpuPilot::Reset() {
     random.seed(seed);
     clock = 0.f;
-    // Pilots of odd and even seeds think in alternate frames, sharing the cost.
-    nextThink = (seed % 2) * kThinkInterval * 0.5f;
+    // It looks at once; then pilots of odd seeds put off their second look by
+    // half an interval, so that pilots think in turn and share the cost.
+    nextThink = 0.f;
+    firstLook = true;
     dashRestUntil = 0.f;
     deflectRestUntil = 0.f;
     roamUntil = 0.f;
@@ -144,12 +144,18 @@ void CpuPilot::Reset() {
     acting = Plan{};
 }
 
+bool CpuPilot::LooksAfter(float deltaTime) const {
+    return clock + deltaTime >= nextThink;
+}
+
 CpuPilot::Actions CpuPilot::Decide(const PilotView& view, float deltaTime) {
     clock += deltaTime;
     modelStep = std::clamp(deltaTime, kShortestStep, kLongestStep);
     if (clock >= nextThink) {
         pending.push_back({clock + tuning.reaction, Think(view)});
-        nextThink = clock + kThinkInterval;
+        const float putOff = firstLook && seed % 2 ? 0.5f : 0.f;
+        nextThink = clock + tuning.thinkInterval * (1.f + putOff);
+        firstLook = false;
     }
     Actions actions;
     while (!pending.empty() && pending.front().at <= clock) {
@@ -189,6 +195,9 @@ CpuPilot::Plan CpuPilot::Think(const PilotView& view) {
     Forecast best{std::numeric_limits<float>::infinity(), true};
     const auto consider = [&](sf::Vector2i heading, bool dash) {
         Forecast forecast = Foresee(view, heading, dash);
+        if (!dash) {
+            walkingCosts.push_back({forecast.cost, heading});
+        }
         if (heading == acting.heading && !dash) {
             forecast.cost -= kKeepHeadingBonus;
         }
@@ -201,12 +210,17 @@ CpuPilot::Plan CpuPilot::Think(const PilotView& view) {
             plan.dash = dash;
         }
     };
+    walkingCosts.clear();
     for (const sf::Vector2i heading : kHeadings) {
         consider(heading, false);
     }
     if (best.hit && tuning.dashes && clock >= dashRestUntil) {
-        for (const sf::Vector2i heading : kHeadings) {
-            if (heading != sf::Vector2i(0, 0)) {
+        // A dash is tried along the ways that walking got furthest with.
+        std::sort(walkingCosts.begin(), walkingCosts.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        int tried = 0;
+        for (const auto& [cost, heading] : walkingCosts) {
+            if (heading != sf::Vector2i(0, 0) && tried++ < kDashesTried) {
                 consider(heading, true);
             }
         }
@@ -235,35 +249,66 @@ void CpuPilot::CommitPending() {
 }
 
 int CpuPilot::StepsAhead() const {
-    return std::max(kSamples, static_cast<int>(std::lround((tuning.reaction + tuning.lookAhead) / modelStep)));
+    return std::max(kSamples * kStepsAtOnce,
+                    static_cast<int>(std::lround((tuning.reaction + tuning.lookAhead) / modelStep)));
 }
 
 void CpuPilot::ForeseeBullets(const PilotView& view, const PilotView::Body* ignored) {
     const int steps = StepsAhead();
+    const int reacting = static_cast<int>(committed.size());
+    // How far the player could be from where it stands at each sample time,
+    // running flat out (and dashing, if it dashes) from the speed it has: a
+    // bullet farther than that then cannot touch it, whatever it does.
+    std::array<float, kSamples> farthest{};
+    float speed = Length(view.self.velocity);
+    float distance = 0.f;
+    for (int step = 1, sample = 0; step <= steps && sample < kSamples; ++step) {
+        if (tuning.dashes && step == reacting + 1) {
+            speed += kDashAcceleration * modelStep;
+        }
+        speed = (speed + kMoveAcceleration * modelStep) * kDamping;
+        distance += speed * modelStep;
+        if (step == SampleStep(sample, steps)) {
+            farthest[sample++] = distance;
+        }
+    }
     const float horizon = static_cast<float>(steps) * modelStep;
-    const float travel = (kTopWalkSpeed + Length(view.self.velocity)) * horizon;
-    seen.clear();
+    // The bullets that can come near at all: most are dropped on their path's
+    // closest approach alone, before any sample is looked at.
+    near.clear();
     for (const PilotView::Body& bullet : view.bullets) {
         if (bullet.owner == view.playerId || &bullet == ignored) {
             continue;  // its own bullets pass through it
         }
-        const float reach = view.self.radius + bullet.radius;
-        if (ClosestApproach(bullet.centre, bullet.velocity * horizon, view.self.centre) < travel + reach + kSafeMargin) {
-            seen.push_back(&bullet);
+        const sf::Vector2f offset = bullet.centre - view.self.centre;
+        const float squaredSpeed = Dot(bullet.velocity, bullet.velocity);
+        const float closestAt =
+            squaredSpeed > 0.f ? std::clamp(-Dot(offset, bullet.velocity) / squaredSpeed, 0.f, horizon) : 0.f;
+        const sf::Vector2f closest = offset + bullet.velocity * closestAt;
+        const float within = farthest[kSamples - 1] + view.self.radius + bullet.radius + kSafeMargin;
+        if (Dot(closest, closest) < within * within) {
+            near.push_back(&bullet);
         }
     }
-    foreseen.resize(seen.size() * kSamples);
-    foreseenReach.resize(seen.size());
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        foreseenReach[i] = view.self.radius + seen[i]->radius;
-    }
+    foreseen.clear();
     for (int sample = 0; sample < kSamples; ++sample) {
-        const float at = static_cast<float>((sample + 1) * steps / kSamples) * modelStep;
-        sf::Vector2f* row = &foreseen[sample * seen.size()];
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            row[i] = seen[i]->centre + seen[i]->velocity * at;
+        rowStarts[sample] = foreseen.size();
+        const float at = static_cast<float>(SampleStep(sample, steps)) * modelStep;
+        for (const PilotView::Body* bullet : near) {
+            const float reach = view.self.radius + bullet->radius;
+            const sf::Vector2f centre = bullet->centre + bullet->velocity * at;
+            const sf::Vector2f gap = centre - view.self.centre;
+            const float within = farthest[sample] + reach + kSafeMargin;
+            if (Dot(gap, gap) < within * within) {
+                foreseen.push_back({centre, reach});
+            }
         }
     }
+    rowStarts[kSamples] = foreseen.size();
+}
+
+int CpuPilot::SampleStep(int sample, int steps) {
+    return (sample + 1) * (steps / kStepsAtOnce) / kSamples * kStepsAtOnce;
 }
 
 CpuPilot::Forecast CpuPilot::Foresee(const PilotView& view, sf::Vector2i heading, bool dash) const {
@@ -274,40 +319,46 @@ CpuPilot::Forecast CpuPilot::Foresee(const PilotView& view, sf::Vector2i heading
     Forecast forecast;
     int blockedSteps = 0;
     int sample = 0;
-    const std::size_t count = seen.size();
     const int reacting = static_cast<int>(committed.size());
-    for (int step = 1; step <= steps && sample < kSamples; ++step) {
+    // Two frames at a time, which halves the cost and moves the player a
+    // bullet's width at most, so that no wall is passed unseen.
+    for (int step = kStepsAtOnce; step <= steps && sample < kSamples; step += kStepsAtOnce) {
         // Until its reaction time has passed, it goes on as already decided.
-        const bool deciding = step > reacting;
-        const Plan& plan = deciding ? Plan{heading, dash && step == reacting + 1} : committed[step - 1];
+        const int first = step - kStepsAtOnce;
+        const bool deciding = first >= reacting;
+        const Plan& plan = deciding ? Plan{heading, dash && first < reacting + kStepsAtOnce} : committed[first];
         if (plan.dash) {
             velocity += Unit(plan.heading) * kDashAcceleration * modelStep;
         }
-        velocity = (velocity + Unit(plan.heading) * kMoveAcceleration * modelStep) * kDamping;
-        const sf::Vector2f move = velocity * modelStep;
+        // Both frames' damped pushes at once: v2 = v0 d^2 + a h (d + d^2), moved by h (v1 + v2).
+        const sf::Vector2f push = Unit(plan.heading) * kMoveAcceleration * modelStep;
+        const sf::Vector2f afterOne = (velocity + push) * kDamping;
+        velocity = (afterOne + push) * kDamping;
+        const sf::Vector2f move = (afterOne + velocity) * modelStep;
         // Each axis on its own, as a body slides along a wall it pushes into.
         sf::Vector2f moved(std::clamp(centre.x + move.x, radius, kPlayArea.x - radius), centre.y);
-        if (moved.x != centre.x + move.x || Overlaps(moved, radius, nearBlockers)) {
-            moved.x = Overlaps(moved, radius, nearBlockers) ? centre.x : moved.x;
+        const bool walledX = Overlaps(moved, radius, nearBlockers);
+        if (walledX || moved.x != centre.x + move.x) {
+            moved.x = walledX ? centre.x : moved.x;
             velocity.x = 0.f;
             ++blockedSteps;
         }
         moved.y = std::clamp(centre.y + move.y, radius, kPlayArea.y - radius);
-        if (moved.y != centre.y + move.y || Overlaps(moved, radius, nearBlockers)) {
-            moved.y = Overlaps(moved, radius, nearBlockers) ? centre.y : moved.y;
+        const bool walledY = Overlaps(moved, radius, nearBlockers);
+        if (walledY || moved.y != centre.y + move.y) {
+            moved.y = walledY ? centre.y : moved.y;
             velocity.y = 0.f;
             ++blockedSteps;
         }
         centre = moved;
-        if (step != (sample + 1) * steps / kSamples) {
+        if (step != SampleStep(sample, steps)) {
             continue;
         }
         const float soon = 1.f - 0.5f * static_cast<float>(sample) / kSamples;
-        const sf::Vector2f* row = &foreseen[sample * count];
-        for (std::size_t i = 0; i < count; ++i) {
-            const sf::Vector2f gap = row[i] - centre;
+        for (std::size_t i = rowStarts[sample]; i < rowStarts[sample + 1]; ++i) {
+            const sf::Vector2f gap = foreseen[i].centre - centre;
             const float squared = Dot(gap, gap);
-            const float reach = foreseenReach[i];
+            const float reach = foreseen[i].reach;
             const float wary = reach + kSafeMargin;
             if (squared >= wary * wary) {
                 continue;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <SFML/System/Vector2.hpp>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "core/CpuSkill.h"
@@ -31,6 +33,9 @@ public:
     struct Tuning {
         // From seeing to acting, seconds.
         float reaction;
+        // Between one look and the next, seconds: quicker than it reacts,
+        // and no quicker than it needs (thinking is most of its cost).
+        float thinkInterval;
         // How far beyond its reaction it foresees the bullets and itself, seconds.
         float lookAhead;
         bool dashes;
@@ -42,6 +47,10 @@ public:
 
     CpuPilot(CpuSkill skill, std::uint32_t seed);
 
+    // Whether the next Decide, `deltaTime` after the last, looks at the view;
+    // in other frames it only carries out what it decided before, so the view
+    // need not be gathered.
+    bool LooksAfter(float deltaTime) const;
     // The actions for this frame, `deltaTime` after the last.
     Actions Decide(const PilotView& view, float deltaTime);
     // A new round: nothing pending, nothing held, the seed's numbers from the start.
@@ -90,6 +99,7 @@ private:
     std::mt19937 random;
     float clock = 0.f;
     float nextThink = 0.f;
+    bool firstLook = true;
     float dashRestUntil = 0.f;
     float deflectRestUntil = 0.f;
     float roamUntil = 0.f;
@@ -97,11 +107,23 @@ private:
     float modelStep = 1.f / 60.f;
     std::deque<Pending> pending;
     Plan acting;
-    // The bullets that can come near, their centres at each sample time
-    // (sample by sample) and how near they may come before they hit.
-    std::vector<const PilotView::Body*> seen;
-    std::vector<sf::Vector2f> foreseen;
-    std::vector<float> foreseenReach;
+    // A bullet where it will be at a sample time, and how near it may come before it hits.
+    struct Foreseen {
+        sf::Vector2f centre;
+        float reach;
+    };
+    // The times in the look-ahead at which bullets and player are compared.
+    static constexpr int kSamples = 8;
+
+    // The model step of a sample.
+    static int SampleStep(int sample, int steps);
+
+    // Sample by sample, the bullets that could touch the player then: those of
+    // sample k from rowStarts[k] up to rowStarts[k + 1].
+    std::vector<Foreseen> foreseen;
+    std::vector<const PilotView::Body*> near;
+    std::vector<std::pair<float, sf::Vector2i>> walkingCosts;
+    std::array<std::size_t, kSamples + 1> rowStarts{};
     std::vector<sf::FloatRect> nearBlockers;
     std::vector<Plan> committed;
 };

@@ -115,9 +115,9 @@ void PlayerController::TakeDeviceFromSettings() {
 void PlayerController::Reset(sf::Vector2f start) {
     ControllerComponent::Reset(start);
     TakeDeviceFromSettings();
-    sight.Forget();
     held = CpuPilot::Actions{};
     if (pilot) {
+        sight.Learn();
         pilot->Reset();
     }
 }
@@ -232,7 +232,8 @@ void PlayerController::Deflect() {
 }
 
 void PlayerController::Steer(float deltaTime) {
-    const CpuPilot::Actions now = pilot->Decide(sight.Look(*owner, playerId), deltaTime);
+    const PilotView view = pilot->LooksAfter(deltaTime) ? sight.Look(*owner, playerId) : PilotView{};
+    const CpuPilot::Actions now = pilot->Decide(view, deltaTime);
     using Held = bool CpuPilot::Actions::*;
     const std::pair<const char*, Held> directions[] = {{PlayerAction::kUp, &CpuPilot::Actions::up},
                                                        {PlayerAction::kDown, &CpuPilot::Actions::down},
