@@ -1,11 +1,16 @@
 #include "app/Game.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/FrameProbe.h"
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
+#include "gameplay/PlayerController.h"
 #include "gui/GuiManager.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/Component.h"
 #include "objects/GameObjectManager.h"
@@ -32,8 +37,11 @@ Game::Outcome Game::Run() {
         ReleaseObjects();
         return Outcome::StartFailed;
     }
+    const char* probePath = std::getenv(FrameProbe::kVariable);
+    FrameProbe probe(probePath ? probePath : "");
     while (window.isOpen()) {
         RunFrame();
+        probe.CountFrame();
     }
     return Shutdown() ? Outcome::Played : Outcome::SettingsUnsaved;
 }
@@ -63,6 +71,8 @@ bool Game::OpenWindow() {
     inputManager->SetFocused(window.hasFocus());
     assetManager->UseAssetsFolder(folders.assets);
     ApplySettings();
+    // Without them the game plays on keys; the log says why.
+    GamePads::Instance()->Open();
     return window.isOpen();
 }
 
@@ -113,6 +123,7 @@ void Game::FitViewToWindow(sf::Vector2u windowSize) {
 }
 
 void Game::FetchManagers() {
+    settingsManager = SettingsManager::Instance();
     gameObjectManager = GameObjectManager::Instance();
     inputManager = InputManager::Instance();
     physicsManager = PhysicsManager::Instance();
@@ -141,7 +152,7 @@ void Game::RunFrame() {
     HandleEvents();
     frameTime = clock.restart();
     deltaTime = frameTime.asSeconds();
-    Update(deltaTime);
+    Update(frameTime);
     Draw();
 }
 
@@ -178,16 +189,61 @@ void Game::PassToInput(const sf::Event& event) {
 }
 
 void Game::Update(float frameSeconds) {
+    if (settingsManager->fixedStep) {
+        RunTicks(std::llround(static_cast<double>(frameSeconds) * 1e6));
+    } else {
+        Simulate(frameSeconds, false);
+    }
+}
+
+void Game::Update(sf::Time frame) {
+    if (settingsManager->fixedStep) {
+        RunTicks(frame.asMicroseconds());
+    } else {
+        Simulate(frame.asSeconds(), false);
+    }
+}
+
+// The picture drawn after shows the last tick; time short of a tick waits for the next frame.
+void Game::RunTicks(std::int64_t frameMicroseconds) {
+    for (int due = fixedStep.TicksFor(frameMicroseconds); due > 0; --due) {
+        Tick();
+    }
+}
+
+void Game::Tick() {
+    ++ticks;
+    Simulate(FixedStep::kTickSeconds, true);
+}
+
+void Game::Simulate(float seconds, bool fixedLength) {
     inputManager->Update();
+    GamePads::Instance()->Update();
+    gameStateManager->NoticePads();
     if (gameStateManager->PlayPaused()) {
         return;
     }
+    if (fixedLength) {
+        Steer();
+    }
     const bool frozen = gameStateManager->PlayFrozen();
     if (!frozen) {
-        physicsManager->Advance(frameSeconds);
+        if (fixedLength) {
+            physicsManager->Step(seconds);
+        } else {
+            physicsManager->Advance(seconds);
+        }
     }
-    UpdateObjects(frameSeconds, frozen);
-    gameStateManager->currentState->Update(frameSeconds);
+    UpdateObjects(seconds, frozen);
+    gameStateManager->currentState->Update(seconds);
+}
+
+void Game::Steer() {
+    for (const auto& player : gameObjectManager->players) {
+        if (const auto controller = player->GetComponent<PlayerController>()) {
+            controller->Steer(controller->TickInput(FixedStep::kTickSeconds));
+        }
+    }
 }
 
 void Game::UpdateObjects(float frameSeconds, bool frozen) {
@@ -233,6 +289,7 @@ bool Game::Shutdown() {
     Debug::Log<Game>("Shutdown", LogLevel::Info);
     const bool saved = SaveSettings();
     ReleaseObjects();
+    GamePads::Instance()->Close();
     Debug::Close();
     return saved;
 }

@@ -15,7 +15,7 @@ namespace {
 // The keys read besides the bindings; any other is a slip of the pen.
 const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
                                   "volume",  "outlines", "pause",  "rounds_to_win", "deflect",
-                                  "bullets"};
+                                  "bullets",  "fixed_step"};
 // "player1.device" and so on name each player's device.
 const char* const kDeviceAction = "device";
 // "player1.cpu" and so on: how well each CPU player plays.
@@ -76,6 +76,7 @@ bool SettingsManager::Load() {
     ReadFlag("deflect", deflect);
     ReadVolume();
     ReadFlag("outlines", outlines);
+    ReadFlag("fixed_step", fixedStep);
     ReadRoundsToWin();
     ReadBullets();
     ReadDevices();

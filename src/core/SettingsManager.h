@@ -96,6 +96,10 @@ public:
     // Rounds a player must take to win a match; 1 plays single rounds.
     unsigned int roundsToWin = 1;
     static constexpr unsigned int kMaxRoundsToWin = 9;
+    // The simulation runs in fixed ticks (see FixedStep), the same on every
+    // machine and at every frame rate, and rounds are recorded for replays;
+    // off, each frame steps the game by its own length.
+    bool fixedStep = false;
     // The bullet pool's size: how many bullets can be in flight at once.
     static constexpr unsigned int kDefaultBullets = 2000;
     static constexpr unsigned int kMaxBullets = 100000;

@@ -33,8 +33,10 @@ const float kDeflectLatest = 0.16f;
 const float kAimCosine = 0.9f;
 
 const int kStepsAtOnce = 2;
-const float kShortestStep = 1.f / 120.f;
-const float kLongestStep = 1.f / 20.f;
+// The pilot foresees in steps of one frame at 60 a second, the step the
+// game's forces and damping were tuned at (a fixed step keeps their effect
+// per second), whatever the length of the frames or ticks it is asked in.
+const float kModelStep = 1.f / 60.f;
 
 // What a plan costs: being hit outweighs everything else; then bullets
 // passing closer than the margin, pushing into walls, a cramped end and a far
@@ -148,28 +150,27 @@ bool CpuPilot::LooksAfter(float deltaTime) const {
     return clock + deltaTime >= nextThink;
 }
 
-CpuPilot::Actions CpuPilot::Decide(const PilotView& view, float deltaTime) {
+PlayerInput CpuPilot::Decide(const PilotView& view, float deltaTime) {
     clock += deltaTime;
-    modelStep = std::clamp(deltaTime, kShortestStep, kLongestStep);
     if (clock >= nextThink) {
         pending.push_back({clock + tuning.reaction, Think(view)});
         const float putOff = firstLook && seed % 2 ? 0.5f : 0.f;
         nextThink = clock + tuning.thinkInterval * (1.f + putOff);
         firstLook = false;
     }
-    Actions actions;
+    PlayerInput input;
     while (!pending.empty() && pending.front().at <= clock) {
         const Plan& plan = pending.front().plan;
         acting.heading = plan.heading;
-        actions.dash = actions.dash || plan.dash;
-        actions.deflect = actions.deflect || plan.deflect;
+        input.Set(PlayerInput::Dash, input.Holds(PlayerInput::Dash) || plan.dash);
+        input.Set(PlayerInput::Deflect, input.Holds(PlayerInput::Deflect) || plan.deflect);
         pending.pop_front();
     }
-    actions.up = acting.heading.y < 0;
-    actions.down = acting.heading.y > 0;
-    actions.left = acting.heading.x < 0;
-    actions.right = acting.heading.x > 0;
-    return actions;
+    input.Set(PlayerInput::Up, acting.heading.y < 0);
+    input.Set(PlayerInput::Down, acting.heading.y > 0);
+    input.Set(PlayerInput::Left, acting.heading.x < 0);
+    input.Set(PlayerInput::Right, acting.heading.x > 0);
+    return input;
 }
 
 CpuPilot::Plan CpuPilot::Think(const PilotView& view) {
@@ -238,10 +239,10 @@ CpuPilot::Plan CpuPilot::Think(const PilotView& view) {
 }
 
 void CpuPilot::CommitPending() {
-    const int steps = static_cast<int>(std::lround(tuning.reaction / modelStep));
+    const int steps = static_cast<int>(std::lround(tuning.reaction / kModelStep));
     committed.assign(steps, {acting.heading, false});
     for (const Pending& waiting : pending) {
-        const int from = std::clamp(static_cast<int>(std::lround((waiting.at - clock) / modelStep)), 0, steps);
+        const int from = std::clamp(static_cast<int>(std::lround((waiting.at - clock) / kModelStep)), 0, steps);
         for (int step = from; step < steps; ++step) {
             committed[step] = {waiting.plan.heading, waiting.plan.dash && step == from};
         }
@@ -250,7 +251,7 @@ void CpuPilot::CommitPending() {
 
 int CpuPilot::StepsAhead() const {
     return std::max(kSamples * kStepsAtOnce,
-                    static_cast<int>(std::lround((tuning.reaction + tuning.lookAhead) / modelStep)));
+                    static_cast<int>(std::lround((tuning.reaction + tuning.lookAhead) / kModelStep)));
 }
 
 void CpuPilot::ForeseeBullets(const PilotView& view, const PilotView::Body* ignored) {
@@ -264,15 +265,15 @@ void CpuPilot::ForeseeBullets(const PilotView& view, const PilotView::Body* igno
     float distance = 0.f;
     for (int step = 1, sample = 0; step <= steps && sample < kSamples; ++step) {
         if (tuning.dashes && step == reacting + 1) {
-            speed += kDashAcceleration * modelStep;
+            speed += kDashAcceleration * kModelStep;
         }
-        speed = (speed + kMoveAcceleration * modelStep) * kDamping;
-        distance += speed * modelStep;
+        speed = (speed + kMoveAcceleration * kModelStep) * kDamping;
+        distance += speed * kModelStep;
         if (step == SampleStep(sample, steps)) {
             farthest[sample++] = distance;
         }
     }
-    const float horizon = static_cast<float>(steps) * modelStep;
+    const float horizon = static_cast<float>(steps) * kModelStep;
     // The bullets that can come near at all: most are dropped on their path's
     // closest approach alone, before any sample is looked at.
     near.clear();
@@ -293,7 +294,7 @@ void CpuPilot::ForeseeBullets(const PilotView& view, const PilotView::Body* igno
     foreseen.clear();
     for (int sample = 0; sample < kSamples; ++sample) {
         rowStarts[sample] = foreseen.size();
-        const float at = static_cast<float>(SampleStep(sample, steps)) * modelStep;
+        const float at = static_cast<float>(SampleStep(sample, steps)) * kModelStep;
         for (const PilotView::Body* bullet : near) {
             const float reach = view.self.radius + bullet->radius;
             const sf::Vector2f centre = bullet->centre + bullet->velocity * at;
@@ -328,13 +329,13 @@ CpuPilot::Forecast CpuPilot::Foresee(const PilotView& view, sf::Vector2i heading
         const bool deciding = first >= reacting;
         const Plan& plan = deciding ? Plan{heading, dash && first < reacting + kStepsAtOnce} : committed[first];
         if (plan.dash) {
-            velocity += Unit(plan.heading) * kDashAcceleration * modelStep;
+            velocity += Unit(plan.heading) * kDashAcceleration * kModelStep;
         }
         // Both frames' damped pushes at once: v2 = v0 d^2 + a h (d + d^2), moved by h (v1 + v2).
-        const sf::Vector2f push = Unit(plan.heading) * kMoveAcceleration * modelStep;
+        const sf::Vector2f push = Unit(plan.heading) * kMoveAcceleration * kModelStep;
         const sf::Vector2f afterOne = (velocity + push) * kDamping;
         velocity = (afterOne + push) * kDamping;
-        const sf::Vector2f move = (afterOne + velocity) * modelStep;
+        const sf::Vector2f move = (afterOne + velocity) * kModelStep;
         // Each axis on its own, as a body slides along a wall it pushes into.
         sf::Vector2f moved(std::clamp(centre.x + move.x, radius, kPlayArea.x - radius), centre.y);
         const bool walledX = Overlaps(moved, radius, nearBlockers);

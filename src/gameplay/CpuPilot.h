@@ -10,6 +10,7 @@
 
 #include "core/CpuSkill.h"
 #include "gameplay/PilotView.h"
+#include "input/PlayerInput.h"
 
 // A CPU player's mind. Each frame it is shown what a person would see and
 // answers with the actions a person has: the four directions held, and dash
@@ -20,15 +21,6 @@
 // same frames give the same actions.
 class CpuPilot {
 public:
-    struct Actions {
-        bool up = false;
-        bool left = false;
-        bool down = false;
-        bool right = false;
-        bool dash = false;
-        bool deflect = false;
-    };
-
     // What sets the skills apart; measured by the strength tool.
     struct Tuning {
         // From seeing to acting, seconds.
@@ -51,8 +43,9 @@ public:
     // in other frames it only carries out what it decided before, so the view
     // need not be gathered.
     bool LooksAfter(float deltaTime) const;
-    // The actions for this frame, `deltaTime` after the last.
-    Actions Decide(const PilotView& view, float deltaTime);
+    // The actions held this frame, `deltaTime` after the last: dash and
+    // deflect are held for the one frame they are pressed in.
+    PlayerInput Decide(const PilotView& view, float deltaTime);
     // A new round: nothing pending, nothing held, the seed's numbers from the start.
     void Reset();
 
@@ -104,7 +97,6 @@ private:
     float deflectRestUntil = 0.f;
     float roamUntil = 0.f;
     sf::Vector2f roamGoal;
-    float modelStep = 1.f / 60.f;
     std::deque<Pending> pending;
     Plan acting;
     // A bullet where it will be at a sample time, and how near it may come before it hits.

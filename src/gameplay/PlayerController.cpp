@@ -6,11 +6,14 @@
 #include "core/CpuSkill.h"
 #include "core/Debug.h"
 #include "core/FixedKeys.h"
+#include "core/FixedStep.h"
 #include "core/KeyNames.h"
 #include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 #include "gameplay/Deflector.h"
 #include "gameplay/Direction.h"
+#include "input/DeadZone.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "physics/RigidBodyComponent.h"
@@ -24,9 +27,6 @@ const char* const kPause = "pause";
 const float kDashForce = 20000.f;
 // Each player's pilot draws its own numbers, the same in every run.
 const std::uint32_t kPilotSeed = 7919;
-// In the order a held or let-go key is matched, for a key bound to two of them.
-const char* const kDirections[] = {PlayerAction::kUp, PlayerAction::kDown, PlayerAction::kLeft,
-                                   PlayerAction::kRight};
 
 float Length(sf::Vector2f v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -58,6 +58,7 @@ bool PlayerController::Init() {
     input->RegisterAction(KeyEvent::Pressed, onKeyPressed);
     input->RegisterAction(KeyEvent::Held, onKeyHeld);
     input->RegisterAction(KeyEvent::Released, onKeyReleased);
+    GamePads::Instance()->RegisterPress([this](int pad, PadButton button) { OnPadPressed(pad, button); });
     for (const char* action : PlayerAction::kAll) {
         keys[action] = settings->GetKeybind(section, action);
         input->RegisterKey(keys[action]);
@@ -83,7 +84,7 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
 }
 
 bool PlayerController::Playing() const {
-    return states->GetCurrentStateName() == Screen::kPlay && !states->playState->paused && !states->playState->Frozen();
+    return states->GetCurrentStateName() == Screen::kPlay && !states->playState->Halted() && !states->playState->Frozen();
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -115,14 +116,96 @@ void PlayerController::TakeDeviceFromSettings() {
 void PlayerController::Reset(sf::Vector2f start) {
     ControllerComponent::Reset(start);
     TakeDeviceFromSettings();
-    held = CpuPilot::Actions{};
+    movedOff = false;
     if (pilot) {
         sight.Learn();
         pilot->Reset();
     }
 }
 
+PlayerInput PlayerController::PilotInput(float seconds) {
+    const PilotView view = pilot->LooksAfter(seconds) ? sight.Look(*owner, playerId) : PilotView{};
+    return pilot->Decide(view, seconds);
+}
+
+PlayerInput PlayerController::TickInput(float seconds) {
+    return pilot && Playing() ? PilotInput(seconds) : HeldInput();
+}
+
+bool PlayerController::SteeredByTicks() {
+    return SettingsManager::Instance()->fixedStep;
+}
+
+PlayerInput PlayerController::HeldInput() const {
+    PlayerInput input;
+    input.Set(PlayerInput::Up, Holds(PlayerAction::kUp));
+    input.Set(PlayerInput::Left, Holds(PlayerAction::kLeft));
+    input.Set(PlayerInput::Down, Holds(PlayerAction::kDown));
+    input.Set(PlayerInput::Right, Holds(PlayerAction::kRight));
+    input.Set(PlayerInput::Deflect, Holds(PlayerAction::kDeflect));
+    input.Set(PlayerInput::Dash, Holds(PlayerAction::kDash));
+    return input;
+}
+
+// Opposite actions held together cancel out, so the direction depends on
+// what is held alone, not on the order the keys are looked at.
+void PlayerController::Steer(PlayerInput input) {
+    // A pad steers its player itself, as it moves and its buttons are pressed.
+    if (Pad()) {
+        lastInput = input;
+        return;
+    }
+    const auto axis = [&input](PlayerInput::Action negative, PlayerInput::Action positive) {
+        return (input.Holds(positive) ? 1.f : 0.f) - (input.Holds(negative) ? 1.f : 0.f);
+    };
+    direction = NormaliseDirection({axis(PlayerInput::Left, PlayerInput::Right), axis(PlayerInput::Up, PlayerInput::Down)});
+    if (pilot && !movedOff && direction != sf::Vector2f(0.f, 0.f)) {
+        movedOff = true;
+        Debug::Log<PlayerController>("Player " + PlayerNumber(playerId) + ", a CPU player, moves off",
+                                     LogLevel::Info);
+    }
+    const auto pressed = [&](PlayerInput::Action action) { return input.Holds(action) && !lastInput.Holds(action); };
+    if (Playing()) {
+        if (pressed(PlayerInput::Dash)) {
+            Dash();
+        }
+        if (pressed(PlayerInput::Deflect)) {
+            Deflect();
+        }
+    }
+    lastInput = input;
+}
+
+void PlayerController::ForgetInput() {
+    lastInput = PlayerInput();
+    direction = {0.f, 0.f};
+}
+
+std::optional<int> PlayerController::Pad() const {
+    const auto& devices = SettingsManager::Instance()->devices;
+    if (playerId < 0 || playerId >= static_cast<int>(devices.size())) {
+        return std::nullopt;
+    }
+    return devices[static_cast<std::size_t>(playerId)].PadIndex();
+}
+
+sf::Vector2f PlayerController::DirectionFromPad(int pad) const {
+    const PadState state = GamePads::Instance()->State(pad);
+    const auto axis = [&state](PadButton negative, PadButton positive) {
+        return (state.IsDown(positive) ? 1.f : 0.f) - (state.IsDown(negative) ? 1.f : 0.f);
+    };
+    const sf::Vector2f dpad(axis(PadButton::Left, PadButton::Right), axis(PadButton::Up, PadButton::Down));
+    if (dpad != sf::Vector2f(0.f, 0.f)) {
+        return NormaliseDirection(dpad);
+    }
+    return OutsideDeadZone(state.stick);
+}
+
 void PlayerController::TakeDirectionFromHeldKeys() {
+    if (const auto pad = Pad()) {
+        direction = DirectionFromPad(*pad);
+        return;
+    }
     const auto axis = [this](const char* negative, const char* positive) {
         return (Holds(positive) ? 1.f : 0.f) - (Holds(negative) ? 1.f : 0.f);
     };
@@ -133,56 +216,31 @@ void PlayerController::TakeDirectionFromHeldKeys() {
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     Debug::Log<PlayerController>("Player " + PlayerNumber(playerId) + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
-    if (!Playing()) {
+    if (!Playing() || SteeredByTicks() || Pad()) {
         return;
     }
-    for (const char* action : kDirections) {
-        if (OwnKey(action, key)) {
-            HoldAction(action);
-            return;
-        }
-    }
-}
-
-void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
-    if (!Playing()) {
-        return;
-    }
-    for (const char* action : kDirections) {
-        if (OwnKey(action, key)) {
-            ReleaseAction(action);
-            return;
-        }
-    }
-}
-
-void PlayerController::HoldAction(const std::string& action) {
-    if (action == PlayerAction::kUp) {
+    if (OwnKey(PlayerAction::kUp, key)) {
         direction.y = -1.f;
-    } else if (action == PlayerAction::kDown) {
+    } else if (OwnKey(PlayerAction::kDown, key)) {
         direction.y = 1.f;
-    } else if (action == PlayerAction::kLeft) {
+    } else if (OwnKey(PlayerAction::kLeft, key)) {
         direction.x = -1.f;
-    } else if (action == PlayerAction::kRight) {
+    } else if (OwnKey(PlayerAction::kRight, key)) {
         direction.x = 1.f;
     }
     direction = NormaliseDirection(direction);
 }
 
-void PlayerController::ReleaseAction(const std::string& action) {
-    if (action == PlayerAction::kUp || action == PlayerAction::kDown) {
-        direction.y = 0.f;
-    } else if (action == PlayerAction::kLeft || action == PlayerAction::kRight) {
-        direction.x = 0.f;
+void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
+    if (!Playing() || SteeredByTicks() || Pad()) {
+        return;
     }
-    direction = NormaliseDirection(direction);
-}
-
-void PlayerController::PressAction(const std::string& action) {
-    if (action == PlayerAction::kDash) {
-        Dash();
-    } else if (action == PlayerAction::kDeflect) {
-        Deflect();
+    if (OwnKey(PlayerAction::kUp, key) || OwnKey(PlayerAction::kDown, key)) {
+        direction.y = 0.f;
+        direction = NormaliseDirection(direction);
+    } else if (OwnKey(PlayerAction::kLeft, key) || OwnKey(PlayerAction::kRight, key)) {
+        direction.x = 0.f;
+        direction = NormaliseDirection(direction);
     }
 }
 
@@ -207,18 +265,52 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
             states->SwitchState(Screen::kMainMenu);
         } else if (IsKey(kPause, key)) {
             states->playState->TogglePause();
-        } else if (OwnKey(PlayerAction::kDash, key) && Playing()) {
-            PressAction(PlayerAction::kDash);
-        } else if (OwnKey(PlayerAction::kDeflect, key) && Playing()) {
-            PressAction(PlayerAction::kDeflect);
+        } else if (OwnKey(PlayerAction::kDash, key) && Playing() && !Pad() && !SteeredByTicks()) {
+            Dash();
+        } else if (OwnKey(PlayerAction::kDeflect, key) && Playing() && !Pad() && !SteeredByTicks()) {
+            Deflect();
         }
     }
 }
 
-void PlayerController::Dash() {
-    if (Length(direction) != 0.f) {
-        rigidBody->AddStepForce(direction * kDashForce);
+// Only in play: the screens read the pads themselves.
+void PlayerController::OnPadPressed(int pad, PadButton button) {
+    if (Pad() != pad || states->GetCurrentStateName() != Screen::kPlay) {
+        return;
     }
+    switch (button) {
+        case PadButton::Start:
+            states->playState->TogglePause();
+            break;
+        case PadButton::Back:
+            states->SwitchState(Screen::kMainMenu);
+            break;
+        case PadButton::South:
+            if (Playing()) {
+                Dash();
+            }
+            break;
+        case PadButton::East:
+        case PadButton::RightShoulder:
+            if (Playing()) {
+                Deflect();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayerController::Dash() {
+    if (Length(direction) == 0.f) {
+        return;
+    }
+    // The dash's force lasts one step; shorter ticks push harder, for the
+    // same burst of speed as one step of the length it was tuned at.
+    const float force = SettingsManager::Instance()->fixedStep
+                            ? kDashForce * (FixedStep::kTunedSeconds / FixedStep::kTickSeconds)
+                            : kDashForce;
+    rigidBody->AddStepForce(direction * force);
 }
 
 void PlayerController::Deflect() {
@@ -231,37 +323,13 @@ void PlayerController::Deflect() {
     }
 }
 
-void PlayerController::Steer(float deltaTime) {
-    const PilotView view = pilot->LooksAfter(deltaTime) ? sight.Look(*owner, playerId) : PilotView{};
-    const CpuPilot::Actions now = pilot->Decide(view, deltaTime);
-    using Held = bool CpuPilot::Actions::*;
-    const std::pair<const char*, Held> directions[] = {{PlayerAction::kUp, &CpuPilot::Actions::up},
-                                                       {PlayerAction::kDown, &CpuPilot::Actions::down},
-                                                       {PlayerAction::kLeft, &CpuPilot::Actions::left},
-                                                       {PlayerAction::kRight, &CpuPilot::Actions::right}};
-    // Let go first: turning from up to down must not end with the axis at 0.
-    for (const auto& [action, member] : directions) {
-        if (held.*member && !(now.*member)) {
-            ReleaseAction(action);
-        }
-    }
-    for (const auto& [action, member] : directions) {
-        if (now.*member) {
-            HoldAction(action);
-        }
-    }
-    if (now.dash) {
-        PressAction(PlayerAction::kDash);
-    }
-    if (now.deflect) {
-        PressAction(PlayerAction::kDeflect);
-    }
-    held = now;
-}
-
 void PlayerController::Update(float deltaTime) {
-    if (pilot && Playing()) {
-        Steer(deltaTime);
+    if (const auto pad = Pad(); pad && Playing()) {
+        direction = DirectionFromPad(*pad);
+    }
+    // Steered by the ticks, the pilot has chosen already; else it chooses now, as keys are read now.
+    if (pilot && Playing() && !SteeredByTicks()) {
+        Steer(PilotInput(deltaTime));
     }
     if (Length(direction) == 0.f) {
         return;

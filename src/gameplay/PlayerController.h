@@ -3,21 +3,27 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "gameplay/ArenaSight.h"
 #include "gameplay/ControllerComponent.h"
 #include "gameplay/CpuPilot.h"
+#include "input/PadState.h"
+#include "input/PlayerInput.h"
 
 class GameStateManager;
 class InputManager;
 
-// Turns one player's keys into movement: a force along the held direction
-// every frame, facing the way it moves, and a dash. The first player also
-// holds the fixed keys that switch between menu and play and close the game,
-// and the pause key. A player the settings give to a CPU is steered by a
-// CpuPilot through the same actions; its own keys then do nothing.
+// Turns one player's keys, or pad, into movement: a force along the held
+// direction every frame, facing the way it moves, and a dash. The first
+// player also holds the fixed keys that switch between menu and play and
+// close the game, and the pause key; they work whatever device it plays on.
+// On a pad the left stick and the d-pad move, South dashes, East or the right
+// shoulder deflects, Start pauses and Back goes to the menu. A player the
+// settings give to a CPU is steered by a CpuPilot through the same actions;
+// its own keys then do nothing.
 class PlayerController : public ControllerComponent {
 public:
     PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed);
@@ -36,9 +42,23 @@ public:
     // resumes: keys let go while play stood still no longer move the player.
     void TakeDirectionFromHeldKeys();
 
+    // With the fixed step the player is steered once a tick by the actions it
+    // holds, rather than by key events: the held keys as one input, and the
+    // tick's steering by it (direction always; a dash or deflect on a press,
+    // in play only). ForgetInput starts a round with nothing held before.
+    PlayerInput HeldInput() const;
+    // What the player asks of a tick `seconds` long: its pilot's choice, or the held keys.
+    PlayerInput TickInput(float seconds);
+    void Steer(PlayerInput input);
+    void ForgetInput();
+
     void OnKeyPressed(sf::Keyboard::Key key);
     void OnKeyReleased(sf::Keyboard::Key key);
     void OnKeyHeld(sf::Keyboard::Key key);
+    void OnPadPressed(int pad, PadButton button);
+
+    // The pad this player plays on, as the settings have it now; nothing on keys.
+    std::optional<int> Pad() const;
 
     int playerId;
     float moveForce = 500.f;
@@ -48,31 +68,34 @@ public:
     std::function<void(sf::Keyboard::Key)> onKeyPressed;
     std::function<void(sf::Keyboard::Key)> onKeyReleased;
     std::function<void(sf::Keyboard::Key)> onKeyHeld;
+    // The input of the last tick steered, whose presses are not pressed again.
+    PlayerInput lastInput;
     // Set while a CPU steers this player.
     std::unique_ptr<CpuPilot> pilot;
 
 private:
-    // In play, neither paused nor frozen by a match: only then do movement, dash and deflect keys act.
+    // In play, neither paused, waiting for a pad nor frozen by a match: only
+    // then do movement, dash and deflect keys act.
     bool Playing() const;
+    // Steered by ticks, not by key events.
+    static bool SteeredByTicks();
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     // Whether the key bound to the action is held; false for an action without a key.
     bool Holds(const std::string& action) const;
     // Whether the key is bound to the player's own action and the player's keys steer it.
     bool OwnKey(const std::string& action, sf::Keyboard::Key key) const;
-    // What an action held, let go or pressed does, from a key or from a CPU.
-    void HoldAction(const std::string& action);
-    void ReleaseAction(const std::string& action);
-    void PressAction(const std::string& action);
     // The settings' device and skill for this player, a pilot made or dropped to match.
     void TakeDeviceFromSettings();
-    // The pilot's actions for this frame, applied as keys would be.
-    void Steer(float deltaTime);
+    // The pilot's choice for the next `seconds`; the arena is looked at only when the pilot thinks.
+    PlayerInput PilotInput(float seconds);
+    // The direction the pad points now: the d-pad, or else the stick outside its dead zone.
+    sf::Vector2f DirectionFromPad(int pad) const;
     void Dash();
     // Opens the deflect window, where the deflect setting is on.
     void Deflect();
     void FaceDirection();
 
     ArenaSight sight;
-    // The actions the pilot held last frame, to let go of those it no longer holds.
-    CpuPilot::Actions held;
+    // Whether the pilot has moved the player this round: said once in the log.
+    bool movedOff = false;
 };

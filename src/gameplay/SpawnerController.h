@@ -32,6 +32,9 @@ public:
     // Takes one bullet per direction from the pool, then places, launches and
     // activates each; a volley of any size gives one shot sound.
     void FireVolley(const std::vector<sf::Vector2f>& directions);
+    // As built: clocks at the start, the first pattern, a new random point of
+    // the fire clock; how a round that must replay alike begins.
+    void Restart();
 
     GameObjectManager* objects;
     float fireInterval = 10.f;
@@ -44,6 +47,7 @@ public:
     int pattern = Line;
 
 private:
+    void DrawFireTimer();
     void ChangePattern();
     void ChooseTarget();
     sf::Vector2f Rotated(float degrees) const;

@@ -13,6 +13,7 @@
 #include "core/PlayArea.h"
 #include "core/SettingsManager.h"
 #include "gameplay/PlayerController.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -167,6 +168,7 @@ void World::TakeDownLevel() {
     RenderManager::Instance()->Remove(level);
     PhysicsManager::Instance()->Remove(level);
     InputManager::Instance()->Clear();
+    GamePads::Instance()->ClearCallbacks();
     for (const auto& object : levelObjects) {
         if (level.count(object.get()) != 0) {
             object->ReleaseComponents();

@@ -101,8 +101,9 @@ std::string TestGame::Log() const {
 TestGame::Options FourPlayerArena() {
     TestGame::Options options;
     options.window = {1920, 1080};
-    // Single rounds, as the trace was recorded: a match's countdown would hold the first frames still.
-    options.settings = {{"players", "4"}, {"rounds_to_win", "1"}};
+    // Single rounds stepped by each frame's length, as the trace was recorded:
+    // a match's countdown would hold the first frames still.
+    options.settings = {{"players", "4"}, {"rounds_to_win", "1"}, {"fixed_step", "FALSE"}};
     options.map = "topdowntest01.tmx";
     options.firstState = Screen::kPlay;
     return options;
