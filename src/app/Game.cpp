@@ -137,10 +137,8 @@ void Game::FetchManagers() {
 
 bool Game::InitComponents() {
     for (const auto& object : gameObjectManager->gameObjects) {
-        for (const auto& component : object->components) {
-            if (!component->Init()) {
-                return false;
-            }
+        if (!object->InitComponents()) {
+            return false;
         }
     }
     return true;

@@ -26,6 +26,7 @@
 #include "rendering/RenderManager.h"
 #include "states/GameStateManager.h"
 #include "states/KeyTestPanel.h"
+#include "states/ScreenNames.h"
 #include "support/Canvas.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
@@ -66,8 +67,7 @@ protected:
         GameObjectManager::Instance()->Add(levelLayer);
         jukebox->AddComponent(std::make_shared<AudioComponent>(jukebox));
         GameObjectManager::Instance()->Add(jukebox);
-        states->currentState = states->mainMenuState;
-        states->SwitchState("OptionsState");
+        ASSERT_TRUE(states->Enter(Screen::kOptions));
         ASSERT_EQ(states->GetCurrentStateName(), "OptionsState");
     }
 
