@@ -11,8 +11,8 @@
 //
 // Installed, the data lies in the data folder found from the program's own
 // location (../share/games/tandrel from games/), so any prefix works; the
-// settings and the log are the user's, in the XDG folders, and nothing is
-// written into the install.
+// settings, the log and the replays are the user's, in the XDG folders, and
+// nothing is written into the install.
 class GameFolders {
 public:
     // Reads an environment variable: null when it is not set.
@@ -38,6 +38,8 @@ public:
     std::string assets = "../assets/";
     std::string settings = "../config/settings.txt";
     std::string logs = "../logs/";
+    // The recorded replays: installed, in the user's data folder (XDG_DATA_HOME).
+    std::string replays = "../replays/";
     // The installed default settings; empty when nothing is to be copied.
     std::string shippedSettings;
 };
