@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "core/CpuSkill.h"
+#include "input/KeyboardState.h"
 
 // Plays rounds of the real game at full speed with no window: the level, the
 // physics, the turrets and the pilots as the game runs them, one fixed frame
@@ -15,7 +16,8 @@
 class StrengthTrial {
 public:
     // Who steers: a CPU of a skill, or the random walker the skills are
-    // measured against (a new heading of the nine every half second).
+    // measured against (pressing a new one of the nine headings' keys every
+    // half second).
     struct Steering {
         std::optional<CpuSkill> skill;
         std::string Name() const;
@@ -42,4 +44,6 @@ private:
 
     Game game;
     std::string arena;
+    // What the game reads as the keyboard: the walker's keys, or none.
+    KeyboardState keyboard;
 };
