@@ -69,11 +69,12 @@ void AttractMode::Update(float seconds) {
 }
 
 bool AttractMode::OnEvent(const sf::Event& event) {
-    const bool ends = event.type == sf::Event::KeyPressed || event.type == sf::Event::MouseButtonPressed;
+    // A pad's button ends it too, before the pads are read, so that whatever
+    // the button does on the menu it does to the menu as it was.
+    const bool ends = event.type == sf::Event::KeyPressed || event.type == sf::Event::MouseButtonPressed ||
+                      event.type == sf::Event::JoystickButtonPressed;
     const bool wakes = ends || event.type == sf::Event::KeyReleased || event.type == sf::Event::MouseMoved ||
-                       event.type == sf::Event::MouseButtonReleased ||
-                       event.type == sf::Event::MouseWheelScrolled ||
-                       event.type == sf::Event::JoystickButtonPressed;
+                       event.type == sf::Event::MouseButtonReleased || event.type == sf::Event::MouseWheelScrolled;
     if (wakes) {
         idle = 0.f;
     }

@@ -216,11 +216,37 @@ TEST_F(AttractModeTest, AnyInputOnTheMenuPutsTheDemoOff) {
         EXPECT_FALSE(Showing());
         Wait(10.1f);
         EXPECT_TRUE(Showing());
-        // Moving the mouse alone does not end the demo; a key does.
-        test->game.HandleEvent(MouseMove(6, 6));
-        EXPECT_TRUE(Showing());
         test->game.HandleEvent(KeyPress(sf::Keyboard::F5));
         ASSERT_FALSE(Showing());
+    }
+}
+
+TEST_F(AttractModeTest, AKeyAClickOrAPadButtonEndsTheDemoAndMovingTheMouseOrLettingGoDoesNot) {
+    struct Case {
+        const char* what;
+        sf::Event event;
+        bool ends;
+    };
+    sf::Event padButton{};
+    padButton.type = sf::Event::JoystickButtonPressed;
+    padButton.joystickButton = {0, 0};
+    sf::Event keyUp = KeyPress(sf::Keyboard::F5);
+    keyUp.type = sf::Event::KeyReleased;
+    Start();
+    for (const Case& c : {Case{"a mouse move", MouseMove(6, 6), false}, Case{"the wheel", WheelScroll(), false},
+                          Case{"a key let go", keyUp, false}, Case{"a key", KeyPress(sf::Keyboard::F5), true},
+                          Case{"a click beside the buttons", MouseButton(sf::Event::MouseButtonPressed, 5, 5), true},
+                          Case{"a pad's button", padButton, true}}) {
+        SCOPED_TRACE(c.what);
+        Wait(30.1f);
+        ASSERT_TRUE(Showing());
+        EXPECT_EQ(test->game.attract.OnEvent(c.event), c.ends) << "the event goes no further when it ends the demo";
+        EXPECT_EQ(Showing(), !c.ends);
+        if (Showing()) {
+            test->game.HandleEvent(KeyPress(sf::Keyboard::F5));
+        }
+        ASSERT_FALSE(Showing());
+        test->game.HandleEvent(MouseButton(sf::Event::MouseButtonReleased, 5, 5));
     }
 }
 
