@@ -69,6 +69,13 @@ bool StrengthTrial::FreshLevel(std::uint32_t seed, unsigned int players) {
     return true;
 }
 
+bool StrengthTrial::Play(std::uint32_t seed) {
+    // With the fixed step the turrets draw from the play's own seed, which
+    // would otherwise be fresh each time.
+    game.gameStateManager->playState->nextSeed = seed;
+    return game.gameStateManager->SwitchState(kPlayState);
+}
+
 void StrengthTrial::Frame() {
     game.Update(kFrame);
 }
@@ -79,7 +86,7 @@ float StrengthTrial::Survival(const Steering& steering, std::uint32_t seed, floa
     settings.roundsToWin = 1;
     settings.devices[0] = steering.skill ? PlayerDevice::Cpu() : PlayerDevice();
     settings.cpuSkills[0] = steering.skill.value_or(CpuSkill::Normal);
-    if (!FreshLevel(seed, 1) || !game.gameStateManager->SwitchState(kPlayState)) {
+    if (!FreshLevel(seed, 1) || !Play(seed)) {
         return 0.f;
     }
     std::uint32_t walk = seed * 2654435761u + 1u;
@@ -126,7 +133,7 @@ std::optional<int> StrengthTrial::Duel(CpuSkill first, CpuSkill second, unsigned
     settings.devices[0] = settings.devices[1] = PlayerDevice::Cpu();
     settings.cpuSkills[0] = first;
     settings.cpuSkills[1] = second;
-    if (!FreshLevel(seed, 2) || !game.gameStateManager->SwitchState(kPlayState)) {
+    if (!FreshLevel(seed, 2) || !Play(seed)) {
         return std::nullopt;
     }
     const PlayState& play = *game.gameStateManager->playState;

@@ -12,7 +12,7 @@
 // Plays rounds of the real game at full speed with no window: the level, the
 // physics, the turrets and the pilots as the game runs them, one fixed frame
 // after another. Each round starts from a level built afresh with the C
-// library's numbers seeded, so a seed always plays the same round.
+// library's numbers and the play's seeded, so a seed always plays the same round.
 class StrengthTrial {
 public:
     // Who steers: a CPU of a skill, or the random walker the skills are
@@ -39,6 +39,8 @@ public:
 private:
     // A fresh level of the arena with the numbers seeded, and the given number of players.
     bool FreshLevel(std::uint32_t seed, unsigned int players);
+    // Play begins, its rounds drawn from `seed`.
+    bool Play(std::uint32_t seed);
     void Frame();
     void WalkRandomly(std::uint32_t& state, int& framesLeft);
 
