@@ -161,6 +161,7 @@ bool Game::InitComponents() {
 bool Game::EnterState(const std::string& name) {
     gameStateManager = GameStateManager::Instance();
     replays.Attach(folders.replays, TANDREL_VERSION);
+    gameStateManager->WatchFixedKeys();
     return gameStateManager->Enter(name);
 }
 

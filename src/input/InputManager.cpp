@@ -1,5 +1,7 @@
 #include "input/InputManager.h"
 
+#include <iterator>
+
 #include "core/Debug.h"
 #include "core/KeyNames.h"
 #include "input/GamePads.h"
@@ -26,9 +28,22 @@ void InputManager::RegisterAction(KeyEvent event, Callback callback) {
     Debug::Log<InputManager>("Registered action for event", LogLevel::Info);
 }
 
+void InputManager::RegisterLastingKey(sf::Keyboard::Key key) {
+    if (lastingKeys.insert(key).second) {
+        RegisterKey(key);
+    }
+}
+
+void InputManager::RegisterLastingAction(KeyEvent event, Callback callback) {
+    lastingActions[event].push_back(std::move(callback));
+    Debug::Log<InputManager>("Registered lasting action for event", LogLevel::Info);
+}
+
 void InputManager::Clear() {
-    registeredKeys.clear();
-    pressedKeys.clear();
+    registeredKeys = lastingKeys;
+    for (auto key = pressedKeys.begin(); key != pressedKeys.end();) {
+        key = lastingKeys.count(*key) > 0 ? std::next(key) : pressedKeys.erase(key);
+    }
     actions.clear();
 }
 
@@ -132,11 +147,13 @@ void InputManager::LogChange(KeyEvent event, sf::Keyboard::Key key) {
 }
 
 void InputManager::Dispatch(KeyEvent event, sf::Keyboard::Key key) {
-    const auto callbacks = actions.find(event);
-    if (callbacks == actions.end()) {
-        return;
-    }
-    for (const auto& callback : callbacks->second) {
-        callback(key);
+    for (const auto* registry : {&lastingActions, &actions}) {
+        const auto callbacks = registry->find(event);
+        if (callbacks == registry->end()) {
+            continue;
+        }
+        for (const auto& callback : callbacks->second) {
+            callback(key);
+        }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Window/Keyboard.hpp>
 #include <array>
 #include <memory>
 #include <string>
@@ -16,7 +17,9 @@
 #include "states/PlayState.h"
 
 // Holds one instance of every state for the whole run and switches between
-// them by class name.
+// them by class name. It also answers the fixed keys, whoever plays: Space
+// switches between menu and play, Escape quits (or goes back a screen), and
+// the pause key pauses play.
 class GameStateManager {
 public:
     static GameStateManager* Instance();
@@ -39,6 +42,12 @@ public:
     bool PlayFrozen() const;
     // True while play is current: the arena, not a screen laid out on the field.
     bool ArenaShown() const;
+    // True while play is current and neither halted nor frozen: the players then move.
+    bool PlayRuns() const;
+    // Watches the fixed keys and the settings' pause key for the rest of the
+    // run, whatever level is built; a second call adds only a pause key that
+    // has changed since.
+    void WatchFixedKeys();
     // After the pads are read each frame: a pad just plugged in goes to the
     // first player on keys, with a notice, and play waits while a player in
     // it has lost their pad. On the other screens the pads move the focus
@@ -60,6 +69,8 @@ private:
     GameStateManager();
     std::array<std::pair<const char*, std::shared_ptr<GameState>>, 7> NamedStates() const;
     std::shared_ptr<GameState> Named(const std::string& name) const;
+    void OnFixedKeyPressed(sf::Keyboard::Key key);
 
     PadNavigator padNavigator;
+    bool watchingFixedKeys = false;
 };

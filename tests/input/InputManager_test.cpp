@@ -3,6 +3,7 @@
 #include <SFML/Window/Window.hpp>
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -300,6 +301,58 @@ TEST(InputManager, CallbacksOfOneEventRunInRegistrationOrder) {
     input->Update();
 
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+// The screens' keys against a level's: what a level's take-down leaves watched.
+TEST(InputManager, LastingKeysAndCallbacksOutliveClearAndTheirCallbacksComeFirst) {
+    const CapturedLog log;
+    InputManager* input = InputManager::Instance();
+    ScriptedKeyboard keyboard;
+    using WhoseCall = std::pair<std::string, Call>;
+    std::vector<WhoseCall> calls;
+    const auto record = [&calls, input](const char* who, bool lasting) {
+        for (const KeyEvent event : kAllEvents) {
+            auto callback = [&calls, who, event](Key key) { calls.push_back({who, {event, key}}); };
+            if (lasting) {
+                input->RegisterLastingAction(event, callback);
+            } else {
+                input->RegisterAction(event, callback);
+            }
+        }
+    };
+    // The level's first, as at start-up: its players are built before the screens watch their keys.
+    input->RegisterKey(Key::A);
+    record("level", false);
+    input->RegisterLastingKey(Key::Space);
+    input->RegisterLastingKey(Key::Space);
+    record("screens", true);
+
+    keyboard.Hold(Key::Space);
+    input->Update();
+    const std::vector<WhoseCall> pressed = {
+        {"screens", {KeyEvent::Pressed, Key::Space}}, {"level", {KeyEvent::Pressed, Key::Space}}};
+    std::vector<WhoseCall> spaceCalls;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(spaceCalls),
+                 [](const auto& call) { return call.second.second == Key::Space; });
+    EXPECT_EQ(spaceCalls, pressed);
+
+    keyboard.Hold(Key::A);
+    input->Update();
+    input->Clear();
+    EXPECT_EQ(input->registeredKeys, (std::unordered_set<Key>{Key::Space}));
+    EXPECT_TRUE(input->actions.empty());
+
+    // Space held on through the take-down is no new press; A, watched afresh, is.
+    input->RegisterKey(Key::A);
+    calls.clear();
+    input->Update();
+    const std::multiset<WhoseCall> afterClear = {{"screens", {KeyEvent::Held, Key::Space}},
+                                                 {"screens", {KeyEvent::Pressed, Key::A}}};
+    EXPECT_EQ(std::multiset<WhoseCall>(calls.begin(), calls.end()), afterClear);
+    const std::string stamp = CapturedLog::kStamp;
+    EXPECT_EQ(log.Count(stamp + "[INFO][InputManager]Registered key Space"), 1);
+    EXPECT_EQ(log.Count(stamp + "[WARNING][InputManager]Can't register already registered key Space"), 0)
+        << "a lasting key asked for again is simply kept";
 }
 
 TEST(InputManager, AnEventWithoutCallbacksIsDispatchedToNobody) {
