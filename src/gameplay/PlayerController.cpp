@@ -5,6 +5,7 @@
 #include "core/Angles.h"
 #include "core/CpuSkill.h"
 #include "core/Debug.h"
+#include "core/FixedKeys.h"
 #include "core/FixedStep.h"
 #include "core/KeyNames.h"
 #include "core/PlayerNames.h"
@@ -60,6 +61,11 @@ bool PlayerController::Init() {
         input->RegisterKey(keys[action]);
     }
     TakeDeviceFromSettings();
+    if (playerId == 0) {
+        for (const sf::Keyboard::Key fixed : {kSwitchStateKey.key, kCloseGameKey.key, settings->pauseKey}) {
+            input->RegisterKey(fixed);
+        }
+    }
     return true;
 }
 

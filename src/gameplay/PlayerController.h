@@ -20,8 +20,8 @@ class InputManager;
 // left stick and the d-pad move, South dashes, East or the right shoulder
 // deflects (Start and Back are the screens'). A player the settings give to a
 // CPU is steered by a CpuPilot through the same actions; its own keys then do
-// nothing. The keys that work the screens (Space, Escape, pause) are theirs,
-// not a player's.
+// nothing. The first player's keys include the fixed keys (Space, Escape and
+// the pause key): its controller has them watched, and the screens answer them.
 class PlayerController : public ControllerComponent {
 public:
     PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed);

@@ -1,7 +1,5 @@
 #include "input/InputManager.h"
 
-#include <iterator>
-
 #include "core/Debug.h"
 #include "core/KeyNames.h"
 #include "input/GamePads.h"
@@ -28,22 +26,14 @@ void InputManager::RegisterAction(KeyEvent event, Callback callback) {
     Debug::Log<InputManager>("Registered action for event", LogLevel::Info);
 }
 
-void InputManager::RegisterLastingKey(sf::Keyboard::Key key) {
-    if (lastingKeys.insert(key).second) {
-        RegisterKey(key);
-    }
-}
-
 void InputManager::RegisterLastingAction(KeyEvent event, Callback callback) {
     lastingActions[event].push_back(std::move(callback));
     Debug::Log<InputManager>("Registered lasting action for event", LogLevel::Info);
 }
 
 void InputManager::Clear() {
-    registeredKeys = lastingKeys;
-    for (auto key = pressedKeys.begin(); key != pressedKeys.end();) {
-        key = lastingKeys.count(*key) > 0 ? std::next(key) : pressedKeys.erase(key);
-    }
+    registeredKeys.clear();
+    pressedKeys.clear();
     actions.clear();
 }
 

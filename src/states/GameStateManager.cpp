@@ -105,15 +105,13 @@ bool GameStateManager::PlayRuns() const {
     return currentState == playState && !playState->Halted() && !playState->Frozen();
 }
 
-void GameStateManager::WatchFixedKeys() {
-    InputManager* input = InputManager::Instance();
-    if (!watchingFixedKeys) {
-        input->RegisterLastingAction(KeyEvent::Pressed, [this](sf::Keyboard::Key key) { OnFixedKeyPressed(key); });
-        watchingFixedKeys = true;
+void GameStateManager::AnswerFixedKeys() {
+    if (answeringFixedKeys) {
+        return;
     }
-    for (const sf::Keyboard::Key key : {kSwitchStateKey.key, kCloseGameKey.key, SettingsManager::Instance()->pauseKey}) {
-        input->RegisterLastingKey(key);
-    }
+    InputManager::Instance()->RegisterLastingAction(KeyEvent::Pressed,
+                                                    [this](sf::Keyboard::Key key) { OnFixedKeyPressed(key); });
+    answeringFixedKeys = true;
 }
 
 // Escape quits from the menu and from play. On the options screen it is the

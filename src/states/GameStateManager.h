@@ -17,9 +17,9 @@
 #include "states/PlayState.h"
 
 // Holds one instance of every state for the whole run and switches between
-// them by class name. It also answers the fixed keys, whoever plays: Space
-// switches between menu and play, Escape quits (or goes back a screen), and
-// the pause key pauses play.
+// them by class name. It also answers the fixed keys, which player 1's
+// controller has watched: Space switches between menu and play, Escape quits
+// (or goes back a screen), and the pause key pauses play.
 class GameStateManager {
 public:
     static GameStateManager* Instance();
@@ -44,10 +44,9 @@ public:
     bool ArenaShown() const;
     // True while play is current and neither halted nor frozen: the players then move.
     bool PlayRuns() const;
-    // Watches the fixed keys and the settings' pause key for the rest of the
-    // run, whatever level is built; a second call adds only a pause key that
-    // has changed since.
-    void WatchFixedKeys();
+    // From now on, whatever level is built, the fixed keys' presses are
+    // answered, before any player's action bound to the same key; once a run.
+    void AnswerFixedKeys();
     // After the pads are read each frame: a pad just plugged in goes to the
     // first player on keys, with a notice, and play waits while a player in
     // it has lost their pad. On the other screens the pads move the focus
@@ -72,5 +71,5 @@ private:
     void OnFixedKeyPressed(sf::Keyboard::Key key);
 
     PadNavigator padNavigator;
-    bool watchingFixedKeys = false;
+    bool answeringFixedKeys = false;
 };

@@ -141,8 +141,8 @@ bool World::ReadAndBuildLevel(const std::string& mapPath) {
     return LevelBuilder(assets, factory).Build(*map);
 }
 
-// Player 1 is the one at the fixed keys (Space, Escape): a map without
-// player 1 is refused, as the maps guide tells map makers.
+// Space and Escape belong to player 1's controller: a level without player 1
+// could only be left through the window's close button.
 bool World::HasPlayerOne() {
     for (const auto& player : GameObjectManager::Instance()->players) {
         const auto controller = player->GetComponent<PlayerController>();

@@ -70,7 +70,7 @@ protected:
         PrepareMainMenu();
         ASSERT_TRUE(states->Enter(Screen::kMainMenu));
         // As start-up does: Space, Escape and P work the screens.
-        states->WatchFixedKeys();
+        states->AnswerFixedKeys();
     }
 
     // A player from the factory whose components are initialised as at start-up.
@@ -110,30 +110,27 @@ struct ReleaseOrderCase {
 
 }  // namespace
 
-TEST_F(PlayerControllerTest, EachPlayerRegistersItsOwnSixKeysAndLeavesTheScreensKeysToTheScreens) {
-    const std::unordered_set<Key> screensKeys = input->lastingKeys;
-    ASSERT_EQ(screensKeys, (std::unordered_set<Key>{Key::Space, Key::Escape, Key::P}));
+TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchCloseAndPauseKeys) {
+    const std::unordered_set<Key> screensKeys = {Key::Space, Key::Escape, Key::P};
     const struct {
         int playerId;
-        std::unordered_set<Key> own;
-    } cases[] = {{0, {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E}},
+        std::unordered_set<Key> watched;
+    } cases[] = {{0, {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E, Key::Space, Key::Escape, Key::P}},
                  {1, {Key::Up, Key::Left, Key::Down, Key::Right, Key::RControl, Key::RShift}}};
     std::vector<TestPlayer> players;
     for (const auto& c : cases) {
         SCOPED_TRACE("player " + std::to_string(c.playerId + 1));
-        input->registeredKeys = screensKeys;
+        input->registeredKeys.clear();
         players.push_back(AddPlayer(c.playerId));
 
-        std::unordered_set<Key> expected = c.own;
-        expected.insert(screensKeys.begin(), screensKeys.end());
-        EXPECT_EQ(input->registeredKeys, expected);
-        EXPECT_EQ(players.back().controller->keys.size(), 6u) << "the six actions, nothing else";
+        EXPECT_EQ(input->registeredKeys, c.watched);
+        EXPECT_EQ(players.back().controller->keys.size(), 6u) << "its six actions";
     }
     for (const KeyEvent event : {KeyEvent::Pressed, KeyEvent::Held, KeyEvent::Released}) {
         EXPECT_EQ(input->actions[event].size(), 2u);
     }
 
-    // A player's own handler does nothing with the screens' keys, in the menu or in play.
+    // The screens answer those keys; neither player's own handler does anything with them.
     for (const char* screen : {Screen::kMainMenu, Screen::kPlay}) {
         ASSERT_TRUE(states->Enter(screen));
         for (const Key key : screensKeys) {
@@ -169,7 +166,7 @@ TEST_F(PlayerControllerTest, APlayerWithoutKeyBindingsFailsToStartWithAnError) {
 
         EXPECT_FALSE(player.controller->Init());
 
-        EXPECT_EQ(input->registeredKeys, input->lastingKeys) << "only the screens' keys";
+        EXPECT_TRUE(input->registeredKeys.empty());
         EXPECT_TRUE(input->actions.empty());
         EXPECT_TRUE(player.controller->keys.empty());
         const auto lines = log.Lines();

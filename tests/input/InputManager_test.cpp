@@ -3,7 +3,6 @@
 #include <SFML/Window/Window.hpp>
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -303,8 +302,8 @@ TEST(InputManager, CallbacksOfOneEventRunInRegistrationOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
-// The screens' keys against a level's: what a level's take-down leaves watched.
-TEST(InputManager, LastingKeysAndCallbacksOutliveClearAndTheirCallbacksComeFirst) {
+// The screens' callbacks against a level's: what a level's take-down leaves.
+TEST(InputManager, LastingCallbacksOutliveClearAndAreCalledBeforeTheLevelsOnes) {
     const CapturedLog log;
     InputManager* input = InputManager::Instance();
     ScriptedKeyboard keyboard;
@@ -320,39 +319,29 @@ TEST(InputManager, LastingKeysAndCallbacksOutliveClearAndTheirCallbacksComeFirst
             }
         }
     };
-    // The level's first, as at start-up: its players are built before the screens watch their keys.
-    input->RegisterKey(Key::A);
+    // The level's first, as at start-up: its players are built before the screens answer keys.
+    input->RegisterKey(Key::Space);
     record("level", false);
-    input->RegisterLastingKey(Key::Space);
-    input->RegisterLastingKey(Key::Space);
     record("screens", true);
 
     keyboard.Hold(Key::Space);
     input->Update();
-    const std::vector<WhoseCall> pressed = {
-        {"screens", {KeyEvent::Pressed, Key::Space}}, {"level", {KeyEvent::Pressed, Key::Space}}};
-    std::vector<WhoseCall> spaceCalls;
-    std::copy_if(calls.begin(), calls.end(), std::back_inserter(spaceCalls),
-                 [](const auto& call) { return call.second.second == Key::Space; });
-    EXPECT_EQ(spaceCalls, pressed);
+    EXPECT_EQ(calls, (std::vector<WhoseCall>{{"screens", {KeyEvent::Pressed, Key::Space}},
+                                             {"level", {KeyEvent::Pressed, Key::Space}}}));
 
-    keyboard.Hold(Key::A);
-    input->Update();
     input->Clear();
-    EXPECT_EQ(input->registeredKeys, (std::unordered_set<Key>{Key::Space}));
+    EXPECT_TRUE(input->registeredKeys.empty()) << "the keys were the level's";
     EXPECT_TRUE(input->actions.empty());
-
-    // Space held on through the take-down is no new press; A, watched afresh, is.
-    input->RegisterKey(Key::A);
     calls.clear();
     input->Update();
-    const std::multiset<WhoseCall> afterClear = {{"screens", {KeyEvent::Held, Key::Space}},
-                                                 {"screens", {KeyEvent::Pressed, Key::A}}};
-    EXPECT_EQ(std::multiset<WhoseCall>(calls.begin(), calls.end()), afterClear);
-    const std::string stamp = CapturedLog::kStamp;
-    EXPECT_EQ(log.Count(stamp + "[INFO][InputManager]Registered key Space"), 1);
-    EXPECT_EQ(log.Count(stamp + "[WARNING][InputManager]Can't register already registered key Space"), 0)
-        << "a lasting key asked for again is simply kept";
+    EXPECT_TRUE(calls.empty()) << "no key watched, nothing to hear";
+
+    // The next level watches its keys again; only the lasting callbacks hear them.
+    input->RegisterKey(Key::Space);
+    input->Update();
+    EXPECT_EQ(calls, (std::vector<WhoseCall>{{"screens", {KeyEvent::Pressed, Key::Space}}}));
+    EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[INFO][InputManager]Registered lasting action for event"),
+              static_cast<int>(kAllEvents.size()));
 }
 
 TEST(InputManager, AnEventWithoutCallbacksIsDispatchedToNobody) {

@@ -14,6 +14,7 @@
 #include "gui/Hud.h"
 #include "gui/Notice.h"
 #include "input/GamePads.h"
+#include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -253,20 +254,26 @@ namespace {
 
 using Key = sf::Keyboard::Key;
 
-// The fixed keys as start-up leaves them: watched, with a window for Escape to
-// close, and tapped on a scripted keyboard one input update at a time.
+// The fixed keys as start-up leaves them: watched with player 1's keys and
+// answered by the screens, with a window for Escape to close, and tapped on a
+// scripted keyboard one input update at a time.
 class FixedKeysTest : public GameStateManagerTest {
 protected:
     void SetUp() override {
         UsePrivateDisplay();
         loop = std::make_unique<TestGame>();
         loop->OpenWindow();
+        BindShippedKeys();
+        GameObjectFactory().CreatePlayer(kPlayerStart, {64.f, 64.f}, 0, 500.f, 1, std::make_shared<sf::Sprite>());
+        playerOne = GameObjectManager::Instance()->players.front();
+        ASSERT_TRUE(playerOne->InitComponents());
         StartUp();
-        states->WatchFixedKeys();
+        states->AnswerFixedKeys();
     }
 
     std::unique_ptr<TestGame> loop;
     ScriptedKeyboard keyboard;
+    ObjectPointer playerOne;
 };
 
 }  // namespace
@@ -328,8 +335,10 @@ TEST_F(FixedKeysTest, TheSettingsPauseKeyPausesAndResumesPlayAndDoesNothingInThe
     const bool& paused = states->playState->paused;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Taken down and started again with the settings' pause key, as a rebuilt level is.
         SettingsManager::Instance()->pauseKey = c.pauseKey;
-        states->WatchFixedKeys();
+        InputManager::Instance()->Clear();
+        ASSERT_TRUE(playerOne->InitComponents());
         ASSERT_TRUE(states->Enter(Screen::kMainMenu));
 
         keyboard.Tap(c.pauseKey);

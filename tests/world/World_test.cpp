@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <memory>
 #include <ostream>
-#include <unordered_set>
 
 #include "assets/AssetManager.h"
 #include "core/SettingsManager.h"
@@ -106,9 +105,7 @@ TEST_F(RebuiltLevel, AHundredRebuildsLeaveTheHeapAndEveryRegistryWhereTheyStarte
     EXPECT_LT(takenDown.objects, built.objects);
     EXPECT_EQ(takenDown.players, 0u);
     EXPECT_EQ(takenDown.bullets, built.bullets) << "the pool is kept";
-    const std::unordered_set<sf::Keyboard::Key> screensKeys = {sf::Keyboard::Space, sf::Keyboard::Escape,
-                                                               SettingsManager::Instance()->pauseKey};
-    EXPECT_EQ(InputManager::Instance()->registeredKeys, screensKeys) << "only the screens' own keys stay watched";
+    EXPECT_EQ(takenDown.keys, 0u);
     // The first rebuild may still warm caches that later ones reuse.
     Rebuild();
     const std::size_t heapAtStart = HeapInUse();
