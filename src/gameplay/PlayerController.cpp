@@ -77,8 +77,8 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
     }
 }
 
-bool PlayerController::Playing() {
-    return playRuns && playRuns();
+bool PlayerController::Playing() const {
+    return demo || (playRuns && playRuns());
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {

@@ -74,10 +74,12 @@ public:
     PlayerInput lastInput;
     // Set while a CPU steers this player.
     std::unique_ptr<CpuPilot> pilot;
+    // Set while it plays in the menu's demo: it moves, dashes and deflects as in play.
+    bool demo = false;
 
 private:
-    // Only while play runs do movement, dash and deflect act.
-    static bool Playing();
+    // Only while play runs, or in the menu's demo, do movement, dash and deflect act.
+    bool Playing() const;
     // Steered by ticks, not by key events.
     static bool SteeredByTicks();
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
