@@ -1,6 +1,10 @@
 #include "support/PlayedGame.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 #include "app/FrameProbe.h"
 #include "support/TextLines.h"
@@ -12,6 +16,16 @@ const char* const kFrameProbeFile = "frames";
 // Screen pixels pass through the X server's 24-bit colour unchanged; a little
 // room covers blending at anti-aliased edges.
 const int kColourTolerance = 6;
+const std::size_t kLinesShownOnFailure = 40;
+
+std::string LastLines(const std::string& text, std::size_t count) {
+    const auto lines = LinesOf(text);
+    std::string last;
+    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
+        last += lines[i] + "\n";
+    }
+    return last;
+}
 }  // namespace
 
 PlayedGame::PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare,
@@ -30,6 +44,19 @@ PlayedGame::PlayedGame(const std::string& settings, const std::function<void(con
                                std::string(FrameProbe::kVariable) + "=" + (tree.root() / kFrameProbeFile).string()},
                               "/dev/null",
                               (tree.root() / kStandardError).string()});
+}
+
+PlayedGame::~PlayedGame() {
+    if (!::testing::Test::HasFailure()) {
+        return;
+    }
+    const std::string keptLog = ::testing::TempDir() + "tandrel-failed-" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+    std::ofstream(keptLog) << Log();
+    std::cout << "The played game after " << Frames() << " frames; its whole log is in " << keptLog
+              << ", and this is its end:\n"
+              << LastLines(Log(), kLinesShownOnFailure) << "and the end of its stderr:\n"
+              << LastLines(Errors(), kLinesShownOnFailure) << std::flush;
 }
 
 bool PlayedGame::WaitForWindow() const {

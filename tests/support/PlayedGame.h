@@ -27,6 +27,10 @@ public:
     // `arguments` follow the program's name on its command line.
     explicit PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare = {},
                         const std::string& audioDrivers = "null", const std::vector<std::string>& arguments = {});
+    // After a failed check, prints the end of the game's log and stderr: often all a CI run leaves to go on.
+    ~PlayedGame();
+    PlayedGame(const PlayedGame&) = delete;
+    PlayedGame& operator=(const PlayedGame&) = delete;
 
     // Waits until the game's window shows and has the keyboard focus.
     bool WaitForWindow() const;
