@@ -8,9 +8,8 @@
 #include "app/FrameProbe.h"
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
-#include "gameplay/BestTimes.h"
 #include "core/SettingsManager.h"
-#include "gameplay/PlayerController.h"
+#include "gameplay/BestTimes.h"
 #include "gui/GuiManager.h"
 #include "input/GamePads.h"
 #include "input/InputManager.h"
@@ -95,7 +94,14 @@ bool Game::BuildLevel(const std::string& mapPath) {
         return false;
     }
     replays.OnLevelBuilt(mapPath);
+    levelPath = mapPath;
     return true;
+}
+
+bool Game::RebuildLevelFor(unsigned int players) {
+    settingsManager->players = players;
+    TakeDownLevel();
+    return BuildLevel(levelPath) && InitComponents();
 }
 
 void Game::TakeDownLevel() {
@@ -161,6 +167,7 @@ bool Game::InitComponents() {
 bool Game::EnterState(const std::string& name) {
     gameStateManager = GameStateManager::Instance();
     replays.Attach(folders.replays, TANDREL_VERSION);
+    gameStateManager->AnswerFixedKeys();
     return gameStateManager->Enter(name);
 }
 
@@ -180,19 +187,26 @@ void Game::RunFrame() {
 void Game::HandleEvents() {
     sf::Event event;
     while (window.pollEvent(event)) {
-        if (event.type == sf::Event::Closed) {
-            window.close();
-        } else if (event.type == sf::Event::Resized) {
-            FitViewToWindow({event.size.width, event.size.height});
-        }
-        const bool watching = replays.Playing();
-        if (watching && event.type == sf::Event::KeyPressed) {
-            replays.OnKeyPressed(event.key.code);
-        } else if (!watching || (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)) {
-            PassToInput(event);
-        }
-        (*gui)->handleEvent(event);
+        HandleEvent(event);
     }
+}
+
+void Game::HandleEvent(const sf::Event& event) {
+    if (event.type == sf::Event::Closed) {
+        window.close();
+    } else if (event.type == sf::Event::Resized) {
+        FitViewToWindow({event.size.width, event.size.height});
+    }
+    if (attract.OnEvent(event)) {
+        return;
+    }
+    const bool watching = replays.Playing();
+    if (watching && event.type == sf::Event::KeyPressed) {
+        replays.OnKeyPressed(event.key.code);
+    } else if (!watching || (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)) {
+        PassToInput(event);
+    }
+    (*gui)->handleEvent(event);
 }
 
 void Game::PassToInput(const sf::Event& event) {
@@ -215,6 +229,7 @@ void Game::PassToInput(const sf::Event& event) {
 }
 
 void Game::Update(float frameSeconds) {
+    attract.Update(frameSeconds);
     if (settingsManager->fixedStep) {
         RunTicks(std::llround(static_cast<double>(frameSeconds) * 1e6));
     } else {
@@ -223,6 +238,7 @@ void Game::Update(float frameSeconds) {
 }
 
 void Game::Update(sf::Time frame) {
+    attract.Update(frame.asSeconds());
     if (settingsManager->fixedStep) {
         RunTicks(frame.asMicroseconds());
     } else {

@@ -10,6 +10,7 @@
 #include "app/GameFolders.h"
 #include "core/FixedStep.h"
 #include "replay/Replays.h"
+#include "states/AttractMode.h"
 
 class AssetManager;
 class GameObjectManager;
@@ -74,6 +75,10 @@ public:
     // The views for a window of this size and the screen now shown (see
     // GuiManager::FitView).
     void FitViewToWindow(sf::Vector2u windowSize);
+    // One window event, as the frame loop hands each on.
+    void HandleEvent(const sf::Event& event);
+    // The level of the map last built, built again in its place for `players` players.
+    bool RebuildLevelFor(unsigned int players);
 
     // Where the data, the settings and the log are; the source tree's by default.
     GameFolders folders;
@@ -97,8 +102,13 @@ public:
     Replays replays;
     // The replay to watch from the start, as the command line named it.
     std::string replayFile;
+    // The menu's demo, which builds the level again when it needs more players.
+    AttractMode attract{[this](unsigned int players) { return RebuildLevelFor(players); }};
 
 private:
+    // The map the level was last built from.
+    std::string levelPath;
+
     bool OpenLog();
     // Beside the settings, so an installed game keeps them in the user's folder.
     std::string BestTimesPath() const;
