@@ -17,6 +17,7 @@
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
 #include "states/SettingsEffects.h"
+#include "world/ArenaList.h"
 #include "world/World.h"
 
 namespace {
@@ -38,7 +39,7 @@ Game::Outcome Game::Run() {
 }
 
 bool Game::Init() {
-    return LoadSettings() && OpenWindow() && LoadAssets() && BuildLevel(ArenaPath()) && InitComponents() &&
+    return LoadSettings() && OpenWindow() && LoadAssets() && BuildChosenLevel() && InitComponents() &&
            EnterState("MainMenuState");
 }
 
@@ -70,6 +71,28 @@ bool Game::LoadAssets() {
 bool Game::BuildLevel(const std::string& mapPath) {
     World::Instance()->BuildFixedObjects();
     return World::Instance()->BuildLevel(mapPath) && World::HasPlayerOne();
+}
+
+bool Game::BuildChosenLevel() {
+    World::Instance()->BuildFixedObjects();
+    ArenaList& arenas = *ArenaList::Instance();
+    arenas.Find(assetManager->mapsPath, folders.userMaps);
+    const std::string& wanted = settingsManager->map;
+    if (wanted != World::kArenaFile) {
+        const auto index = arenas.IndexOf(wanted);
+        if (index && arenas.Build(*index)) {
+            return true;
+        }
+        Debug::Log<Game>("The setting map = \"" + wanted + "\" " +
+                             (index ? "names a map that cannot be played" : "names no map in the maps folders") +
+                             "; " + World::kArenaFile + " is played",
+                         LogLevel::Warning);
+    }
+    if (const auto first = arenas.IndexOf(World::kArenaFile)) {
+        return arenas.Build(*first);
+    }
+    // Says what is wrong with the shipped arena's file.
+    return BuildLevel(ArenaPath());
 }
 
 void Game::TakeDownLevel() {

@@ -45,6 +45,10 @@ public:
     // The fixed objects on first call, then the level of the map at
     // `mapPath`, which must have player 1.
     bool BuildLevel(const std::string& mapPath);
+    // Lists the arenas and builds the one the `map` setting names, or the
+    // shipped first arena (with a warning) when that one is not there or
+    // does not build.
+    bool BuildChosenLevel();
     // Starts every registered object's components.
     bool InitComponents();
     // Makes the named state current, whatever was current before.

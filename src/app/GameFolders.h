@@ -12,7 +12,8 @@
 // Installed, the data lies in the data folder found from the program's own
 // location (../share/games/tandrel from games/), so any prefix works; the
 // settings and the log are the user's, in the XDG folders, and nothing is
-// written into the install.
+// written into the install. The user's own maps are looked for in the XDG
+// data folder in either layout.
 class GameFolders {
 public:
     // Reads an environment variable: null when it is not set.
@@ -38,6 +39,9 @@ public:
     std::string assets = "../assets/";
     std::string settings = "../config/settings.txt";
     std::string logs = "../logs/";
+    // The user's own maps, $XDG_DATA_HOME/tandrel/maps/ (or under HOME's
+    // .local/share), in either layout; empty when neither is usable.
+    std::string userMaps;
     // The installed default settings; empty when nothing is to be copied.
     std::string shippedSettings;
 };

@@ -65,6 +65,8 @@ public:
     void SetOutlines(bool on);
     // Player from 0 to 3.
     void SetDevice(int player, PlayerDevice device);
+    // The arena's map file, as the menu's chooser lists it.
+    void SetMap(const std::string& mapFile);
 
     std::string path = "../config/settings.txt";
     SettingsFile file;
@@ -90,6 +92,9 @@ public:
     // Rounds a player must take to win a match; 1 plays single rounds.
     unsigned int roundsToWin = 1;
     static constexpr unsigned int kMaxRoundsToWin = 9;
+    // The arena played: a map file in the shipped or the user's maps folder.
+    static constexpr const char* kDefaultMap = "topdowntest01.tmx";
+    std::string map = kDefaultMap;
 
 private:
     SettingsManager() = default;
@@ -107,6 +112,7 @@ private:
     bool ReadWindowSide(const std::string& key, unsigned int& side);
     bool ReadPlayers();
     void ReadRoundsToWin();
+    void ReadMap();
     // The setting as the file gives it, for messages: key = "value".
     std::string Quoted(const std::string& key) const;
 };

@@ -14,10 +14,12 @@
 #include "gui/TextWrap.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "states/ArenaChooser.h"
 #include "states/ControlsPanel.h"
 #include "states/GameStateManager.h"
 #include "states/MenuButton.h"
 #include "states/RoundResults.h"
+#include "world/ArenaList.h"
 
 namespace {
 
@@ -112,6 +114,11 @@ bool MainMenuState::Init() {
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();
     gui->add(std::make_shared<ControlsPanel>(AssetManager::Instance()->font), "controls");
+    ArenaList& arenas = *ArenaList::Instance();
+    if (arenas.chosen) {
+        arenas.shown = *arenas.chosen;
+    }
+    gui->add(std::make_shared<ArenaChooser>(arenas, AssetManager::Instance()->font), "arena chooser");
     ShowLastResult(*gui);
     auto play = MakeButton("playTexture", kPlayTop, StartPlay);
     auto quit = MakeButton("quitTexture", kQuitTop, Quit);
