@@ -16,6 +16,7 @@
 #include "rendering/SpriteComponent.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
+#include "states/ScreenNames.h"
 #include "states/SettingsEffects.h"
 #include "world/ArenaList.h"
 #include "world/World.h"
@@ -40,7 +41,7 @@ Game::Outcome Game::Run() {
 
 bool Game::Init() {
     return LoadSettings() && OpenWindow() && LoadAssets() && BuildChosenLevel() && InitComponents() &&
-           EnterState("MainMenuState");
+           EnterState(Screen::kMainMenu);
 }
 
 bool Game::LoadSettings() {

@@ -6,12 +6,12 @@
 #include <set>
 
 #include "core/Debug.h"
+#include "core/FixedKeys.h"
 #include "core/KeyNames.h"
+#include "core/PlayerNames.h"
 
 namespace {
 
-const char* const kPlayerNames[] = {"player1", "player2", "player3", "player4"};
-const char* const kActionNames[] = {"up", "left", "down", "right", "deflect", "dash"};
 // The keys read besides the bindings; any other is a slip of the pen.
 const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
                                   "volume",  "outlines", "pause",  "rounds_to_win", "deflect", "map"};
@@ -52,7 +52,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 std::string SettingName(int player, const std::string& action) {
-    return std::string(kPlayerNames[player]) + "." + action;
+    return PlayerSection(player) + "." + action;
 }
 
 }  // namespace
@@ -194,11 +194,11 @@ std::optional<std::string> SettingsManager::Entry(const std::string& key) const 
 
 void SettingsManager::WarnOfUnknownKeys() const {
     std::set<std::string> known(std::begin(kOtherKeys), std::end(kOtherKeys));
-    for (const char* player : kPlayerNames) {
-        for (const char* action : kActionNames) {
-            known.insert(std::string(player) + "." + action);
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        for (const char* action : PlayerAction::kAll) {
+            known.insert(SettingName(player, action));
         }
-        known.insert(std::string(player) + "." + kDeviceAction);
+        known.insert(SettingName(player, kDeviceAction));
     }
     std::map<int, std::string> unknown;
     for (const auto& [key, value] : file.entries) {
@@ -265,7 +265,7 @@ void SettingsManager::ReadFlag(const std::string& key, bool& member) const {
 }
 
 void SettingsManager::ReadDevices() {
-    for (int player = 0; player < static_cast<int>(kMaxPlayers); ++player) {
+    for (int player = 0; player < kMaxPlayers; ++player) {
         PlayerDevice& device = devices[static_cast<std::size_t>(player)];
         device = PlayerDevice();
         const std::string key = SettingName(player, kDeviceAction);
@@ -283,7 +283,7 @@ void SettingsManager::ReadDevices() {
         const auto earlier = std::find(devices.begin(), devices.begin() + player, *named);
         if (!named->IsKeyboard() && earlier != devices.begin() + player) {
             Debug::Log<SettingsManager>("The setting " + Quoted(key) + " gives " + named->Name() + " to a second "
-                                        "player; it stays " + kPlayerNames[earlier - devices.begin()] +
+                                        "player; it stays " + PlayerSection(static_cast<int>(earlier - devices.begin())) +
                                             "'s and keyboard is used",
                                         LogLevel::Warning);
             continue;
@@ -293,9 +293,9 @@ void SettingsManager::ReadDevices() {
 }
 
 bool SettingsManager::LoadBindings() {
-    for (const char* player : kPlayerNames) {
-        for (const char* action : kActionNames) {
-            const std::string setting = std::string(player) + "." + action;
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        for (const char* action : PlayerAction::kAll) {
+            const std::string setting = SettingName(player, action);
             const auto entry = file.entries.find(setting);
             if (entry == file.entries.end()) {
                 Debug::Log<SettingsManager>("Missing key binding " + setting, LogLevel::Error);
@@ -307,7 +307,7 @@ bool SettingsManager::LoadBindings() {
                                             LogLevel::Error);
                 return false;
             }
-            keybinds[player][action] = key->second;
+            keybinds[PlayerSection(player)][action] = key->second;
         }
     }
     return true;
@@ -332,21 +332,20 @@ bool SettingsManager::LoadPauseKey() {
     }
     const std::string keyName = nameByKey.at(key);
     // Player 1's fixed keys switch state and quit; a pause on either would do both.
-    const std::pair<const char*, sf::Keyboard::Key> fixedKeys[] = {{"switch state", sf::Keyboard::Space},
-                                                                   {"close game", sf::Keyboard::Escape}};
-    for (const auto& [name, fixedKey] : fixedKeys) {
-        if (key == fixedKey) {
+    for (const FixedKey& fixed : {kSwitchStateKey, kCloseGameKey}) {
+        if (key == fixed.key) {
             Debug::Log<SettingsManager>(
-                "Key binding pause clashes with the fixed " + std::string(name) + " key " + keyName, LogLevel::Error);
+                "Key binding pause clashes with the fixed " + std::string(fixed.name) + " key " + keyName,
+                LogLevel::Error);
             return false;
         }
     }
-    for (const char* player : kPlayerNames) {
-        for (const char* action : kActionNames) {
-            if (keybinds.at(player).at(action) != key) {
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        for (const char* action : PlayerAction::kAll) {
+            if (keybinds.at(PlayerSection(player)).at(action) != key) {
                 continue;
             }
-            const std::string binding = std::string(player) + "." + action;
+            const std::string binding = SettingName(player, action);
             Debug::Log<SettingsManager>(named ? "Key binding pause clashes with " + binding + " on " + keyName
                                               : "Key binding " + binding + " clashes with the pause key " + keyName,
                                         LogLevel::Error);
@@ -359,13 +358,13 @@ bool SettingsManager::LoadPauseKey() {
 
 std::vector<SettingsManager::KeyClash> SettingsManager::KeyClashes() const {
     std::vector<Binding> bound;
-    for (int player = 0; player < static_cast<int>(kMaxPlayers); ++player) {
-        for (const char* action : kActionNames) {
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        for (const char* action : PlayerAction::kAll) {
             bound.push_back({player, action});
         }
     }
     const auto keyOf = [this](const Binding& binding) -> std::optional<sf::Keyboard::Key> {
-        const auto bindings = keybinds.find(kPlayerNames[binding.player]);
+        const auto bindings = keybinds.find(PlayerSection(binding.player));
         if (bindings == keybinds.end() || !bindings->second.count(binding.action)) {
             return std::nullopt;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/PlayerDevice.h"
+#include "core/PlayerNames.h"
 #include "core/SettingsFile.h"
 
 // The user's settings, read once at start-up from ../config/settings.txt.
@@ -27,8 +28,6 @@ public:
         sf::Keyboard::Key key;
     };
 
-    // Bindings and devices exist for four players.
-    static constexpr unsigned int kMaxPlayers = 4;
     static constexpr unsigned int kMaxVolume = 100;
     static constexpr unsigned int kMaxFps = 1000;
 

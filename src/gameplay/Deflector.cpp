@@ -20,13 +20,6 @@ const float kFaintestRing = 0.25f;
 // Straight up, for a bullet dead on the player's centre.
 const sf::Vector2f kStraightOut(0.f, -1.f);
 
-sf::Vector2f CentreOf(const GameObject& object) {
-    if (const auto circle = object.GetComponent<CircleCollisionComponent>()) {
-        return circle->circle.position + sf::Vector2f(circle->circle.radius, circle->circle.radius);
-    }
-    return object.getPosition();
-}
-
 float RadiusOf(const GameObject& object) {
     const auto circle = object.GetComponent<CircleCollisionComponent>();
     return circle ? circle->circle.radius : 0.f;
@@ -93,7 +86,7 @@ float Deflector::RingRadius() const {
 }
 
 sf::Vector2f Deflector::Centre() const {
-    return CentreOf(*owner);
+    return CircleCollisionComponent::CentreOf(*owner);
 }
 
 bool Deflector::TryDeflect(GameObject& bullet) {
@@ -102,7 +95,7 @@ bool Deflector::TryDeflect(GameObject& bullet) {
         std::find(deflected.begin(), deflected.end(), &bullet) != deflected.end()) {
         return false;
     }
-    const sf::Vector2f bulletCentre = CentreOf(bullet);
+    const sf::Vector2f bulletCentre = CircleCollisionComponent::CentreOf(bullet);
     if (Length(bulletCentre - Centre()) > RingRadius() + RadiusOf(bullet)) {
         return false;
     }

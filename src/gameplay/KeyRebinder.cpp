@@ -1,19 +1,14 @@
 #include "gameplay/KeyRebinder.h"
 
+#include "core/FixedKeys.h"
 #include "core/KeyNames.h"
+#include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 #include "gameplay/PlayerController.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 
 namespace {
-
-const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
-const int kPlayers = 4;
-
-std::string Section(int player) {
-    return "player" + std::to_string(player + 1);
-}
 
 std::string KeyName(sf::Keyboard::Key key) {
     const auto name = nameByKey.find(key);
@@ -42,7 +37,7 @@ KeyRebinder::Result KeyRebinder::Press(sf::Keyboard::Key key) {
     if (!selected) {
         return {Outcome::NotWaiting, ""};
     }
-    if (key == sf::Keyboard::Escape) {
+    if (key == kCloseGameKey.key) {
         Cancel();
         return {Outcome::Cancelled, "Cancelled; the key stays as it was"};
     }
@@ -58,14 +53,14 @@ KeyRebinder::Result KeyRebinder::Press(sf::Keyboard::Key key) {
     const Cell cell = *selected;
     selected.reset();
     Apply(cell, key);
-    return {Outcome::Bound, "Player " + std::to_string(cell.player + 1) + " " + cell.action + " is now " + KeyName(key)};
+    return {Outcome::Bound, "Player " + PlayerNumber(cell.player) + " " + cell.action + " is now " + KeyName(key)};
 }
 
 std::optional<std::string> KeyRebinder::ReservedUse(sf::Keyboard::Key key) {
-    if (key == sf::Keyboard::Space) {
+    if (key == kSwitchStateKey.key) {
         return "switching between menu and play";
     }
-    if (key == sf::Keyboard::Escape) {
+    if (key == kCloseGameKey.key) {
         return "quitting";
     }
     if (key == SettingsManager::Instance()->pauseKey) {
@@ -76,16 +71,16 @@ std::optional<std::string> KeyRebinder::ReservedUse(sf::Keyboard::Key key) {
 
 std::optional<std::string> KeyRebinder::OtherBinding(const Cell& cell, sf::Keyboard::Key key) {
     auto& keybinds = SettingsManager::Instance()->keybinds;
-    for (int player = 0; player < kPlayers; ++player) {
-        const auto bindings = keybinds.find(Section(player));
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        const auto bindings = keybinds.find(PlayerSection(player));
         if (bindings == keybinds.end()) {
             continue;
         }
-        for (const char* action : kActions) {
+        for (const char* action : PlayerAction::kAll) {
             const bool same = player == cell.player && action == cell.action;
             const auto bound = bindings->second.find(action);
             if (!same && bound != bindings->second.end() && bound->second == key) {
-                return "player " + std::to_string(player + 1) + "'s " + action;
+                return "player " + PlayerNumber(player) + "'s " + action;
             }
         }
     }
@@ -93,7 +88,7 @@ std::optional<std::string> KeyRebinder::OtherBinding(const Cell& cell, sf::Keybo
 }
 
 void KeyRebinder::Apply(const Cell& cell, sf::Keyboard::Key key) {
-    SettingsManager::Instance()->SetKeybind(Section(cell.player), cell.action, key);
+    SettingsManager::Instance()->SetKeybind(PlayerSection(cell.player), cell.action, key);
     for (const auto& player : GameObjectManager::Instance()->players) {
         const auto controller = player->GetComponent<PlayerController>();
         if (controller && controller->playerId == cell.player) {

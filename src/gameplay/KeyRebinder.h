@@ -21,7 +21,7 @@ public:
         std::string message;
     };
 
-    // player from 0 to 3, action one of "up", "left", "down", "right", "deflect", "dash".
+    // player from 0 to 3, action one of PlayerAction::kAll.
     void Select(int player, const std::string& action);
     bool Waiting() const;
     // Whether this cell is the one waiting for its key.

@@ -4,7 +4,9 @@
 
 #include "core/Angles.h"
 #include "core/Debug.h"
+#include "core/FixedKeys.h"
 #include "core/KeyNames.h"
+#include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 #include "gameplay/Deflector.h"
 #include "gameplay/Direction.h"
@@ -13,17 +15,11 @@
 #include "physics/RigidBodyComponent.h"
 // Up to the screens: player 1's fixed keys start, leave, pause and quit play.
 #include "states/GameStateManager.h"
+#include "states/ScreenNames.h"
 
 namespace {
 
-const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
-const char* const kSwitchState = "switch state";
-const char* const kCloseGame = "close game";
 const char* const kPause = "pause";
-const char* const kPlayState = "PlayState";
-const char* const kMainMenuState = "MainMenuState";
-const char* const kOptionsState = "OptionsState";
-const char* const kCreditsState = "CreditsState";
 const float kDashForce = 20000.f;
 
 float Length(sf::Vector2f v) {
@@ -38,23 +34,14 @@ PlayerController::PlayerController(std::shared_ptr<GameObject> owner, int player
       input(InputManager::Instance()),
       states(GameStateManager::Instance()) {}
 
-std::string PlayerController::PlayerNumber() const {
-    // Widened first: a map's largest PlayerID must not overflow.
-    return std::to_string(static_cast<long long>(playerId) + 1);
-}
-
-std::string PlayerController::SettingsSection() const {
-    return "player" + PlayerNumber();
-}
-
 bool PlayerController::Init() {
     if (!ControllerComponent::Init()) {
         return false;
     }
-    const std::string section = SettingsSection();
+    const std::string section = PlayerSection(playerId);
     SettingsManager* settings = SettingsManager::Instance();
     if (settings->keybinds.count(section) == 0) {
-        Debug::Log<PlayerController>("No key bindings for player " + PlayerNumber() +
+        Debug::Log<PlayerController>("No key bindings for player " + PlayerNumber(playerId) +
                                          " (the settings bind player1 to player4)",
                                      LogLevel::Error);
         return false;
@@ -65,15 +52,15 @@ bool PlayerController::Init() {
     input->RegisterAction(KeyEvent::Pressed, onKeyPressed);
     input->RegisterAction(KeyEvent::Held, onKeyHeld);
     input->RegisterAction(KeyEvent::Released, onKeyReleased);
-    for (const char* action : kActions) {
+    for (const char* action : PlayerAction::kAll) {
         keys[action] = settings->GetKeybind(section, action);
         input->RegisterKey(keys[action]);
     }
     if (playerId == 0) {
-        keys[kSwitchState] = sf::Keyboard::Space;
-        input->RegisterKey(keys[kSwitchState]);
-        keys[kCloseGame] = sf::Keyboard::Escape;
-        input->RegisterKey(keys[kCloseGame]);
+        for (const FixedKey& fixed : {kSwitchStateKey, kCloseGameKey}) {
+            keys[fixed.name] = fixed.key;
+            input->RegisterKey(fixed.key);
+        }
         keys[kPause] = settings->pauseKey;
         input->RegisterKey(keys[kPause]);
     }
@@ -89,7 +76,7 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
 }
 
 bool PlayerController::Playing() const {
-    return states->GetCurrentStateName() == kPlayState && !states->playState->paused && !states->playState->Frozen();
+    return states->GetCurrentStateName() == Screen::kPlay && !states->playState->paused && !states->playState->Frozen();
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -106,22 +93,23 @@ void PlayerController::TakeDirectionFromHeldKeys() {
     const auto axis = [this](const char* negative, const char* positive) {
         return (Holds(positive) ? 1.f : 0.f) - (Holds(negative) ? 1.f : 0.f);
     };
-    direction = NormaliseDirection({axis("left", "right"), axis("up", "down")});
+    using namespace PlayerAction;
+    direction = NormaliseDirection({axis(kLeft, kRight), axis(kUp, kDown)});
 }
 
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
-    Debug::Log<PlayerController>("Player " + PlayerNumber() + " held key " + nameByKey.at(key),
+    Debug::Log<PlayerController>("Player " + PlayerNumber(playerId) + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
     if (!Playing()) {
         return;
     }
-    if (IsKey("up", key)) {
+    if (IsKey(PlayerAction::kUp, key)) {
         direction.y = -1.f;
-    } else if (IsKey("down", key)) {
+    } else if (IsKey(PlayerAction::kDown, key)) {
         direction.y = 1.f;
-    } else if (IsKey("left", key)) {
+    } else if (IsKey(PlayerAction::kLeft, key)) {
         direction.x = -1.f;
-    } else if (IsKey("right", key)) {
+    } else if (IsKey(PlayerAction::kRight, key)) {
         direction.x = 1.f;
     }
     direction = NormaliseDirection(direction);
@@ -131,10 +119,10 @@ void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
     if (!Playing()) {
         return;
     }
-    if (IsKey("up", key) || IsKey("down", key)) {
+    if (IsKey(PlayerAction::kUp, key) || IsKey(PlayerAction::kDown, key)) {
         direction.y = 0.f;
         direction = NormaliseDirection(direction);
-    } else if (IsKey("left", key) || IsKey("right", key)) {
+    } else if (IsKey(PlayerAction::kLeft, key) || IsKey(PlayerAction::kRight, key)) {
         direction.x = 0.f;
         direction = NormaliseDirection(direction);
     }
@@ -145,25 +133,25 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
     // Escape quits from the menu and from play. On the options screen it is
     // the screen's (it cancels a new key or goes back), and the credits go
     // back as the options do.
-    if (IsKey(kCloseGame, key)) {
-        if (state == kCreditsState) {
-            states->SwitchState(kMainMenuState);
-        } else if (state != kOptionsState) {
+    if (IsKey(kCloseGameKey.name, key)) {
+        if (state == Screen::kCredits) {
+            states->SwitchState(Screen::kMainMenu);
+        } else if (state != Screen::kOptions) {
             states->Quit();
         }
     }
-    if (state == kMainMenuState) {
-        if (IsKey(kSwitchState, key)) {
-            states->SwitchState(kPlayState);
+    if (state == Screen::kMainMenu) {
+        if (IsKey(kSwitchStateKey.name, key)) {
+            states->SwitchState(Screen::kPlay);
         }
-    } else if (state == kPlayState) {
-        if (IsKey(kSwitchState, key)) {
-            states->SwitchState(kMainMenuState);
+    } else if (state == Screen::kPlay) {
+        if (IsKey(kSwitchStateKey.name, key)) {
+            states->SwitchState(Screen::kMainMenu);
         } else if (IsKey(kPause, key)) {
             states->playState->TogglePause();
-        } else if (IsKey("dash", key) && Playing()) {
+        } else if (IsKey(PlayerAction::kDash, key) && Playing()) {
             Dash();
-        } else if (IsKey("deflect", key) && Playing()) {
+        } else if (IsKey(PlayerAction::kDeflect, key) && Playing()) {
             Deflect();
         }
     }
@@ -181,7 +169,7 @@ void PlayerController::Deflect() {
     }
     const auto deflector = owner->GetComponent<Deflector>();
     if (deflector && deflector->Open()) {
-        Debug::Log<PlayerController>("Player " + PlayerNumber() + " deflects", LogLevel::Info);
+        Debug::Log<PlayerController>("Player " + PlayerNumber(playerId) + " deflects", LogLevel::Info);
     }
 }
 

@@ -44,9 +44,6 @@ public:
     std::function<void(sf::Keyboard::Key)> onKeyHeld;
 
 private:
-    std::string SettingsSection() const;
-    // The 1-based number players see, as text.
-    std::string PlayerNumber() const;
     // In play, neither paused nor frozen by a match: only then do movement, dash and deflect keys act.
     bool Playing() const;
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;

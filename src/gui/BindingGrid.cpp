@@ -1,14 +1,14 @@
 #include "gui/BindingGrid.h"
 
 #include "core/Debug.h"
+#include "core/FixedKeys.h"
 #include "core/KeyLabels.h"
+#include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 
 namespace {
 
-const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
-const int kPlayers = 4;
-const int kActionCount = 6;
+const int kActionCount = static_cast<int>(PlayerAction::kAll.size());
 const sf::Vector2f kCellSize(190.f, 60.f);
 const sf::Vector2f kGap(10.f, 10.f);
 const float kLabelWidth = 190.f;
@@ -17,12 +17,12 @@ const char* const kHint = "Click a key to change it";
 
 std::string BoundName(int player, int action) {
     auto& keybinds = SettingsManager::Instance()->keybinds;
-    const auto bindings = keybinds.find("player" + std::to_string(player + 1));
-    if (bindings == keybinds.end() || bindings->second.count(kActions[action]) == 0) {
+    const auto bindings = keybinds.find(PlayerSection(player));
+    if (bindings == keybinds.end() || bindings->second.count(PlayerAction::kAll[action]) == 0) {
         return "-";
     }
     // As the menu's controls panel shows it.
-    return KeyLabel(bindings->second.at(kActions[action]));
+    return KeyLabel(bindings->second.at(PlayerAction::kAll[action]));
 }
 
 }  // namespace
@@ -31,13 +31,13 @@ BindingGrid::BindingGrid(sf::Vector2f position, std::function<void()> onEscape)
     : position(position), onEscape(std::move(onEscape)) {
     const sf::Vector2f step = kCellSize + kGap;
     for (int action = 0; action < kActionCount; ++action) {
-        labels.push_back(std::make_shared<TextButton>(
-            position + sf::Vector2f(kLabelWidth + kGap.x + action * step.x, 0.f), kCellSize, kActions[action]));
+        const sf::Vector2f heading = position + sf::Vector2f(kLabelWidth + kGap.x + action * step.x, 0.f);
+        labels.push_back(std::make_shared<TextButton>(heading, kCellSize, PlayerAction::kAll[action]));
     }
-    for (int player = 0; player < kPlayers; ++player) {
+    for (int player = 0; player < kMaxPlayers; ++player) {
         const float y = position.y + (player + 1) * step.y;
         labels.push_back(std::make_shared<TextButton>(sf::Vector2f(position.x, y), sf::Vector2f(kLabelWidth, kCellSize.y),
-                                                      "Player " + std::to_string(player + 1)));
+                                                      "Player " + PlayerNumber(player)));
         for (int action = 0; action < kActionCount; ++action) {
             auto cell = std::make_shared<TextButton>(
                 sf::Vector2f(position.x + kLabelWidth + kGap.x + action * step.x, y), kCellSize, "");
@@ -45,31 +45,31 @@ BindingGrid::BindingGrid(sf::Vector2f position, std::function<void()> onEscape)
             cells.push_back(std::move(cell));
         }
     }
-    message = std::make_shared<TextButton>(position + sf::Vector2f(0.f, (kPlayers + 1) * step.y),
+    message = std::make_shared<TextButton>(position + sf::Vector2f(0.f, (kMaxPlayers + 1) * step.y),
                                            sf::Vector2f(kMessageWidth, kCellSize.y), kHint);
     Refresh();
 }
 
 void BindingGrid::Choose(int player, int action) {
-    rebinder.Select(player, kActions[action]);
-    message->setText("Press the new key for player " + std::to_string(player + 1) + " " + kActions[action] +
+    rebinder.Select(player, PlayerAction::kAll[action]);
+    message->setText("Press the new key for player " + PlayerNumber(player) + " " + PlayerAction::kAll[action] +
                      " (Escape cancels)");
     Refresh();
 }
 
 void BindingGrid::Refresh() {
-    for (int player = 0; player < kPlayers; ++player) {
+    for (int player = 0; player < kMaxPlayers; ++player) {
         for (int action = 0; action < kActionCount; ++action) {
             const auto& cell = cells[static_cast<std::size_t>(player * kActionCount + action)];
             cell->setText(BoundName(player, action));
-            cell->setHighlighted(rebinder.IsSelected(player, kActions[action]));
+            cell->setHighlighted(rebinder.IsSelected(player, PlayerAction::kAll[action]));
         }
     }
 }
 
 void BindingGrid::PressKey(sf::Keyboard::Key key) {
     if (!rebinder.Waiting()) {
-        if (key == sf::Keyboard::Escape && onEscape) {
+        if (key == kCloseGameKey.key && onEscape) {
             onEscape();
         }
         return;

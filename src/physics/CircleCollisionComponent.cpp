@@ -60,3 +60,10 @@ const sf::CircleShape& CircleCollisionComponent::Outline() const {
     outline.setPosition(circle.position);
     return outline;
 }
+
+sf::Vector2f CircleCollisionComponent::CentreOf(const GameObject& object) {
+    if (const auto circle = object.GetComponent<CircleCollisionComponent>()) {
+        return circle->circle.position + sf::Vector2f(circle->circle.radius, circle->circle.radius);
+    }
+    return object.getPosition();
+}

@@ -12,6 +12,9 @@ public:
     CircleCollisionComponent(bool disabled, std::shared_ptr<GameObject> owner, std::shared_ptr<RigidBodyComponent> body,
                              float radius);
 
+    // Where an object stands: the centre of its circle, or its position without one.
+    static sf::Vector2f CentreOf(const GameObject& object);
+
     void SetPosition(const sf::Vector2f& position) override;
     void Move(const sf::Vector2f& displacement) override;
     std::shared_ptr<Circle> GetCircle() const;

@@ -5,15 +5,16 @@
 #include <SFML/Graphics/Text.hpp>
 #include <algorithm>
 
+#include "core/FixedKeys.h"
 #include "core/KeyLabels.h"
+#include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 #include "rendering/PlayerColours.h"
 #include "rendering/TextDrawing.h"
 
 namespace {
 
-const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
-const int kPlayers = 4;
+// The direction actions lead the list of actions.
 const int kMoveActions = 4;
 
 // The box tools/generate_screens paints: left 36, bottom 1044, 760 wide.
@@ -27,7 +28,7 @@ const float kTitleTop = kPadding - 6.f;
 const float kHeadingTop = kTitleTop + 46.f;
 const float kFirstRowTop = kHeadingTop + 28.f;
 const float kRowHeight = 56.f;
-const float kFooterTop = kFirstRowTop + kPlayers * kRowHeight + 6.f;
+const float kFooterTop = kFirstRowTop + kMaxPlayers * kRowHeight + 6.f;
 
 const float kCapHeight = 40.f;
 const float kCapPadding = 22.f;
@@ -61,7 +62,7 @@ sf::Color Lighter(sf::Color colour) {
 
 std::string BoundLabel(int player, const char* action) {
     const auto& keybinds = SettingsManager::Instance()->keybinds;
-    const auto bindings = keybinds.find("player" + std::to_string(player + 1));
+    const auto bindings = keybinds.find(PlayerSection(player));
     if (bindings == keybinds.end()) {
         return "-";
     }
@@ -106,23 +107,23 @@ ControlsPanel::Cap ControlsPanel::CapAt(const std::string& label, float left, fl
 
 std::vector<ControlsPanel::Cap> ControlsPanel::Caps() const {
     std::vector<Cap> caps;
-    for (int player = 0; player < kPlayers; ++player) {
+    for (int player = 0; player < kMaxPlayers; ++player) {
         const float top = RowTop(player);
         float x = kBox.left + kMoveColumn;
         for (int action = 0; action < kMoveActions; ++action) {
-            caps.push_back(CapAt(BoundLabel(player, kActions[action]), x, top));
+            caps.push_back(CapAt(BoundLabel(player, PlayerAction::kAll[action]), x, top));
             x += caps.back().area.width + kCapGap;
         }
         // The columns give way to wide move keys rather than overlap them.
         x = std::max(kBox.left + kDeflectColumn, x - kCapGap + kColumnGap);
-        caps.push_back(CapAt(BoundLabel(player, "deflect"), x, top));
+        caps.push_back(CapAt(BoundLabel(player, PlayerAction::kDeflect), x, top));
         x = std::max(kBox.left + kDashColumn, x + caps.back().area.width + kColumnGap);
-        caps.push_back(CapAt(BoundLabel(player, "dash"), x, top));
+        caps.push_back(CapAt(BoundLabel(player, PlayerAction::kDash), x, top));
     }
     float x = kBox.left + kNameColumn;
     const float top = kBox.top + kFooterTop;
-    for (const auto& [key, caption] : {std::pair<sf::Keyboard::Key, const char*>{sf::Keyboard::Space, "menu / play"},
-                                       {sf::Keyboard::Escape, "quit"},
+    for (const auto& [key, caption] : {std::pair<sf::Keyboard::Key, const char*>{kSwitchStateKey.key, "menu / play"},
+                                       {kCloseGameKey.key, "quit"},
                                        {SettingsManager::Instance()->pauseKey, "pause"}}) {
         caps.push_back(CapAt(KeyLabel(key), x, top));
         x += caps.back().area.width + kCaptionGap;
@@ -155,15 +156,15 @@ void ControlsPanel::draw(sf::RenderTarget& target) const {
     DrawText(target, "CONTROLS", kTitleSize, kTitleColour, kBox.left + kNameColumn, kBox.top + kTitleTop);
     const float headingTop = kBox.top + kHeadingTop;
     DrawText(target, "move", kHeadingSize, kMuted, kBox.left + kMoveColumn, headingTop);
-    DrawText(target, "deflect", kHeadingSize, kMuted, kBox.left + kDeflectColumn, headingTop);
-    DrawText(target, "dash", kHeadingSize, kMuted, kBox.left + kDashColumn, headingTop);
-    for (int player = 0; player < kPlayers; ++player) {
+    DrawText(target, PlayerAction::kDeflect, kHeadingSize, kMuted, kBox.left + kDeflectColumn, headingTop);
+    DrawText(target, PlayerAction::kDash, kHeadingSize, kMuted, kBox.left + kDashColumn, headingTop);
+    for (int player = 0; player < kMaxPlayers; ++player) {
         const float top = RowTop(player);
         sf::CircleShape icon(kIconRadius);
         icon.setPosition(kBox.left + kNameColumn, top + kCapHeight * 0.5f - kIconRadius);
         icon.setFillColor(PlayerColour(player));
         target.draw(icon);
-        DrawText(target, "Player " + std::to_string(player + 1), kNameSize, Lighter(PlayerColour(player)),
+        DrawText(target, "Player " + PlayerNumber(player), kNameSize, Lighter(PlayerColour(player)),
                  kBox.left + kNameColumn + 2.f * kIconRadius + 12.f, top + 6.f);
     }
     const std::vector<Cap> caps = Caps();

@@ -7,6 +7,7 @@
 #include "states/CreditsPanel.h"
 #include "states/GameStateManager.h"
 #include "states/MenuButton.h"
+#include "states/ScreenNames.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const sf::Vector2f kBackPosition(863.f, 850.f);
 // Looks the manager up when it runs; the menu's entry removes this button
 // from inside its own handler, and the GUI keeps it alive until it returns.
 void BackToMenu() {
-    GameStateManager::Instance()->SwitchState("MainMenuState");
+    GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Debug.h"
 #include "gui/GuiManager.h"
+#include "states/ScreenNames.h"
 
 GameStateManager* GameStateManager::Instance() {
     static GameStateManager instance;
@@ -19,12 +20,12 @@ GameStateManager::GameStateManager()
 }
 
 std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> GameStateManager::NamedStates() const {
-    return {{{"PlayState", playState},
-             {"MainMenuState", mainMenuState},
-             {"DeathState", deathState},
-             {"PauseState", pauseState},
-             {"CreditsState", creditsState},
-             {"OptionsState", optionsState}}};
+    return {{{Screen::kPlay, playState},
+             {Screen::kMainMenu, mainMenuState},
+             {Screen::kDeath, deathState},
+             {Screen::kPause, pauseState},
+             {Screen::kCredits, creditsState},
+             {Screen::kOptions, optionsState}}};
 }
 
 std::shared_ptr<GameState> GameStateManager::Named(const std::string& name) const {

@@ -7,6 +7,7 @@
 
 #include "assets/AssetManager.h"
 #include "core/KeyNames.h"
+#include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 #include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
@@ -19,6 +20,7 @@
 #include "states/GameStateManager.h"
 #include "states/MenuButton.h"
 #include "states/RoundResults.h"
+#include "states/ScreenNames.h"
 #include "world/ArenaList.h"
 
 namespace {
@@ -45,7 +47,7 @@ std::shared_ptr<ImageButton> MakeButton(const std::string& textureName, float to
 // removes every widget, this button included, from inside its own handler;
 // the GUI keeps the button alive until the handler returns.
 void StartPlay() {
-    GameStateManager::Instance()->SwitchState("PlayState");
+    GameStateManager::Instance()->SwitchState(Screen::kPlay);
 }
 
 void Quit() {
@@ -53,11 +55,11 @@ void Quit() {
 }
 
 void OpenOptions() {
-    GameStateManager::Instance()->SwitchState("OptionsState");
+    GameStateManager::Instance()->SwitchState(Screen::kOptions);
 }
 
 void OpenCredits() {
-    GameStateManager::Instance()->SwitchState("CreditsState");
+    GameStateManager::Instance()->SwitchState(Screen::kCredits);
 }
 
 // The result of the last round that ended with every player out, or of the
@@ -74,7 +76,7 @@ void ShowLastResult(Gui& gui) {
 }
 
 std::string Described(const SettingsManager::Binding& binding) {
-    return "player " + std::to_string(binding.player + 1) + "'s " + binding.action;
+    return "player " + PlayerNumber(binding.player) + "'s " + binding.action;
 }
 
 // Two actions on one key, which only the settings file can do, stay in sight

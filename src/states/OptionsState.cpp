@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio/AudioComponent.h"
+#include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 #include "gui/Backdrop.h"
 #include "gui/BindingGrid.h"
@@ -19,13 +20,12 @@
 #include "objects/ObjectTag.h"
 #include "states/GameStateManager.h"
 #include "states/MenuButton.h"
+#include "states/ScreenNames.h"
 #include "states/SettingsEffects.h"
 
 namespace {
 
-const char* const kMainMenuState = "MainMenuState";
 const int kMinPlayers = 1;
-const int kMaxPlayers = 4;
 const int kVolumeStep = 10;
 // Laid out on the 1920 x 1080 field, like the menu.
 const sf::Vector2f kTitlePosition(710.f, 40.f);
@@ -174,7 +174,7 @@ void OptionsState::Leave() {
     // The screen reads the keyboard after the frame's input: an Escape it saw
     // first must not also count as the menu's Escape, which quits.
     InputManager::Instance()->TakeHeldKeysAsSeen();
-    GameStateManager::Instance()->SwitchState(kMainMenuState);
+    GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
 }
 
 void OptionsState::ShowNotice(const std::string& text) {

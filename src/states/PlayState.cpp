@@ -16,16 +16,9 @@
 #include "states/GameStateManager.h"
 #include "states/MatchBanner.h"
 #include "states/PauseOverlay.h"
+#include "states/ScreenNames.h"
 
 namespace {
-
-// Where a player stood: the centre of its circle, or its position without one.
-sf::Vector2f CentreOf(const GameObject& player) {
-    if (const auto circle = player.GetComponent<CircleCollisionComponent>()) {
-        return circle->circle.position + sf::Vector2f(circle->circle.radius, circle->circle.radius);
-    }
-    return player.getPosition();
-}
 
 // The players this round starts with: those the number of players lets play.
 std::vector<std::shared_ptr<GameObject>> PlayersInPlay() {
@@ -137,7 +130,7 @@ void PlayState::UpdateMatch(float deltaTime) {
         ShowPoints();
         break;
     case Match::Next::Finish:
-        GameStateManager::Instance()->SwitchState("MainMenuState");
+        GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
         break;
     case Match::Next::Carry:
         ShowPoints();
@@ -175,7 +168,7 @@ void PlayState::UpdateRound(float deltaTime) {
         gameOver = true;
     }
     if (gameOver) {
-        GameStateManager::Instance()->SwitchState("MainMenuState");
+        GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
     }
 }
 
@@ -185,7 +178,8 @@ void PlayState::ShowHit(const GameObject& player) {
         return;
     }
     const auto controller = player.GetComponent<PlayerController>();
-    bursts[nextBurst]->Start(CentreOf(player), PlayerColour(controller ? controller->playerId : -1));
+    bursts[nextBurst]->Start(CircleCollisionComponent::CentreOf(player),
+                             PlayerColour(controller ? controller->playerId : -1));
     nextBurst = (nextBurst + 1) % bursts.size();
 }
 

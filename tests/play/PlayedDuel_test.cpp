@@ -30,10 +30,12 @@ const float kRingOuter = kRingRadius + 4.f;
 // A fading ring blends into the dark floor: player 1's red, however faint,
 // still stands out from the floor's grey-blue.
 const int kRedAboveOthers = 30;
+// Under the pause's dimming, which leaves about two fifths of each colour.
+const int kDimmedRedAboveOthers = 12;
 // Of the roughly 1000 pixels of the stroke.
 const int kRingPixels = 300;
 const int kAttempts = 10;
-const std::chrono::milliseconds kLookFor(600);
+const std::chrono::milliseconds kLookFor(3000);
 const std::chrono::milliseconds kCooldown(1100);
 
 std::string Settings(const std::string& players, const std::string& roundsToWin) {
@@ -56,12 +58,19 @@ int BannerPixels(const WindowPicture& picture, sf::Color colour) {
     return count;
 }
 
-bool Reddish(sf::Color c) {
-    return c.r >= c.g + kRedAboveOthers && c.r >= c.b + kRedAboveOthers;
+bool Reddish(sf::Color c, int above) {
+    return c.r >= c.g + above && c.r >= c.b + above;
+}
+
+// Taps an xdotool key and waits for the log line the game writes for it.
+bool PressSeen(const PlayedGame& played, const std::string& key, const std::string& line) {
+    const long before = played.LogCount(line);
+    return played.session.Run("xdotool key " + key) == 0 &&
+           WaitUntil([&] { return played.LogCount(line) > before; }, PlayedGame::kTimeout);
 }
 
 // Pixels of player 1's red on the ring's place around player 1's start.
-int RingPixels(const WindowPicture& picture) {
+int RingPixels(const WindowPicture& picture, int redAbove) {
     int count = 0;
     const int reach = static_cast<int>(kRingOuter) + 1;
     for (int dy = -reach; dy <= reach; ++dy) {
@@ -71,7 +80,7 @@ int RingPixels(const WindowPicture& picture) {
                 continue;
             }
             const sf::Vector2i at(static_cast<int>(kPlayerOneCentre.x) + dx, static_cast<int>(kPlayerOneCentre.y) + dy);
-            count += Reddish(picture.At(at)) ? 1 : 0;
+            count += Reddish(picture.At(at), redAbove) ? 1 : 0;
         }
     }
     return count;
@@ -82,39 +91,51 @@ bool MenuGone(const WindowPicture& picture) {
     return ShareShown(picture, menu, {0, 0}, 24) < 0.5;
 }
 
+// From the menu, if it shows (a bullet may have ended the round), into play.
+bool Play(const PlayedGame& played, std::unique_ptr<WindowPicture>& picture) {
+    if (!played.WaitForPicture([](const WindowPicture&) { return true; }, picture)) {
+        return false;
+    }
+    if (!MenuGone(*picture) && !played.Click(kPlayButtonCentre.x, kPlayButtonCentre.y)) {
+        return false;
+    }
+    return played.WaitForPicture([](const WindowPicture& p) { return MenuGone(p); }, picture);
+}
+
 }  // namespace
 
 TEST(PlayedDuel, PlayerOnesDeflectKeyDrawsTheRingInPlayerOnesColourUntilTheWindowCloses) {
     PlayedGame played(Settings("1", "1"));
     ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
     std::unique_ptr<WindowPicture> picture;
-    ASSERT_TRUE(Reddish(PlayerColour(0))) << "the test looks for player 1's red";
+    ASSERT_TRUE(Reddish(PlayerColour(0), kRedAboveOthers)) << "the test looks for player 1's red";
     ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return !MenuGone(p); }, picture));
-    ASSERT_TRUE(played.Click(kPlayButtonCentre.x, kPlayButtonCentre.y));
-    ASSERT_TRUE(played.WaitForPicture(
-        [&](const WindowPicture& p) { return MenuGone(p) && RingPixels(p) < kRingPixels / 3; }, picture))
-        << "play never showed, or a ring showed before the key";
+    ASSERT_TRUE(Play(played, picture)) << "play never showed";
+    EXPECT_LT(RingPixels(*picture, kRedAboveOthers), kRingPixels / 3) << "a ring showed before the key";
 
+    // The window is shorter than a screenshot on a busy machine, so the pause
+    // holds the ring still for the camera; a pause that lands after the window
+    // has closed shows no ring, and the next press tries again.
     bool seen = false;
     for (int attempt = 0; attempt < kAttempts && !seen; ++attempt) {
-        const long presses = played.LogCount("[PlayerController]Player 1 deflects");
-        const auto pressed = std::chrono::steady_clock::now();
-        ASSERT_EQ(played.session.Run("xdotool keydown q"), 0);
-        seen = played.WaitForPicture([&](const WindowPicture& p) { return RingPixels(p) > kRingPixels; },
-                                     picture, kLookFor);
-        played.session.Run("xdotool keyup q");
-        ASSERT_TRUE(WaitUntil([&] { return played.LogCount("[PlayerController]Player 1 deflects") > presses; },
-                              PlayedGame::kTimeout))
+        ASSERT_TRUE(Play(played, picture)) << "play never showed again";
+        ASSERT_TRUE(PressSeen(played, "q", "[PlayerController]Player 1 deflects"))
             << "the press never reached the game";
-        // A picture can miss a window this short on a busy machine: try again once the key works again.
-        WaitUntil([&] { return std::chrono::steady_clock::now() - pressed > kCooldown; }, kCooldown * 2);
-    }
-    if (picture) {
-        picture->Save("deflect-ring.png");
+        ASSERT_TRUE(PressSeen(played, "p", "[PlayState]Paused")) << played.Log();
+        seen = played.WaitForPicture(
+            [&](const WindowPicture& p) { return RingPixels(p, kDimmedRedAboveOthers) > kRingPixels; }, picture,
+            kLookFor);
+        if (seen) {
+            picture->Save("deflect-ring.png");
+        }
+        ASSERT_TRUE(PressSeen(played, "p", "[PlayState]Resumed")) << played.Log();
+        // The cooldown stood still through the pause.
+        const auto resumed = std::chrono::steady_clock::now();
+        WaitUntil([&] { return std::chrono::steady_clock::now() - resumed > kCooldown; }, kCooldown * 2);
     }
     EXPECT_TRUE(seen) << "the ring never showed in player 1's colour";
-    EXPECT_TRUE(played.WaitForPicture([&](const WindowPicture& p) { return RingPixels(p) < kRingPixels / 3; },
-                                      picture))
+    EXPECT_TRUE(played.WaitForPicture(
+        [&](const WindowPicture& p) { return RingPixels(p, kRedAboveOthers) < kRingPixels / 3; }, picture))
         << "the ring stays after its window";
 }
 

@@ -17,6 +17,7 @@
 #include "physics/PhysicsManager.h"
 #include "physics/RigidBodyComponent.h"
 #include "states/GameStateManager.h"
+#include "states/ScreenNames.h"
 #include "support/ProcessDisplay.h"
 
 namespace {
@@ -57,7 +58,7 @@ std::string Hex(float value) {
 }
 
 bool InMenu() {
-    return GameStateManager::Instance()->GetCurrentStateName() == "MainMenuState";
+    return GameStateManager::Instance()->GetCurrentStateName() == Screen::kMainMenu;
 }
 
 }  // namespace
@@ -76,14 +77,14 @@ ArenaPlay::ArenaPlay() = default;
 bool ArenaPlay::Start(std::string& error) {
     UsePrivateDisplay();
     TestGame::Options options = FourPlayerArena();
-    options.firstState = "MainMenuState";
+    options.firstState = Screen::kMainMenu;
     try {
         test = std::make_unique<TestGame>(options);
     } catch (const std::runtime_error& failure) {
         error = failure.what();
         return false;
     }
-    GameStateManager::Instance()->SwitchState("PlayState");
+    GameStateManager::Instance()->SwitchState(Screen::kPlay);
 
     SettingsManager* settings = SettingsManager::Instance();
     for (int player = 0; player < kPlayers; ++player) {
@@ -148,7 +149,7 @@ void ArenaPlay::Restart(int bullets) {
     const float kGoldenFraction = 0.618034f;
     const float kTwoPi = 6.2831853f;
     const auto fraction = [](float value) { return value - std::floor(value); };
-    GameStateManager::Instance()->Enter("PlayState");
+    GameStateManager::Instance()->Enter(Screen::kPlay);
     GameObjectManager* objects = GameObjectManager::Instance();
     for (int i = 0; i < bullets; ++i) {
         const auto bullet = objects->GetNextBullet();

@@ -3,16 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 
 namespace {
 
-struct PlayerKeys {
-    const char* section;
-    std::vector<sf::Keyboard::Key> keys;  // up, left, down, right, deflect, dash
-};
-
-const char* const kActions[] = {"up", "left", "down", "right", "deflect", "dash"};
+// One player's keys, in the order of PlayerAction::kAll.
+using PlayerKeys = std::vector<sf::Keyboard::Key>;
 
 }  // namespace
 
@@ -51,16 +48,16 @@ void ScriptedKeyboard::Tap(sf::Keyboard::Key key) {
 
 void BindShippedKeys() {
     using K = sf::Keyboard;
-    const std::vector<PlayerKeys> players = {
-        {"player1", {K::W, K::A, K::S, K::D, K::Q, K::E}},
-        {"player2", {K::Up, K::Left, K::Down, K::Right, K::RControl, K::RShift}},
-        {"player3", {K::I, K::J, K::K, K::L, K::U, K::O}},
-        {"player4", {K::Numpad8, K::Numpad4, K::Numpad5, K::Numpad6, K::Numpad7, K::Numpad9}},
+    const PlayerKeys players[kMaxPlayers] = {
+        {K::W, K::A, K::S, K::D, K::Q, K::E},
+        {K::Up, K::Left, K::Down, K::Right, K::RControl, K::RShift},
+        {K::I, K::J, K::K, K::L, K::U, K::O},
+        {K::Numpad8, K::Numpad4, K::Numpad5, K::Numpad6, K::Numpad7, K::Numpad9},
     };
     auto& keybinds = SettingsManager::Instance()->keybinds;
-    for (const PlayerKeys& player : players) {
-        for (std::size_t i = 0; i < player.keys.size(); ++i) {
-            keybinds[player.section][kActions[i]] = player.keys[i];
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        for (std::size_t i = 0; i < PlayerAction::kAll.size(); ++i) {
+            keybinds[PlayerSection(player)][PlayerAction::kAll[i]] = players[player].at(i);
         }
     }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kIdleState = "DeathState";
+const char* const kIdleState = Screen::kDeath;
 
 bool SetsKey(const std::string& line, const std::string& key) {
     return line.rfind(key, 0) == 0 && line.find_first_not_of(" \t=", key.size()) > key.size();
@@ -96,6 +96,6 @@ TestGame::Options FourPlayerArena() {
     // Single rounds, as the trace was recorded: a match's countdown would hold the first frames still.
     options.settings = {{"players", "4"}, {"rounds_to_win", "1"}};
     options.map = "topdowntest01.tmx";
-    options.firstState = "PlayState";
+    options.firstState = Screen::kPlay;
     return options;
 }

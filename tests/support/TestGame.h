@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "states/ScreenNames.h"
 #include "support/TempGameTree.h"
 
 // The game for tests, benchmarks and fuzzers, started through Game's own
@@ -29,7 +30,7 @@ public:
         std::vector<std::pair<std::string, std::string>> settings;
         // The map the level is built from, in the maps folder; empty starts no game.
         std::string map;
-        std::string firstState = "MainMenuState";
+        std::string firstState = Screen::kMainMenu;
         // The time of day every log line is stamped with.
         std::optional<std::tm> clock;
     };
