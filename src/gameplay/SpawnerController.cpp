@@ -38,6 +38,12 @@ void SpawnerController::Update(float deltaTime) {
     }
 }
 
+void SpawnerController::Reset(sf::Vector2f) {
+    pattern = Line;
+    patternTimer = 0.f;
+    target.reset();
+}
+
 void SpawnerController::ChangePattern() {
     pattern = std::rand() % kPatternCount;
     if (pattern == Aiming) {

@@ -27,6 +27,11 @@ public:
     SpawnerController(std::shared_ptr<GameObject> owner, sf::Vector2f facing, float fullAngle);
 
     void Update(float deltaTime) override;
+    // Every round opens on the facing line, which no start lies on: the
+    // pattern the last round ended with (an aimed one, say) would fire at the
+    // starts in the new round's first second. The fire clock runs on, so the
+    // turrets stay out of step.
+    void Reset(sf::Vector2f start) override;
     // The directions of one volley of the current pattern, in firing order.
     std::vector<sf::Vector2f> VolleyDirections();
     // Takes one bullet per direction from the pool, then places, launches and

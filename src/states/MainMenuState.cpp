@@ -116,11 +116,12 @@ bool MainMenuState::Init() {
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();
     gui->add(std::make_shared<ControlsPanel>(AssetManager::Instance()->font), "controls");
+    // Games started without listing the arenas (tests of single screens) have nothing to choose.
     ArenaList& arenas = *ArenaList::Instance();
     if (arenas.chosen) {
         arenas.shown = *arenas.chosen;
+        gui->add(std::make_shared<ArenaChooser>(arenas, AssetManager::Instance()->font), "arena chooser");
     }
-    gui->add(std::make_shared<ArenaChooser>(arenas, AssetManager::Instance()->font), "arena chooser");
     ShowLastResult(*gui);
     auto play = MakeButton("playTexture", kPlayTop, StartPlay);
     auto quit = MakeButton("quitTexture", kQuitTop, Quit);

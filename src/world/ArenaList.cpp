@@ -159,6 +159,7 @@ void ArenaList::Step(int steps) {
     const std::size_t tried = shown;
     if (Build(tried)) {
         SettingsManager::Instance()->SetMap(entry.file);
+        Debug::Log<ArenaList>("Chose the arena " + entry.name + " (" + entry.file + ")", LogLevel::Info);
     }
     // Build moves the shown entry to the chosen one; a map that failed stays in sight.
     shown = tried;

@@ -378,3 +378,30 @@ TEST_F(SpawnerControllerTest, ChangingToTheAimedPatternPicksARandomPlayerAsTarge
     EXPECT_EQ(spawner->pattern, Pattern::Aiming);
     EXPECT_EQ(spawner->target, expected);
 }
+
+TEST_F(SpawnerControllerTest, ANewRoundOpensOnTheFacingLineWithTheFireClockRunningOn) {
+    const auto player = AddPlayerAt(kSpawnerPosition + sf::Vector2f(500.f, 0.f));
+    const auto spawner = AddSpawner();
+    AddBullets(2);
+    std::srand(SeedDrawing(Pattern::Aiming));
+    spawner->patternTimer = spawner->patternInterval;
+    spawner->fireTimer = 3.25f;
+    spawner->Update(0.f);
+    ASSERT_EQ(spawner->pattern, Pattern::Aiming);
+    ASSERT_EQ(spawner->target, player);
+
+    spawner->owner->Reset();
+
+    EXPECT_EQ(spawner->pattern, Pattern::Line);
+    EXPECT_EQ(spawner->patternTimer, 0.f);
+    EXPECT_EQ(spawner->target, nullptr);
+    EXPECT_EQ(spawner->fireTimer, 3.25f) << "the turrets stay out of step";
+    spawner->fireTimer = spawner->fireInterval;
+    spawner->Update(0.f);
+    ASSERT_EQ(ActiveBullets(), 1);
+    for (const auto& bullet : objects->bullets) {
+        if (bullet->active) {
+            ExpectNear(ForceOn(bullet) / kBulletSpeed, kDown);
+        }
+    }
+}

@@ -15,6 +15,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "states/ArenaChooser.h"
 #include "states/GameStateManager.h"
 #include "support/Canvas.h"
 #include "support/CapturedLog.h"
@@ -206,6 +207,15 @@ TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
     sf::Image menuQuarter;
     menuQuarter.create(static_cast<unsigned>(windowWidth), 540);
     menuQuarter.copy(ShippedImage("Screens/Mainscreen.png"), 0, 0, sf::IntRect(0, 0, windowWidth, 540));
+    // The arena chooser stands over this part of the picture; it is left out of the comparison.
+    const sf::FloatRect chooser = ArenaChooser::Area();
+    const int bottom = std::min(static_cast<int>(chooser.top + chooser.height) + 2, 540);
+    const int right = std::min(static_cast<int>(chooser.left + chooser.width) + 2, windowWidth);
+    for (int y = static_cast<int>(chooser.top) - 2; y < bottom; ++y) {
+        for (int x = static_cast<int>(chooser.left) - 2; x < right; ++x) {
+            menuQuarter.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), sf::Color::Transparent);
+        }
+    }
     ASSERT_TRUE(WaitForPicture(
         session, [&](const WindowPicture& p) { return ShareShown(p, menuQuarter, {0, 0}, 12) > 0.9; }, picture,
         kLogTimeout))

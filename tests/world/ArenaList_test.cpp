@@ -15,6 +15,8 @@
 
 #include "assets/AssetManager.h"
 #include "core/SettingsManager.h"
+#include "gui/Gui.h"
+#include "gui/GuiManager.h"
 #include "input/InputManager.h"
 #include "objects/GameObjectManager.h"
 #include "objects/UpdateManager.h"
@@ -295,4 +297,34 @@ TEST_F(Arenas, StartUpBuildsTheArenaTheSettingNamesOrTheFirstWithAWarning) {
         }
         EXPECT_EQ(SettingsManager::Instance()->map, c.map) << "the setting is the player's to change";
     }
+}
+
+TEST_F(Arenas, TheMenuShowsTheChooserAndItsLeftAndRightKeysStepThroughTheArenas) {
+    List();
+    arenas.Step(2);
+    ASSERT_TRUE(GameStateManager::Instance()->Enter("MainMenuState"));
+    Gui& gui = *GuiManager::Instance()->gui;
+    const auto chooser = std::find_if(gui.getWidgets().begin(), gui.getWidgets().end(),
+                                      [](const auto& widget) { return widget.first == "arena chooser"; });
+    ASSERT_NE(chooser, gui.getWidgets().end());
+    EXPECT_EQ(arenas.shown, 2u) << "the menu shows the chosen arena";
+    const auto key = [&](sf::Keyboard::Key code) {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key = {code, false, false, false, false};
+        gui.handleEvent(event);
+    };
+    key(sf::Keyboard::Right);
+    EXPECT_EQ(arenas.Chosen()->file, "maze.tmx");
+    key(sf::Keyboard::Left);
+    key(sf::Keyboard::Left);
+    EXPECT_EQ(arenas.Chosen()->file, "hall.tmx");
+    key(sf::Keyboard::Up);
+    EXPECT_EQ(arenas.Chosen()->file, "hall.tmx") << "other keys leave the choice alone";
+
+    arenas.shown = 0;
+    ASSERT_TRUE(GameStateManager::Instance()->Enter("MainMenuState"));
+    EXPECT_EQ(arenas.shown, 1u) << "a broken map shown when the menu was left gives way to the chosen one";
+    ASSERT_TRUE(GameStateManager::Instance()->Enter("PlayState"));
+    EXPECT_EQ(World::Instance()->levelName, "Open Hall") << "play starts on the chosen arena";
 }
