@@ -55,9 +55,20 @@ void BM_GameDrawSideBySide(benchmark::State& state) {
     CompareSideBySide(state, [&game] { game.Draw(); }, [&game] { DrawFrameOneCallEach(game); });
 }
 
+// The world's part alone, without the GUI and the window's swap, whose copy
+// of the whole picture costs the same either way.
+void BM_WorldDrawSideBySide(benchmark::State& state) {
+    Game& game = ArenaWithBullets(state);
+    CompareSideBySide(
+        state, [&game] { RenderManager::Instance()->Draw(game.window); },
+        [&game] { DrawWorldOneCallEach(game.window); });
+    game.window.display();
+}
+
 }  // namespace
 
 #define DRAW_SCENES ArgsProduct({{0, 500, 2000}, {1, 0}})->ArgNames({"bullets", "outlines"})->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_GameDraw)->DRAW_SCENES;
 BENCHMARK(BM_GameDrawOneCallEach)->DRAW_SCENES;
 BENCHMARK(BM_GameDrawSideBySide)->DRAW_SCENES;
+BENCHMARK(BM_WorldDrawSideBySide)->DRAW_SCENES;

@@ -6,7 +6,7 @@ set -euo pipefail
 readonly PACKAGES=(
     cmake g++ make
     libsfml-dev libx11-dev libxtst-dev librapidxml-dev googletest libgtest-dev
-    libbenchmark-dev libbox2d-dev zlib1g-dev libzstd-dev libopenal-dev
+    libbenchmark-dev libbox2d-dev zlib1g-dev libzstd-dev libopenal-dev libsdl2-dev pkg-config
     clang-14 libclang-rt-14-dev llvm-14 fonts-dejavu-core libfreetype-dev
     xvfb xauth openbox wmctrl xdotool x11-utils libgl1-mesa-dri
     tiled

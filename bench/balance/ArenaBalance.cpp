@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
     std::mt19937 random(kWalkSeed);
     std::cout << "| arena | still at start 1 | 2 | 3 | 4 | walking at random |\n|---|---|---|---|---|---|\n";
     TestGame::Options options = FourPlayerArena();
+    // As the game ships: every round begins from its own seed, the turrets on their facing lines.
+    options.settings.push_back({"fixed_step", "TRUE"});
     options.settings.push_back({"deflect", "FALSE"});
     TestGame game(options);
     for (const char* arena : kArenas) {

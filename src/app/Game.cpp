@@ -1,11 +1,16 @@
 #include "app/Game.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/FrameProbe.h"
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
 #include "core/SettingsManager.h"
+#include "gameplay/PlayerController.h"
 #include "gui/GuiManager.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/Component.h"
 #include "objects/GameObjectManager.h"
@@ -33,8 +38,11 @@ Game::Outcome Game::Run() {
         ReleaseObjects();
         return Outcome::StartFailed;
     }
+    const char* probePath = std::getenv(FrameProbe::kVariable);
+    FrameProbe probe(probePath ? probePath : "");
     while (window.isOpen()) {
         RunFrame();
+        probe.CountFrame();
     }
     return Shutdown() ? Outcome::Played : Outcome::SettingsUnsaved;
 }
@@ -60,8 +68,12 @@ bool Game::OpenWindow() {
     CreateWindow();
     CreateGui();
     FetchManagers();
+    // Keys count only while the window has the focus; its focus events follow.
+    inputManager->SetFocused(window.hasFocus());
     assetManager->UseAssetsFolder(folders.assets);
     ApplySettings();
+    // Without them the game plays on keys; the log says why.
+    GamePads::Instance()->Open();
     return window.isOpen();
 }
 
@@ -134,6 +146,7 @@ void Game::FitViewToWindow(sf::Vector2u windowSize) {
 }
 
 void Game::FetchManagers() {
+    settingsManager = SettingsManager::Instance();
     gameObjectManager = GameObjectManager::Instance();
     inputManager = InputManager::Instance();
     physicsManager = PhysicsManager::Instance();
@@ -162,7 +175,7 @@ void Game::RunFrame() {
     HandleEvents();
     frameTime = clock.restart();
     deltaTime = frameTime.asSeconds();
-    Update(deltaTime);
+    Update(frameTime);
     Draw();
 }
 
@@ -187,22 +200,73 @@ void Game::PassToInput(const sf::Event& event) {
         case sf::Event::KeyReleased:
             inputManager->OnWindowKeyReleased(event.key.code);
             break;
+        case sf::Event::GainedFocus:
+            inputManager->SetFocused(true);
+            break;
+        case sf::Event::LostFocus:
+            inputManager->SetFocused(false);
+            break;
         default:
             break;
     }
 }
 
 void Game::Update(float frameSeconds) {
+    if (settingsManager->fixedStep) {
+        RunTicks(std::llround(static_cast<double>(frameSeconds) * 1e6));
+    } else {
+        Simulate(frameSeconds, false);
+    }
+}
+
+void Game::Update(sf::Time frame) {
+    if (settingsManager->fixedStep) {
+        RunTicks(frame.asMicroseconds());
+    } else {
+        Simulate(frame.asSeconds(), false);
+    }
+}
+
+// The picture drawn after shows the last tick; time short of a tick waits for the next frame.
+void Game::RunTicks(std::int64_t frameMicroseconds) {
+    for (int due = fixedStep.TicksFor(frameMicroseconds); due > 0; --due) {
+        Tick();
+    }
+}
+
+void Game::Tick() {
+    ++ticks;
+    Simulate(FixedStep::kTickSeconds, true);
+}
+
+void Game::Simulate(float seconds, bool fixedLength) {
     inputManager->Update();
+    GamePads::Instance()->Update();
+    gameStateManager->NoticePads();
     if (gameStateManager->PlayPaused()) {
         return;
     }
+    if (fixedLength) {
+        Steer();
+    }
     const bool frozen = gameStateManager->PlayFrozen();
     if (!frozen) {
-        physicsManager->Advance(frameSeconds);
+        if (fixedLength) {
+            physicsManager->Step(seconds);
+        } else {
+            physicsManager->Advance(seconds);
+        }
     }
-    UpdateObjects(frameSeconds, frozen);
-    gameStateManager->currentState->Update(frameSeconds);
+    UpdateObjects(seconds, frozen);
+    gameStateManager->currentState->Update(seconds);
+}
+
+void Game::Steer() {
+    for (const auto& player : gameObjectManager->players) {
+        if (const auto controller = player->GetComponent<PlayerController>()) {
+            controller->Steer(controller->HeldInput());
+        }
+    }
 }
 
 void Game::UpdateObjects(float frameSeconds, bool frozen) {
@@ -248,6 +312,7 @@ bool Game::Shutdown() {
     Debug::Log<Game>("Shutdown", LogLevel::Info);
     const bool saved = SaveSettings();
     ReleaseObjects();
+    GamePads::Instance()->Close();
     Debug::Close();
     return saved;
 }

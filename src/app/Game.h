@@ -3,10 +3,12 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Time.hpp>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/GameFolders.h"
+#include "core/FixedStep.h"
 
 class AssetManager;
 class GameObjectManager;
@@ -62,7 +64,11 @@ public:
     // opens a window of its own.
     void FetchManagers();
     // One frame's work after the events: input, physics, objects, state.
+    // With the fixed step, as many ticks of it as the frame's time pays for.
     void Update(float frameSeconds);
+    void Update(sf::Time frame);
+    // One tick of the fixed step.
+    void Tick();
     void Draw();
     // False when the settings changed in the game could not be saved.
     bool Shutdown();
@@ -85,6 +91,9 @@ public:
     SettingsManager* settingsManager = nullptr;
     UpdateManager* updateManager = nullptr;
     std::shared_ptr<Gui>* gui = nullptr;
+    // The time owed to the simulation with the fixed step, and the ticks run since start-up.
+    FixedStep fixedStep;
+    std::uint64_t ticks = 0;
 
 private:
     bool OpenLog();
@@ -95,8 +104,14 @@ private:
 
     void RunFrame();
     void HandleEvents();
-    // The window's key events, which the keyboard reads cannot see.
+    // The window's key and focus events, which the keyboard reads cannot see.
     void PassToInput(const sf::Event& event);
+    // Input, physics, objects and state over `seconds`: one physics step of
+    // that length when `fixedLength`, else as the frame's accumulator asks.
+    void Simulate(float seconds, bool fixedLength);
+    void RunTicks(std::int64_t frameMicroseconds);
+    // Each player's held actions steer it, once a tick.
+    void Steer();
     // Every active object's components; while `frozen`, not those of players, bullets and turrets.
     void UpdateObjects(float frameSeconds, bool frozen);
 };

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <string>
 
 #include "core/Debug.h"
+#include "core/RandomSource.h"
 
 AudioComponent::AudioComponent(std::shared_ptr<GameObject> owner) : Component(std::move(owner)) {}
 
@@ -29,7 +29,7 @@ void AudioComponent::Update(float) {
         StartAnotherTrack();
         return;
     }
-    currentTrack = static_cast<unsigned int>(static_cast<std::size_t>(std::rand()) % playlist.size());
+    currentTrack = static_cast<unsigned int>(static_cast<std::size_t>(RandomSource::Jukebox()->Next()) % playlist.size());
     playlist[currentTrack]->stop();
 }
 
@@ -37,7 +37,7 @@ void AudioComponent::StartAnotherTrack() {
     // Each failed start takes a track out of the draw, so this ends within
     // one try per track; with none left the jukebox stays silent and idle.
     for (std::vector<unsigned int> candidates = Candidates(); !candidates.empty(); candidates = Candidates()) {
-        const auto drawn = static_cast<std::size_t>(std::rand()) % candidates.size();
+        const auto drawn = static_cast<std::size_t>(RandomSource::Jukebox()->Next()) % candidates.size();
         if (Start(candidates[drawn])) {
             return;
         }

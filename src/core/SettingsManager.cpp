@@ -14,7 +14,8 @@ namespace {
 
 // The keys read besides the bindings; any other is a slip of the pen.
 const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
-                                  "volume",  "outlines", "pause",  "rounds_to_win", "deflect", "map"};
+                                  "volume",  "outlines", "pause",  "rounds_to_win", "deflect",
+                                  "bullets",  "fixed_step", "map"};
 // "player1.device" and so on name each player's device.
 const char* const kDeviceAction = "device";
 // X servers refuse, or end the process for, windows much beyond this; it is
@@ -81,7 +82,9 @@ bool SettingsManager::Load() {
     ReadFlag("deflect", deflect);
     ReadVolume();
     ReadFlag("outlines", outlines);
+    ReadFlag("fixed_step", fixedStep);
     ReadRoundsToWin();
+    ReadBullets();
     ReadDevices();
     ReadMap();
     if (!LoadBindings() || !LoadPauseKey() || !ReadWindowSide("width", width) || !ReadWindowSide("height", height) ||
@@ -132,6 +135,30 @@ void SettingsManager::ReadRoundsToWin() {
                                     LogLevel::Warning);
     }
     roundsToWin = static_cast<unsigned int>(rounds);
+}
+
+void SettingsManager::ReadBullets() {
+    bullets = kDefaultBullets;
+    const auto text = Entry("bullets");
+    if (!text) {
+        return;
+    }
+    const auto number = WholeNumber(*text);
+    if (!number) {
+        Debug::Log<SettingsManager>("The setting " + Quoted("bullets") + " is refused: the bullet pool holds a whole "
+                                    "number of bullets from 1 to " + std::to_string(kMaxBullets) + "; " +
+                                        std::to_string(bullets) + " is used",
+                                    LogLevel::Warning);
+        return;
+    }
+    const long long count = std::clamp<long long>(*number, 1, kMaxBullets);
+    if (count != *number) {
+        Debug::Log<SettingsManager>("The setting " + Quoted("bullets") + " is out of range: the bullet pool holds 1 "
+                                    "to " + std::to_string(kMaxBullets) + " bullets; " + std::to_string(count) +
+                                        " is used",
+                                    LogLevel::Warning);
+    }
+    bullets = static_cast<unsigned int>(count);
 }
 
 sf::Keyboard::Key& SettingsManager::GetKeybind(const std::string& player, const std::string& action) {

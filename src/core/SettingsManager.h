@@ -41,8 +41,9 @@ public:
     // Each of these only warns, naming the setting and what is used instead:
     // an unknown key, fps that is not a whole number from 0 to kMaxFps
     // (refused), volume that is not one (refused) or lies outside 0 to 100
-    // (clamped), a flag that is neither TRUE nor FALSE (FALSE), two
-    // actions bound to one key (both keep it), a device that is none
+    // (clamped), bullets that is not one (refused) or lies outside 1 to
+    // kMaxBullets (clamped), a flag that is neither TRUE nor FALSE (FALSE),
+    // two actions bound to one key (both keep it), a device that is none
     // (keyboard), and a pad given to two players (the later one plays on
     // its keys).
     bool Load();
@@ -91,6 +92,14 @@ public:
     // Rounds a player must take to win a match; 1 plays single rounds.
     unsigned int roundsToWin = 1;
     static constexpr unsigned int kMaxRoundsToWin = 9;
+    // The simulation runs in fixed ticks (see FixedStep), the same on every
+    // machine and at every frame rate, and rounds are recorded for replays;
+    // off, each frame steps the game by its own length.
+    bool fixedStep = false;
+    // The bullet pool's size: how many bullets can be in flight at once.
+    static constexpr unsigned int kDefaultBullets = 2000;
+    static constexpr unsigned int kMaxBullets = 100000;
+    unsigned int bullets = kDefaultBullets;
     // The arena played: a map file in the shipped or the user's maps folder.
     static constexpr const char* kDefaultMap = "topdowntest01.tmx";
     std::string map = kDefaultMap;
@@ -111,6 +120,8 @@ private:
     bool ReadWindowSide(const std::string& key, unsigned int& side);
     bool ReadPlayers();
     void ReadRoundsToWin();
+    // Absent or refused, the pool keeps its usual size.
+    void ReadBullets();
     void ReadMap();
     // The setting as the file gives it, for messages: key = "value".
     std::string Quoted(const std::string& key) const;

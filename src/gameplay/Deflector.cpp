@@ -12,6 +12,8 @@
 #include "physics/CircleCollisionComponent.h"
 #include "physics/RigidBodyComponent.h"
 #include "rendering/PlayerColours.h"
+#include "rendering/ShapeBatch.h"
+#include "rendering/SpriteBatch.h"
 
 namespace {
 const float kRingThickness = 3.f;
@@ -124,10 +126,7 @@ bool Deflector::Withstands(GameObject& bullet) {
     return false;
 }
 
-void Deflector::Draw(sf::RenderTarget& target) {
-    if (!ringShown) {
-        return;
-    }
+sf::CircleShape Deflector::Ring() const {
     const float radius = RingRadius();
     sf::Color colour = PlayerColour(playerId);
     colour.a = static_cast<sf::Uint8>(255.f * std::max(windowLeft / kWindow, kFaintestRing));
@@ -137,5 +136,20 @@ void Deflector::Draw(sf::RenderTarget& target) {
     ring.setFillColor(sf::Color::Transparent);
     ring.setOutlineThickness(kRingThickness);
     ring.setOutlineColor(colour);
-    target.draw(ring);
+    return ring;
+}
+
+void Deflector::Draw(sf::RenderTarget& target) {
+    if (ringShown) {
+        target.draw(Ring());
+    }
+}
+
+// In turn, as other rings and bursts may cross it; the fill is transparent
+// and changes no pixel.
+void Deflector::AddTo(SpriteBatch& batch) {
+    if (ringShown) {
+        const sf::CircleShape ring = Ring();
+        batch.Shapes().AddOutlineInTurn(ring, ShapeBatch::OutlineOf(ring));
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     void Clear();
     void Update(float deltaTime) override;
     void Draw(sf::RenderTarget& target) override;
+    // The ring through the batch's shape batch.
+    void AddTo(SpriteBatch& batch) override;
 
     bool WindowOpen() const;
     // Whether this frame draws the ring: the window was open as the frame
@@ -54,6 +57,7 @@ public:
 private:
     sf::Vector2f Centre() const;
     float RingRadius() const;
+    sf::CircleShape Ring() const;
     void Deflect(GameObject& bullet, sf::Vector2f bulletCentre);
 
     bool ringShown = false;

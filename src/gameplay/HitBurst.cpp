@@ -5,6 +5,8 @@
 
 #include "core/Angles.h"
 #include "objects/GameObject.h"
+#include "rendering/ShapeBatch.h"
+#include "rendering/SpriteBatch.h"
 
 namespace {
 const int kSparks = 12;
@@ -35,26 +37,55 @@ void HitBurst::Update(float deltaTime) {
     }
 }
 
-void HitBurst::Draw(sf::RenderTarget& target) {
-    const float progress = std::fmin(age / kLifetime, 1.f);
-    const float alpha = 1.f - progress;
-    const float radius = kStartRadius + (kReach - kStartRadius) * progress;
-    const sf::Vector2f centre = owner->getPosition();
+float HitBurst::Progress() const {
+    return std::fmin(age / kLifetime, 1.f);
+}
 
+float HitBurst::Radius() const {
+    return kStartRadius + (kReach - kStartRadius) * Progress();
+}
+
+sf::CircleShape HitBurst::Ring() const {
+    const float radius = Radius();
     sf::CircleShape ring(radius);
     ring.setOrigin(radius, radius);
-    ring.setPosition(centre);
+    ring.setPosition(owner->getPosition());
     ring.setFillColor(sf::Color::Transparent);
     ring.setOutlineThickness(kRingThickness);
-    ring.setOutlineColor(Faded(colour, alpha));
-    target.draw(ring);
+    ring.setOutlineColor(Faded(colour, 1.f - Progress()));
+    return ring;
+}
 
+sf::CircleShape HitBurst::Spark() const {
     sf::CircleShape spark(kSparkRadius);
     spark.setOrigin(kSparkRadius, kSparkRadius);
-    spark.setFillColor(Faded(sf::Color(255, 255, 255), alpha));
+    spark.setFillColor(Faded(sf::Color(255, 255, 255), 1.f - Progress()));
+    return spark;
+}
+
+void HitBurst::PlaceSpark(sf::CircleShape& spark, int index) const {
+    const float angle = kFullTurnRadians * static_cast<float>(index) / kSparks;
+    spark.setPosition(owner->getPosition() + sf::Vector2f(std::cos(angle), std::sin(angle)) * Radius() * 0.7f);
+}
+
+void HitBurst::Draw(sf::RenderTarget& target) {
+    target.draw(Ring());
+    sf::CircleShape spark = Spark();
     for (int i = 0; i < kSparks; ++i) {
-        const float angle = kFullTurnRadians * static_cast<float>(i) / kSparks;
-        spark.setPosition(centre + sf::Vector2f(std::cos(angle), std::sin(angle)) * radius * 0.7f);
+        PlaceSpark(spark, i);
         target.draw(spark);
+    }
+}
+
+// The sparks may cross the ring, so its outline goes in turn; its fill is
+// transparent and changes no pixel.
+void HitBurst::AddTo(SpriteBatch& batch) {
+    ShapeBatch& shapes = batch.Shapes();
+    const sf::CircleShape ring = Ring();
+    shapes.AddOutlineInTurn(ring, ShapeBatch::OutlineOf(ring));
+    sf::CircleShape spark = Spark();
+    for (int i = 0; i < kSparks; ++i) {
+        PlaceSpark(spark, i);
+        shapes.AddFill(spark);
     }
 }

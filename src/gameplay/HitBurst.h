@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
 
@@ -20,7 +21,19 @@ public:
     // Ages the burst; past its lifetime the object is switched off.
     void Update(float deltaTime) override;
     void Draw(sf::RenderTarget& target) override;
+    // The same shapes through the batch's shape batch, in one draw with the
+    // bursts and rings beside it.
+    void AddTo(SpriteBatch& batch) override;
 
     float age = 0.f;
     sf::Color colour;
+
+private:
+    // 0 at the start, 1 at the end of its lifetime.
+    float Progress() const;
+    float Radius() const;
+    sf::CircleShape Ring() const;
+    // A spark of the burst's colour, yet to be placed.
+    sf::CircleShape Spark() const;
+    void PlaceSpark(sf::CircleShape& spark, int index) const;
 };

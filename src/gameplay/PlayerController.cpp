@@ -5,11 +5,14 @@
 #include "core/Angles.h"
 #include "core/Debug.h"
 #include "core/FixedKeys.h"
+#include "core/FixedStep.h"
 #include "core/KeyNames.h"
 #include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 #include "gameplay/Deflector.h"
 #include "gameplay/Direction.h"
+#include "input/DeadZone.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "physics/RigidBodyComponent.h"
@@ -52,6 +55,7 @@ bool PlayerController::Init() {
     input->RegisterAction(KeyEvent::Pressed, onKeyPressed);
     input->RegisterAction(KeyEvent::Held, onKeyHeld);
     input->RegisterAction(KeyEvent::Released, onKeyReleased);
+    GamePads::Instance()->RegisterPress([this](int pad, PadButton button) { OnPadPressed(pad, button); });
     for (const char* action : PlayerAction::kAll) {
         keys[action] = settings->GetKeybind(section, action);
         input->RegisterKey(keys[action]);
@@ -76,7 +80,7 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
 }
 
 bool PlayerController::Playing() const {
-    return states->GetCurrentStateName() == Screen::kPlay && !states->playState->paused && !states->playState->Frozen();
+    return states->GetCurrentStateName() == Screen::kPlay && !states->playState->Halted() && !states->playState->Frozen();
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -89,7 +93,75 @@ bool PlayerController::Holds(const std::string& action) const {
     return bound != keys.end() && input->IsHeld(bound->second);
 }
 
+bool PlayerController::SteeredByTicks() {
+    return SettingsManager::Instance()->fixedStep;
+}
+
+PlayerInput PlayerController::HeldInput() const {
+    PlayerInput input;
+    input.Set(PlayerInput::Up, Holds(PlayerAction::kUp));
+    input.Set(PlayerInput::Left, Holds(PlayerAction::kLeft));
+    input.Set(PlayerInput::Down, Holds(PlayerAction::kDown));
+    input.Set(PlayerInput::Right, Holds(PlayerAction::kRight));
+    input.Set(PlayerInput::Deflect, Holds(PlayerAction::kDeflect));
+    input.Set(PlayerInput::Dash, Holds(PlayerAction::kDash));
+    return input;
+}
+
+// Opposite actions held together cancel out, so the direction depends on
+// what is held alone, not on the order the keys are looked at.
+void PlayerController::Steer(PlayerInput input) {
+    // A pad steers its player itself, as it moves and its buttons are pressed.
+    if (Pad()) {
+        lastInput = input;
+        return;
+    }
+    const auto axis = [&input](PlayerInput::Action negative, PlayerInput::Action positive) {
+        return (input.Holds(positive) ? 1.f : 0.f) - (input.Holds(negative) ? 1.f : 0.f);
+    };
+    direction = NormaliseDirection({axis(PlayerInput::Left, PlayerInput::Right), axis(PlayerInput::Up, PlayerInput::Down)});
+    const auto pressed = [&](PlayerInput::Action action) { return input.Holds(action) && !lastInput.Holds(action); };
+    if (Playing()) {
+        if (pressed(PlayerInput::Dash)) {
+            Dash();
+        }
+        if (pressed(PlayerInput::Deflect)) {
+            Deflect();
+        }
+    }
+    lastInput = input;
+}
+
+void PlayerController::ForgetInput() {
+    lastInput = PlayerInput();
+    direction = {0.f, 0.f};
+}
+
+std::optional<int> PlayerController::Pad() const {
+    const auto& devices = SettingsManager::Instance()->devices;
+    if (playerId < 0 || playerId >= static_cast<int>(devices.size())) {
+        return std::nullopt;
+    }
+    return devices[static_cast<std::size_t>(playerId)].PadIndex();
+}
+
+sf::Vector2f PlayerController::DirectionFromPad(int pad) const {
+    const PadState state = GamePads::Instance()->State(pad);
+    const auto axis = [&state](PadButton negative, PadButton positive) {
+        return (state.IsDown(positive) ? 1.f : 0.f) - (state.IsDown(negative) ? 1.f : 0.f);
+    };
+    const sf::Vector2f dpad(axis(PadButton::Left, PadButton::Right), axis(PadButton::Up, PadButton::Down));
+    if (dpad != sf::Vector2f(0.f, 0.f)) {
+        return NormaliseDirection(dpad);
+    }
+    return OutsideDeadZone(state.stick);
+}
+
 void PlayerController::TakeDirectionFromHeldKeys() {
+    if (const auto pad = Pad()) {
+        direction = DirectionFromPad(*pad);
+        return;
+    }
     const auto axis = [this](const char* negative, const char* positive) {
         return (Holds(positive) ? 1.f : 0.f) - (Holds(negative) ? 1.f : 0.f);
     };
@@ -100,7 +172,7 @@ void PlayerController::TakeDirectionFromHeldKeys() {
 void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     Debug::Log<PlayerController>("Player " + PlayerNumber(playerId) + " held key " + nameByKey.at(key),
                                  LogLevel::Info);
-    if (!Playing()) {
+    if (!Playing() || SteeredByTicks() || Pad()) {
         return;
     }
     if (IsKey(PlayerAction::kUp, key)) {
@@ -116,7 +188,7 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
-    if (!Playing()) {
+    if (!Playing() || SteeredByTicks() || Pad()) {
         return;
     }
     if (IsKey(PlayerAction::kUp, key) || IsKey(PlayerAction::kDown, key)) {
@@ -149,18 +221,52 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
             states->SwitchState(Screen::kMainMenu);
         } else if (IsKey(kPause, key)) {
             states->playState->TogglePause();
-        } else if (IsKey(PlayerAction::kDash, key) && Playing()) {
+        } else if (IsKey(PlayerAction::kDash, key) && Playing() && !Pad() && !SteeredByTicks()) {
             Dash();
-        } else if (IsKey(PlayerAction::kDeflect, key) && Playing()) {
+        } else if (IsKey(PlayerAction::kDeflect, key) && Playing() && !Pad() && !SteeredByTicks()) {
             Deflect();
         }
     }
 }
 
-void PlayerController::Dash() {
-    if (Length(direction) != 0.f) {
-        rigidBody->AddStepForce(direction * kDashForce);
+// Only in play: the screens read the pads themselves.
+void PlayerController::OnPadPressed(int pad, PadButton button) {
+    if (Pad() != pad || states->GetCurrentStateName() != Screen::kPlay) {
+        return;
     }
+    switch (button) {
+        case PadButton::Start:
+            states->playState->TogglePause();
+            break;
+        case PadButton::Back:
+            states->SwitchState(Screen::kMainMenu);
+            break;
+        case PadButton::South:
+            if (Playing()) {
+                Dash();
+            }
+            break;
+        case PadButton::East:
+        case PadButton::RightShoulder:
+            if (Playing()) {
+                Deflect();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayerController::Dash() {
+    if (Length(direction) == 0.f) {
+        return;
+    }
+    // The dash's force lasts one step; shorter ticks push harder, for the
+    // same burst of speed as one step of the length it was tuned at.
+    const float force = SettingsManager::Instance()->fixedStep
+                            ? kDashForce * (FixedStep::kTunedSeconds / FixedStep::kTickSeconds)
+                            : kDashForce;
+    rigidBody->AddStepForce(direction * force);
 }
 
 void PlayerController::Deflect() {
@@ -174,6 +280,9 @@ void PlayerController::Deflect() {
 }
 
 void PlayerController::Update(float) {
+    if (const auto pad = Pad(); pad && Playing()) {
+        direction = DirectionFromPad(*pad);
+    }
     if (Length(direction) == 0.f) {
         return;
     }

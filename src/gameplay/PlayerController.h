@@ -2,18 +2,23 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "gameplay/ControllerComponent.h"
+#include "input/PadState.h"
+#include "input/PlayerInput.h"
 
 class GameStateManager;
 class InputManager;
 
-// Turns one player's keys into movement: a force along the held direction
-// every frame, facing the way it moves, and a dash. The first player also
-// holds the fixed keys that switch between menu and play and close the game,
-// and the pause key.
+// Turns one player's keys, or pad, into movement: a force along the held
+// direction every frame, facing the way it moves, and a dash. The first
+// player also holds the fixed keys that switch between menu and play and
+// close the game, and the pause key; they work whatever device it plays on.
+// On a pad the left stick and the d-pad move, South dashes, East or the right
+// shoulder deflects, Start pauses and Back goes to the menu.
 class PlayerController : public ControllerComponent {
 public:
     PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed);
@@ -30,9 +35,21 @@ public:
     // resumes: keys let go while play stood still no longer move the player.
     void TakeDirectionFromHeldKeys();
 
+    // With the fixed step the player is steered once a tick by the actions it
+    // holds, rather than by key events: the held keys as one input, and the
+    // tick's steering by it (direction always; a dash or deflect on a press,
+    // in play only). ForgetInput starts a round with nothing held before.
+    PlayerInput HeldInput() const;
+    void Steer(PlayerInput input);
+    void ForgetInput();
+
     void OnKeyPressed(sf::Keyboard::Key key);
     void OnKeyReleased(sf::Keyboard::Key key);
     void OnKeyHeld(sf::Keyboard::Key key);
+    void OnPadPressed(int pad, PadButton button);
+
+    // The pad this player plays on, as the settings have it now; nothing on keys.
+    std::optional<int> Pad() const;
 
     int playerId;
     float moveForce = 500.f;
@@ -42,13 +59,20 @@ public:
     std::function<void(sf::Keyboard::Key)> onKeyPressed;
     std::function<void(sf::Keyboard::Key)> onKeyReleased;
     std::function<void(sf::Keyboard::Key)> onKeyHeld;
+    // The input of the last tick steered, whose presses are not pressed again.
+    PlayerInput lastInput;
 
 private:
-    // In play, neither paused nor frozen by a match: only then do movement, dash and deflect keys act.
+    // In play, neither paused, waiting for a pad nor frozen by a match: only
+    // then do movement, dash and deflect keys act.
     bool Playing() const;
+    // Steered by ticks, not by key events.
+    static bool SteeredByTicks();
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     // Whether the key bound to the action is held; false for an action without a key.
     bool Holds(const std::string& action) const;
+    // The direction the pad points now: the d-pad, or else the stick outside its dead zone.
+    sf::Vector2f DirectionFromPad(int pad) const;
     void Dash();
     // Opens the deflect window, where the deflect setting is on.
     void Deflect();

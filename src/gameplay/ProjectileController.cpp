@@ -40,6 +40,11 @@ void ProjectileController::SetOwnership(int by, sf::Color tint) {
     }
 }
 
+void ProjectileController::Reset(sf::Vector2f) {
+    direction = kInitialDirection;
+    SetOwnership(kNoShooter, sf::Color::White);
+}
+
 void ProjectileController::Update(float) {
     const sf::Vector2f p = owner->getPosition();
     if (p.x < 0.f || p.x > bounds.x || p.y < 0.f || p.y > bounds.y) {

@@ -20,6 +20,8 @@ public:
     // by `speedFactor`, as the bullet of player `by`, tinted `tint`.
     void Deflect(sf::Vector2f outwards, float speedFactor, int by, sf::Color tint);
     void Update(float deltaTime) override;
+    // Back to the pool as built: a turret's bullet, facing its first way.
+    void Reset(sf::Vector2f start) override;
 
     sf::Vector2f bounds;
     // The 0-based player the bullet belongs to, or kNoShooter for a turret's.

@@ -1,10 +1,10 @@
 #include "gameplay/SpawnerController.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "audio/SoundEffects.h"
 #include "core/Angles.h"
+#include "core/RandomSource.h"
 #include "gameplay/Direction.h"
 #include "gameplay/ProjectileController.h"
 #include "objects/GameObject.h"
@@ -20,9 +20,20 @@ SpawnerController::SpawnerController(std::shared_ptr<GameObject> owner, sf::Vect
       objects(GameObjectManager::Instance()),
       fullAngle(fullAngle),
       halfAngle(fullAngle * 0.5f) {
-    // Spawners start at random points of their clock so they fire out of step.
+    DrawFireTimer();
+}
+
+// Spawners start at random points of their clock so they fire out of step.
+void SpawnerController::DrawFireTimer() {
     const int hundredths = static_cast<int>(fireInterval) * 100;
-    fireTimer = static_cast<float>(std::rand() % hundredths) / 100.f;
+    fireTimer = static_cast<float>(RandomSource::Simulation()->Below(hundredths)) / 100.f;
+}
+
+void SpawnerController::Restart() {
+    DrawFireTimer();
+    patternTimer = 0.f;
+    pattern = Line;
+    target.reset();
 }
 
 void SpawnerController::Update(float deltaTime) {
@@ -38,14 +49,8 @@ void SpawnerController::Update(float deltaTime) {
     }
 }
 
-void SpawnerController::Reset(sf::Vector2f) {
-    pattern = Line;
-    patternTimer = 0.f;
-    target.reset();
-}
-
 void SpawnerController::ChangePattern() {
-    pattern = std::rand() % kPatternCount;
+    pattern = RandomSource::Simulation()->Below(kPatternCount);
     if (pattern == Aiming) {
         ChooseTarget();
     }
@@ -54,7 +59,7 @@ void SpawnerController::ChangePattern() {
 void SpawnerController::ChooseTarget() {
     const auto players = objects->GetPlayers();
     if (!players.empty()) {
-        target = players[static_cast<std::size_t>(std::rand()) % players.size()];
+        target = players[static_cast<std::size_t>(RandomSource::Simulation()->Next()) % players.size()];
     }
 }
 
@@ -94,7 +99,7 @@ sf::Vector2f SpawnerController::RandomDirection() const {
     if (wholeAngle < 1) {
         return Rotated(-halfAngle);
     }
-    return Rotated(static_cast<float>(std::rand() % wholeAngle) - halfAngle);
+    return Rotated(static_cast<float>(RandomSource::Simulation()->Below(wholeAngle)) - halfAngle);
 }
 
 std::vector<sf::Vector2f> SpawnerController::VolleyDirections() {

@@ -27,16 +27,14 @@ public:
     SpawnerController(std::shared_ptr<GameObject> owner, sf::Vector2f facing, float fullAngle);
 
     void Update(float deltaTime) override;
-    // Every round opens on the facing line, which no start lies on: the
-    // pattern the last round ended with (an aimed one, say) would fire at the
-    // starts in the new round's first second. The fire clock runs on, so the
-    // turrets stay out of step.
-    void Reset(sf::Vector2f start) override;
     // The directions of one volley of the current pattern, in firing order.
     std::vector<sf::Vector2f> VolleyDirections();
     // Takes one bullet per direction from the pool, then places, launches and
     // activates each; a volley of any size gives one shot sound.
     void FireVolley(const std::vector<sf::Vector2f>& directions);
+    // As built: clocks at the start, the first pattern, a new random point of
+    // the fire clock; how a round that must replay alike begins.
+    void Restart();
 
     GameObjectManager* objects;
     float fireInterval = 10.f;
@@ -49,6 +47,7 @@ public:
     int pattern = Line;
 
 private:
+    void DrawFireTimer();
     void ChangePattern();
     void ChooseTarget();
     sf::Vector2f Rotated(float degrees) const;

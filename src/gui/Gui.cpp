@@ -63,11 +63,18 @@ void Gui::draw() {
     for (const auto& entry : widgets) {
         entry.second->draw(*target);
     }
+    if (notice) {
+        notice->draw(*target);
+    }
     target->setView(gameView);
 }
 
 void Gui::add(std::shared_ptr<Widget> widget, const std::string& name) {
     widgets.emplace_back(name, std::move(widget));
+}
+
+void Gui::setNotice(std::shared_ptr<Widget> widget) {
+    notice = std::move(widget);
 }
 
 void Gui::removeAllWidgets() {

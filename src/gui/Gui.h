@@ -24,6 +24,10 @@ public:
     bool handleEvent(sf::Event event);
     void draw();
     void add(std::shared_ptr<Widget> widget, const std::string& name = "");
+    // Shown over the rest on every screen: removeAllWidgets keeps it. A new
+    // one takes the place of the last.
+    void setNotice(std::shared_ptr<Widget> widget);
+    const std::shared_ptr<Widget>& getNotice() const { return notice; }
     // Safe from inside a widget's handler: that widget lives until the handler
     // returns, and no removed widget sees the rest of the event.
     void removeAllWidgets();
@@ -36,5 +40,6 @@ private:
     sf::RenderWindow* target = nullptr;
     std::optional<sf::View> view;
     std::vector<std::pair<std::string, std::shared_ptr<Widget>>> widgets;
+    std::shared_ptr<Widget> notice;
     unsigned int removals = 0;
 };

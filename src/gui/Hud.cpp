@@ -120,13 +120,15 @@ void Hud::draw(sf::RenderTarget& target) const {
         }
     }
     badges.Draw(target);
+    texts.Begin(target);
     for (std::size_t i = 0; i < count; ++i) {
         const RoundRecord::Entry& entry = round.entries[i];
         const sf::FloatRect area = BadgeArea(i, count);
-        DrawTextLine(target, font.get(), BadgeText(entry), kTextSize, TextColour(entry), TextPosition(area));
-        DrawTextLine(target, font.get(), BadgeMark(entry), kTextSize, MarkColour(entry), MarkPosition(area),
-                     TextAlign::Right);
+        texts.AddLine(font.get(), BadgeText(entry), kTextSize, TextColour(entry), TextPosition(area));
+        texts.AddLine(font.get(), BadgeMark(entry), kTextSize, MarkColour(entry), MarkPosition(area),
+                      TextAlign::Right);
     }
+    texts.Draw();
     DrawNotices(target);
 }
 

@@ -10,6 +10,7 @@
 
 #include "gui/Widget.h"
 #include "rendering/ShapeBatch.h"
+#include "rendering/TextBatch.h"
 
 // The badges along the top edge in play: one per player, in the player's
 // colour, with its number and its seconds this round ("P1 2.2 s") on the left
@@ -17,8 +18,8 @@
 // the time so that the two do not read as "in 2.2 s".
 // It reads the round it is given, which must outlive it, and shares the font.
 // The badges go out as one draw for their insides and one for their edges,
-// then each badge's text and mark: the badges never overlap, so that is the picture of
-// drawing badge by badge.
+// then one for every badge's text and mark: the badges never overlap, so that
+// is the picture of drawing badge by badge.
 class Hud : public Widget {
 public:
     static constexpr float kBadgeWidth = 200.f;
@@ -67,4 +68,5 @@ private:
     unsigned int pips;
     // Drawing keeps no state, but the vertex stores are kept between frames.
     mutable ShapeBatch badges;
+    mutable TextBatch texts;
 };

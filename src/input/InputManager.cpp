@@ -2,6 +2,7 @@
 
 #include "core/Debug.h"
 #include "core/KeyNames.h"
+#include "input/GamePads.h"
 
 InputManager* InputManager::Instance() {
     static InputManager instance;
@@ -38,7 +39,9 @@ void InputManager::Update() {
     const KeyboardState keyboard = ReadKeyboardInFocus();
     std::unordered_set<sf::Keyboard::Key> pressesForNextUpdate;
     for (const sf::Keyboard::Key key : registeredKeys) {
-        Dispatch(Sample(key, keyboard, pressesForNextUpdate), key);
+        const KeyEvent event = Sample(key, keyboard, pressesForNextUpdate);
+        Dispatch(event, key);
+        LogChange(event, key);
     }
     windowPresses = std::move(pressesForNextUpdate);
     windowReleases.clear();
@@ -69,6 +72,8 @@ void InputManager::OnWindowKeyReleased(sf::Keyboard::Key key) {
 }
 
 void InputManager::SetFocused(bool hasFocus) {
+    // The pads follow the window's focus just as the keys do.
+    GamePads::Instance()->SetFocused(hasFocus);
     if (focused && !hasFocus) {
         heldFromElsewhere.SetAllDown();
         windowPresses.clear();
@@ -110,6 +115,14 @@ KeyEvent InputManager::Sample(sf::Keyboard::Key key, const KeyboardState& keyboa
         return pressedKeys.insert(key).second ? KeyEvent::Pressed : KeyEvent::Held;
     }
     return pressedKeys.erase(key) > 0 ? KeyEvent::Released : KeyEvent::Idle;
+}
+
+void InputManager::LogChange(KeyEvent event, sf::Keyboard::Key key) {
+    if (event == KeyEvent::Pressed) {
+        Debug::Log<InputManager>("Pressed key " + nameByKey.at(key), LogLevel::Info);
+    } else if (event == KeyEvent::Released) {
+        Debug::Log<InputManager>("Released key " + nameByKey.at(key), LogLevel::Info);
+    }
 }
 
 void InputManager::Dispatch(KeyEvent event, sf::Keyboard::Key key) {

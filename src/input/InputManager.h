@@ -17,6 +17,7 @@
 // pressed and let go between two reads still counts as pressed. Only the
 // game's window counts: while another window has the focus every key is up,
 // and a key still held when the focus comes back counts from its next press.
+// Each press and release of a watched key is logged once, after its callbacks.
 // It owns the callbacks, and what they refer to must outlive the frame loop.
 class InputManager {
 public:
@@ -31,8 +32,8 @@ public:
     // Forgets every watched key and callback, as the objects that registered them go.
     void Clear();
 
-    // The window's key events and whether it has the focus, handed on by the
-    // frame loop; the window must report no repeats of a held key.
+    // The window's key and focus events, handed on by the frame loop; the
+    // window must report no repeats of a held key.
     void OnWindowKeyPressed(sf::Keyboard::Key key);
     void OnWindowKeyReleased(sf::Keyboard::Key key);
     void SetFocused(bool hasFocus);
@@ -58,6 +59,10 @@ private:
     KeyEvent Sample(sf::Keyboard::Key key, const KeyboardState& keyboard,
                     std::unordered_set<sf::Keyboard::Key>& pressesForNextUpdate);
     void Dispatch(KeyEvent event, sf::Keyboard::Key key);
+    // One line per press and per release of a watched key, once its callbacks
+    // have run: what a watcher of the game (a played test) waits for, where
+    // the held-key lines come every frame.
+    void LogChange(KeyEvent event, sf::Keyboard::Key key);
 
     // Without a window (tests that run frames by hand) the game has the focus.
     bool focused = true;

@@ -257,6 +257,19 @@ void PhysicsManager::IntegrateListed(float dt, const std::vector<std::uint32_t>&
     }
 }
 
+float PhysicsManager::DampingFor(float dt) {
+    if (dampingStep <= 0.f) {
+        return kDamping;
+    }
+    // Asked once a body; the step's length rarely changes.
+    if (dt != dampedStepLength || dampingStep != dampedOver) {
+        dampedStepLength = dt;
+        dampedOver = dampingStep;
+        stepDamping = std::pow(kDamping, dt / dampingStep);
+    }
+    return stepDamping;
+}
+
 void PhysicsManager::IntegrateBody(RigidBodyComponent& body, float dt) {
     if (!body.owner->active) {
         return;
@@ -271,7 +284,7 @@ void PhysicsManager::IntegrateBody(RigidBodyComponent& body, float dt) {
     body.pendingForces.clear();
     body.acceleration = sum * body.inverseMass;
     body.velocity += body.acceleration * dt;
-    body.velocity *= kDamping;
+    body.velocity *= DampingFor(dt);
     body.velocity = {SettleAtRest(body.velocity.x), SettleAtRest(body.velocity.y)};
     sf::Vector2f displacement = body.velocity * dt;
     // A body at rest, such as every blocker, is not moved at all.

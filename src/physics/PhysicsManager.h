@@ -40,6 +40,10 @@ public:
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
     std::vector<std::shared_ptr<CollisionData>> collisions;
     float accumulator = 0.f;
+    // When set, bodies lose as much speed over this length of time as one
+    // step used to take off, so that steps of any length slow them alike;
+    // when 0, every step damps by the same factor, whatever its length.
+    float dampingStep = 0.f;
 
 private:
     PhysicsManager() = default;
@@ -55,6 +59,7 @@ private:
     // Integrates the listed bodies only, in list order.
     void IntegrateListed(float dt, const std::vector<std::uint32_t>& listed);
     void IntegrateBody(RigidBodyComponent& body, float dt);
+    float DampingFor(float dt);
     sf::Vector2f ConfinePlayer(RigidBodyComponent& player, sf::Vector2f displacement);
     void GatherBlockerBoxes();
     void GatherBlockerBox(const RigidBodyComponent& body);
@@ -68,6 +73,10 @@ private:
     // gathered once a player first moves.
     std::vector<Box> blockerBoxes;
     bool blockerBoxesGathered = false;
+    // The damping of a step of the length last asked for, at the damping step then set.
+    float dampedStepLength = 0.f;
+    float dampedOver = 0.f;
+    float stepDamping = 1.f;
     // When set, the bodies active as the step began, the only ones whose
     // boxes can count.
     const BroadPhase* activeAtStart = nullptr;

@@ -12,7 +12,21 @@ void LayerComponent::Draw(sf::RenderTarget& target) {
 }
 
 void LayerComponent::AddTo(SpriteBatch& batch) {
-    for (const auto& tile : tileSprites) {
-        batch.Add(*tile);
+    if (!built) {
+        BuildTriangles();
     }
+    for (const Run& run : runs) {
+        batch.AddBuilt(run.texture, run.triangles);
+    }
+}
+
+void LayerComponent::BuildTriangles() {
+    runs.clear();
+    for (const auto& tile : tileSprites) {
+        if (runs.empty() || runs.back().texture != tile->getTexture()) {
+            runs.push_back({tile->getTexture(), {}});
+        }
+        SpriteBatch::AppendCorners(*tile, runs.back().triangles);
+    }
+    built = true;
 }

@@ -162,6 +162,20 @@ void ShapeBatch::AddOutline(const sf::Shape& shape, const Outline& outline) {
     }
 }
 
+// The strip's triangles one by one, each with its corners in the order the
+// strip hands them to the card (every second one turned back), so each covers
+// the same pixels.
+void ShapeBatch::AddOutlineInTurn(const sf::Shape& shape, const Outline& outline) {
+    const Matrix transform = Product(projection, ToMatrix(shape.getTransform().getMatrix()));
+    const sf::Color colour = shape.getOutlineColor();
+    for (std::size_t i = 0; i + 2 < outline.size(); ++i) {
+        const bool even = i % 2 == 0;
+        fills.emplace_back(ClipPosition(transform, outline[even ? i : i + 1]), colour);
+        fills.emplace_back(ClipPosition(transform, outline[even ? i + 1 : i]), colour);
+        fills.emplace_back(ClipPosition(transform, outline[i + 2]), colour);
+    }
+}
+
 void ShapeBatch::Draw(sf::RenderTarget& target) {
     if (fills.empty() && outlines.empty()) {
         return;

@@ -9,7 +9,8 @@
 // Gathers untextured shapes' fills and outlines and sends them as one draw for
 // all the fills and one for all the outlines, showing each shape exactly as
 // drawing it on its own does (so shapes whose parts overlap other shapes'
-// must not share a batch). It keeps no reference to the shapes.
+// must not share a batch, unless their outlines go in turn). It keeps no
+// reference to the shapes.
 class ShapeBatch {
 public:
     // A shape's outline strip in its own coordinates.
@@ -21,6 +22,9 @@ public:
     void AddFill(const sf::Shape& shape);
     // The shape's outline, worked out beforehand by OutlineOf.
     void AddOutline(const sf::Shape& shape, const Outline& outline);
+    // The same outline drawn among the fills, in the order added, for shapes
+    // that overlap the ones after them.
+    void AddOutlineInTurn(const sf::Shape& shape, const Outline& outline);
     // Draws the fills, then the outlines, and leaves the target's view as it was.
     void Draw(sf::RenderTarget& target);
 

@@ -1,16 +1,6 @@
 #include "rendering/SpriteBatch.h"
 
-void SpriteBatch::Begin(sf::RenderTarget& newTarget) {
-    target = &newTarget;
-    texture = nullptr;
-    vertices.clear();
-}
-
-void SpriteBatch::Add(const sf::Sprite& sprite) {
-    if (sprite.getTexture() != texture) {
-        Flush();
-        texture = sprite.getTexture();
-    }
+void SpriteBatch::AppendCorners(const sf::Sprite& sprite, std::vector<sf::Vertex>& vertices) {
     // The corners and texture coordinates a sprite draws itself with, moved
     // by the same transform the target applies to a lone sprite, so each
     // corner lands on exactly the same point.
@@ -30,7 +20,47 @@ void SpriteBatch::Add(const sf::Sprite& sprite) {
     vertices.insert(vertices.end(), {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
 }
 
+void SpriteBatch::Begin(sf::RenderTarget& newTarget) {
+    target = &newTarget;
+    texture = nullptr;
+    vertices.clear();
+    shapesPending = false;
+}
+
+void SpriteBatch::Add(const sf::Sprite& sprite) {
+    FlushShapes();
+    if (sprite.getTexture() != texture) {
+        FlushSprites();
+        texture = sprite.getTexture();
+    }
+    AppendCorners(sprite, vertices);
+}
+
+void SpriteBatch::AddBuilt(const sf::Texture* builtTexture, const std::vector<sf::Vertex>& triangles) {
+    Flush();
+    if (triangles.empty()) {
+        return;
+    }
+    sf::RenderStates states;
+    states.texture = builtTexture;
+    target->draw(triangles.data(), triangles.size(), sf::Triangles, states);
+}
+
+ShapeBatch& SpriteBatch::Shapes() {
+    FlushSprites();
+    if (!shapesPending) {
+        shapes.Begin(*target);
+        shapesPending = true;
+    }
+    return shapes;
+}
+
 void SpriteBatch::Flush() {
+    FlushSprites();
+    FlushShapes();
+}
+
+void SpriteBatch::FlushSprites() {
     if (vertices.empty()) {
         return;
     }
@@ -38,4 +68,11 @@ void SpriteBatch::Flush() {
     states.texture = texture;
     target->draw(vertices.data(), vertices.size(), sf::Triangles, states);
     vertices.clear();
+}
+
+void SpriteBatch::FlushShapes() {
+    if (shapesPending) {
+        shapes.Draw(*target);
+        shapesPending = false;
+    }
 }

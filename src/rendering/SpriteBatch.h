@@ -5,22 +5,39 @@
 #include <SFML/Graphics/Vertex.hpp>
 #include <vector>
 
+#include "rendering/ShapeBatch.h"
+
 // Sends runs of consecutive sprites that share a texture to the target as one
-// triangle list each, in the order they were added, so the picture is the one
-// drawing each sprite on its own gives. It refers to the sprites' textures
-// until Flush; the caller keeps them alive. Its vertex store is kept from one
-// frame to the next, so a frame allocates nothing once the store has grown.
+// triangle list each, and runs of consecutive shapes as one draw, in the
+// order they were added, so the picture is the one drawing each on its own
+// gives. It refers to the sprites' textures until Flush; the caller keeps
+// them alive. Its vertex stores are kept from one frame to the next, so a
+// frame allocates nothing once they have grown.
 class SpriteBatch {
 public:
+    // The two triangles a sprite draws itself with, in its own strip's order,
+    // appended to `vertices`.
+    static void AppendCorners(const sf::Sprite& sprite, std::vector<sf::Vertex>& vertices);
+
     // Starts a run of drawing on `target`, which must outlive it.
     void Begin(sf::RenderTarget& newTarget);
     void Add(const sf::Sprite& sprite);
+    // Triangles built beforehand (by AppendCorners) with one texture: drawn
+    // straight from the caller's store, which must last until the call returns.
+    void AddBuilt(const sf::Texture* builtTexture, const std::vector<sf::Vertex>& triangles);
+    // The shape batch to add the next shapes to, after what was added before.
+    ShapeBatch& Shapes();
     // Draws what is pending; call before anything else draws on the target.
     void Flush();
     sf::RenderTarget& Target() { return *target; }
 
 private:
+    void FlushSprites();
+    void FlushShapes();
+
     sf::RenderTarget* target = nullptr;
     const sf::Texture* texture = nullptr;
     std::vector<sf::Vertex> vertices;
+    ShapeBatch shapes;
+    bool shapesPending = false;
 };

@@ -1,7 +1,12 @@
 #include "states/GameStateManager.h"
 
+#include "assets/AssetManager.h"
 #include "core/Debug.h"
+#include "core/SettingsManager.h"
+#include "gameplay/PadSeats.h"
 #include "gui/GuiManager.h"
+#include "gui/Notice.h"
+#include "input/GamePads.h"
 #include "states/ScreenNames.h"
 
 GameStateManager* GameStateManager::Instance() {
@@ -75,8 +80,29 @@ std::string GameStateManager::GetCurrentStateName() const {
     return "";
 }
 
+void GameStateManager::NoticePads() {
+    SettingsManager* settings = SettingsManager::Instance();
+    for (const GamePads::Change& change : GamePads::Instance()->Changes()) {
+        if (!change.connected) {
+            continue;
+        }
+        const auto player = SeatNewPad(settings->devices, settings->players, change.pad);
+        if (!player) {
+            continue;
+        }
+        const std::string text = SeatedNotice(change.pad, *player);
+        Debug::Log<GameStateManager>(text, LogLevel::Info);
+        if (const auto& gui = GuiManager::Instance()->gui) {
+            gui->setNotice(std::make_shared<Notice>(text, AssetManager::Instance()->font));
+        }
+    }
+    if (currentState == playState) {
+        playState->WatchPads();
+    }
+}
+
 bool GameStateManager::PlayPaused() const {
-    return currentState == playState && playState->paused;
+    return currentState == playState && playState->Halted();
 }
 
 bool GameStateManager::PlayFrozen() const {

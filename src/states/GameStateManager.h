@@ -35,6 +35,10 @@ public:
     // True while play is current and a match holds its players and turrets
     // still (its countdown, or between rounds).
     bool PlayFrozen() const;
+    // After the pads are read each frame: a pad just plugged in goes to the
+    // first player on keys, with a notice, and play waits while a player in
+    // it has lost their pad.
+    void NoticePads();
     // Ends the game: the window closes, and the frame loop with it.
     void Quit();
 

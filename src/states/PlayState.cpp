@@ -3,12 +3,15 @@
 #include "assets/AssetManager.h"
 #include "audio/SoundEffects.h"
 #include "core/Debug.h"
+#include "core/RandomSource.h"
 #include "core/SettingsManager.h"
 #include "gameplay/Deflector.h"
 #include "gameplay/HitBurst.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/SpawnerController.h"
 #include "gui/GuiManager.h"
 #include "gui/Hud.h"
+#include "input/GamePads.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/CircleCollisionComponent.h"
@@ -36,6 +39,9 @@ std::vector<std::shared_ptr<GameObject>> PlayersInPlay() {
 bool PlayState::Init() {
     const unsigned int roundsToWin = SettingsManager::Instance()->roundsToWin;
     inMatch = roundsToWin >= 2;
+    seed = nextSeed ? *nextSeed : RandomSource::FreshSeed();
+    nextSeed.reset();
+    roundNumber = 0;
     StartRound();
     if (inMatch) {
         std::vector<int> playerIds;
@@ -64,6 +70,9 @@ void PlayState::StartRound() {
             deflector->Clear();
         }
     }
+    if (SettingsManager::Instance()->fixedStep) {
+        BeginAsRecorded();
+    }
     BenchExtraPlayers();
     TakeDirectionsFromHeldKeys();
     if (bursts.empty()) {
@@ -76,6 +85,32 @@ void PlayState::StartRound() {
     paused = false;
     round.Start(PlayersInPlay());
     ShowHud();
+    padWait.reset();
+    WatchPads();
+}
+
+// Everything a round's play depends on starts from the round's seed alone:
+// the bullets wait in the pool from its first, at rest, and the turrets'
+// clocks are drawn afresh; left as the last round left them, a replay could
+// not begin where the recording did.
+void PlayState::BeginAsRecorded() {
+    RandomSource::Simulation()->Seed(RandomSource::Derived(seed, roundNumber++));
+    GameObjectManager* objects = GameObjectManager::Instance();
+    for (const auto& bullet : objects->bullets) {
+        bullet->Reset();
+        bullet->active = false;
+    }
+    objects->nextBullet = 0;
+    for (const auto& player : objects->players) {
+        if (const auto controller = player->GetComponent<PlayerController>()) {
+            controller->ForgetInput();
+        }
+    }
+    for (const auto& object : objects->gameObjects) {
+        if (const auto spawner = object->GetComponent<SpawnerController>()) {
+            spawner->Restart();
+        }
+    }
 }
 
 void PlayState::BenchExtraPlayers() const {
@@ -183,6 +218,43 @@ void PlayState::ShowHit(const GameObject& player) {
     nextBurst = (nextBurst + 1) % bursts.size();
 }
 
+std::optional<PlayState::PadWait> PlayState::PlayerWithoutPad() const {
+    for (const auto& player : PlayersInPlay()) {
+        const auto controller = player->GetComponent<PlayerController>();
+        if (!controller) {
+            continue;
+        }
+        const auto pad = controller->Pad();
+        if (pad && !GamePads::Instance()->Connected(*pad)) {
+            return PadWait{controller->playerId, *pad};
+        }
+    }
+    return std::nullopt;
+}
+
+void PlayState::WatchPads() {
+    const auto waiting = PlayerWithoutPad();
+    if (waiting && !padWait) {
+        Debug::Log<PlayState>("Pad " + std::to_string(waiting->pad + 1) + " is missing: Player " +
+                                  std::to_string(waiting->player + 1) + " waits",
+                              LogLevel::Info);
+    } else if (!waiting && padWait) {
+        Debug::Log<PlayState>("Every player has their pad: play goes on", LogLevel::Info);
+        TakeDirectionsFromHeldKeys();
+    }
+    padWait = waiting;
+}
+
+void PlayState::GiveKeysToWaitingPlayer() {
+    if (!padWait) {
+        return;
+    }
+    // For this run only: the saved setting still names the pad for the next.
+    SettingsManager::Instance()->devices.at(static_cast<std::size_t>(padWait->player)) = PlayerDevice();
+    Debug::Log<PlayState>("Player " + std::to_string(padWait->player + 1) + " plays on keys", LogLevel::Info);
+    WatchPads();
+}
+
 void PlayState::TogglePause() {
     paused = !paused;
     if (!paused) {
@@ -194,6 +266,10 @@ void PlayState::TogglePause() {
 // Keys let go in the menu or during the pause were not heard by the players,
 // who would otherwise run on by themselves.
 void PlayState::TakeDirectionsFromHeldKeys() const {
+    // Steered by the ticks, the players take their direction from the next one.
+    if (SettingsManager::Instance()->fixedStep) {
+        return;
+    }
     for (const auto& player : GameObjectManager::Instance()->players) {
         if (const auto controller = player->GetComponent<PlayerController>()) {
             controller->TakeDirectionFromHeldKeys();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +24,14 @@ public:
     // player is out, or when the match is decided.
     void Update(float deltaTime) override;
     void TogglePause();
+    // A player in play whose pad is gone stops play until the pad is back or
+    // the player is given keys; called every frame, paused or not.
+    void WatchPads();
+    // The waiting player plays on its key set from now on, and play goes on.
+    void GiveKeysToWaitingPlayer();
+    // Paused by a player, or waiting for a pad: the frame loop then only
+    // dispatches input and draws.
+    bool Halted() const { return paused || padWait.has_value(); }
     // In a match's countdown or between its rounds: players and turrets stand still.
     bool Frozen() const;
     // The result the menu shows: the finished match, if one was decided.
@@ -33,6 +42,12 @@ public:
 
     bool gameOver = false;
     bool paused = false;
+    // A player in play waits for its pad, pulled out.
+    struct PadWait {
+        int player;
+        int pad;
+    };
+    std::optional<PadWait> padWait;
     // Set when the options screen changes the number of players after the
     // level was built: players numbered from it on sit out the next rounds.
     std::optional<unsigned int> playerLimit;
@@ -40,6 +55,10 @@ public:
     RoundRecord round;
     bool inMatch = false;
     Match match;
+    // With the fixed step, the seed of this play (each round's is drawn from
+    // it), and the one the next play is to use instead of a fresh one: a replay's.
+    std::uint64_t seed = 0;
+    std::optional<std::uint64_t> nextSeed;
 
 private:
     void StartRound();
@@ -47,12 +66,17 @@ private:
     void UpdateMatch(float deltaTime);
     // The match's points onto the round's badges.
     void ShowPoints();
+    void BeginAsRecorded();
     void BenchExtraPlayers() const;
     void TakeDirectionsFromHeldKeys() const;
+    // The first player in play whose pad is not connected.
+    std::optional<PadWait> PlayerWithoutPad() const;
     void ShowHit(const GameObject& player);
     void ShowHud();
 
     // The pooled hit flashes, found among the objects on first entry.
     std::vector<std::shared_ptr<HitBurst>> bursts;
     std::size_t nextBurst = 0;
+    // Rounds begun in this play.
+    std::uint64_t roundNumber = 0;
 };

@@ -126,6 +126,7 @@ void GameObjectFactory::CreateLayer(int layerFlags, std::vector<std::shared_ptr<
     auto object = std::make_shared<GameObject>(name, layerFlags);
     auto component = std::make_shared<LayerComponent>(layer, object);
     component->tileSprites = std::move(tileSprites);
+    component->BuildTriangles();
     object->AddComponent(component);
 
     gameObjectManager->Add(object);

@@ -13,6 +13,7 @@
 #include "core/PlayArea.h"
 #include "core/SettingsManager.h"
 #include "gameplay/PlayerController.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/Component.h"
 #include "objects/GameObjectManager.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-const int kPoolSize = 2000;
 // One per player, so every player of a round can burst at once.
 const int kHitBurstCount = 4;
 const int kPictureLayer = 0;
@@ -47,12 +47,13 @@ bool Fail(const std::string& message) {
     return false;
 }
 
-// Every bullet owns a copy of the registered sprite; all share its texture.
+// As many bullets as the settings ask for. Every bullet owns a copy of the
+// registered sprite; all share its texture.
 void CreateBulletPool(const AssetManager& assets) {
     const auto& bulletSprite = *assets.sprites.at(AssetManager::kBulletKey);
     const sf::Vector2f size = SizeOf(*assets.textures.at(AssetManager::kBulletKey));
     GameObjectFactory factory;
-    for (int i = 0; i < kPoolSize; ++i) {
+    for (unsigned int i = 0; i < SettingsManager::Instance()->bullets; ++i) {
         factory.CreateBullet(size, kPlayArea, std::make_shared<sf::Sprite>(bulletSprite));
     }
 }
@@ -197,6 +198,7 @@ void World::TakeDownLevel() {
     RenderManager::Instance()->Remove(level);
     PhysicsManager::Instance()->Remove(level);
     InputManager::Instance()->Clear();
+    GamePads::Instance()->ClearCallbacks();
     for (const auto& object : levelObjects) {
         if (level.count(object.get()) != 0) {
             object->ReleaseComponents();

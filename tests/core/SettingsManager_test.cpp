@@ -638,6 +638,30 @@ TEST_F(SettingsManagerTest, DeflectAndMatchesAreOffWithoutTheirKeysAndRoundsToWi
     }
 }
 
+TEST_F(SettingsManagerTest, TheBulletPoolHoldsTwoThousandWithoutTheKeyAndOneToAHundredThousandWithIt) {
+    struct Case {
+        std::optional<std::string> value;
+        unsigned int used;
+        bool warned;
+    };
+    // Each case after one that set another size, so a kept value shows.
+    for (const Case& c : {Case{std::nullopt, 2000, false}, Case{"0", 1, true}, Case{"1", 1, false},
+                          Case{"20000", 20000, false}, Case{"100000", 100000, false}, Case{"100001", 100000, true},
+                          Case{"-5", 1, true}, Case{"lots", 2000, true}, Case{"2e4", 2000, true}}) {
+        SCOPED_TRACE(c.value.value_or("absent"));
+        ASSERT_TRUE(LoadWith({{"bullets", "7"}}));
+        ASSERT_EQ(settings->bullets, 7u);
+        ASSERT_TRUE(LoadWith({{"bullets", c.value}}));
+        EXPECT_EQ(settings->bullets, c.used);
+        const auto warnings = Warnings();
+        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u) << "every warning, an unknown key's among them";
+        if (c.warned) {
+            EXPECT_EQ(warnings.front().rfind("The setting bullets = \"" + *c.value + "\" is ", 0), 0u) << warnings.front();
+            EXPECT_NE(warnings.front().find("; " + std::to_string(c.used) + " is used"), std::string::npos);
+        }
+    }
+}
+
 namespace {
 
 TEST_F(SettingsManagerTest, EveryPlayerPlaysOnTheKeyboardUnlessTheDeviceSettingNamesAPad) {

@@ -15,6 +15,7 @@
 
 #include "core/SettingsManager.h"
 #include "gameplay/Deflector.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
@@ -25,6 +26,7 @@
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/TestGame.h"
+#include "support/VirtualPad.h"
 #include "world/GameObjectFactory.h"
 
 namespace {
@@ -627,4 +629,161 @@ TEST_F(PlayerControllerTest, TheDeflectKeyDoesNothingWithDeflectOffInTheMenuOrWh
         states->playState->paused = false;
         player.object->active = false;
     }
+}
+
+namespace {
+
+// Player 1 on pad 1 and player 2 on keys, each frame dispatching keys and pads
+// and updating both players, as the frame loop does.
+class PadPlayerTest : public PlayerControllerTest {
+protected:
+    void SetUp() override {
+        PlayerControllerTest::SetUp();
+        ASSERT_TRUE(pads->Open());
+        SettingsManager::Instance()->devices = {PlayerDevice::Pad(0), PlayerDevice(), PlayerDevice(), PlayerDevice()};
+        onPad = AddPlayer(0);
+        onKeys = AddPlayer(1);
+        first = std::make_unique<VirtualPad>();
+        second = std::make_unique<VirtualPad>();
+        PadFrame();
+        ASSERT_TRUE(pads->Connected(0));
+        ASSERT_TRUE(pads->Connected(1));
+        EnterPlay();
+    }
+    void TearDown() override {
+        first.reset();
+        second.reset();
+        pads->ClearCallbacks();
+        pads->Close();
+        SettingsManager::Instance()->devices = {};
+    }
+    void PadFrame() {
+        for (const TestPlayer* player : {&onPad, &onKeys}) {
+            player->body->pendingForces.clear();
+        }
+        input->Update();
+        pads->Update();
+        if (states->PlayPaused()) {
+            return;
+        }
+        for (const TestPlayer* player : {&onPad, &onKeys}) {
+            player->controller->Update(kFrame);
+        }
+    }
+    void Press(PadButton button) {
+        first->SetButton(button, true);
+        PadFrame();
+        first->SetButton(button, false);
+    }
+
+    GamePads* pads = GamePads::Instance();
+    TestPlayer onPad;
+    TestPlayer onKeys;
+    std::unique_ptr<VirtualPad> first;
+    std::unique_ptr<VirtualPad> second;
+};
+
+}  // namespace
+
+TEST_F(PadPlayerTest, TheLeftStickPastTheDeadZoneMovesThePlayerOnThePadAndNoOther) {
+    first->MoveStick(0.2f, 0.f);
+    PadFrame();
+    EXPECT_EQ(onPad.controller->direction, sf::Vector2f(0.f, 0.f)) << "inside the dead zone";
+    EXPECT_TRUE(onPad.body->pendingForces.empty());
+
+    first->MoveStick(0.f, 1.f);
+    PadFrame();
+    ExpectNear(onPad.controller->direction, {0.f, 1.f});
+    ASSERT_EQ(onPad.body->pendingForces.size(), 1u);
+    ExpectNear(onPad.body->pendingForces.front(), {0.f, 500.f});
+    EXPECT_NEAR(ScreenRotation(onPad.object->getRotation()), 180.f, kDegreeTolerance) << "faces down";
+    EXPECT_TRUE(onKeys.body->pendingForces.empty()) << "player 2 plays on keys";
+
+    first->MoveStick(0.f, 0.f);
+    second->MoveStick(-1.f, 0.f);
+    PadFrame();
+    EXPECT_EQ(onPad.controller->direction, sf::Vector2f(0.f, 0.f)) << "let go; pad 2 is nobody's";
+    EXPECT_EQ(onKeys.controller->direction, sf::Vector2f(0.f, 0.f));
+}
+
+TEST_F(PadPlayerTest, TheDpadMovesLikeKeysAndWinsOverTheStick) {
+    first->MoveStick(-1.f, 0.f);
+    first->SetButton(PadButton::Up, true);
+    first->SetButton(PadButton::Right, true);
+    PadFrame();
+    ExpectNear(onPad.controller->direction, {kDiagonal, -kDiagonal});
+    first->SetButton(PadButton::Up, false);
+    first->SetButton(PadButton::Right, false);
+    first->SetButton(PadButton::Down, true);
+    PadFrame();
+    ExpectNear(onPad.controller->direction, {0.f, 1.f});
+    first->SetButton(PadButton::Down, false);
+    first->SetButton(PadButton::Left, true);
+    first->MoveStick(0.f, 0.f);
+    PadFrame();
+    ExpectNear(onPad.controller->direction, {-1.f, 0.f});
+}
+
+TEST_F(PadPlayerTest, SouthDashesOncePerPressOnlyOnItsOwnPad) {
+    first->MoveStick(1.f, 0.f);
+    PadFrame();
+    Press(PadButton::South);
+    ASSERT_EQ(onPad.body->pendingForces.size(), 2u) << "a dash and the move";
+    ExpectNear(onPad.body->pendingForces.front(), {20000.f, 0.f});
+    PadFrame();
+    EXPECT_EQ(onPad.body->pendingForces.size(), 1u) << "let go: the move alone";
+
+    second->SetButton(PadButton::South, true);
+    PadFrame();
+    EXPECT_EQ(onPad.body->pendingForces.size(), 1u) << "pad 2's South is nobody's";
+}
+
+TEST_F(PadPlayerTest, EastAndTheRightShoulderEachDeflect) {
+    SettingsManager::Instance()->deflect = true;
+    const auto deflector = onPad.object->GetComponent<Deflector>();
+    for (const PadButton button : {PadButton::East, PadButton::RightShoulder}) {
+        SCOPED_TRACE(static_cast<int>(button));
+        deflector->Clear();
+        ASSERT_FALSE(deflector->WindowOpen());
+        Press(button);
+        EXPECT_TRUE(deflector->WindowOpen());
+    }
+    EXPECT_FALSE(onKeys.object->GetComponent<Deflector>()->WindowOpen());
+}
+
+TEST_F(PadPlayerTest, StartPausesAndResumesAndBackGoesToTheMenu) {
+    Press(PadButton::Start);
+    EXPECT_TRUE(states->playState->paused);
+    first->MoveStick(1.f, 0.f);
+    Press(PadButton::South);
+    EXPECT_TRUE(onPad.body->pendingForces.empty()) << "no dash while paused";
+    Press(PadButton::Start);
+    EXPECT_FALSE(states->playState->paused);
+
+    Press(PadButton::Back);
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    Press(PadButton::Start);
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState") << "in the menu the screen reads the pad";
+}
+
+TEST_F(PadPlayerTest, OnAPadThePlayersOwnKeysDoNothingButPlayerOnesFixedKeysStillWork) {
+    keyboard.Hold(Key::D);
+    PadFrame();
+    PadFrame();
+    EXPECT_EQ(onPad.controller->direction, sf::Vector2f(0.f, 0.f));
+    keyboard.Hold(Key::W);
+    PadFrame();
+    keyboard.Hold(Key::E);
+    PadFrame();
+    EXPECT_TRUE(onPad.body->pendingForces.empty()) << "neither moved nor dashed by keys";
+    keyboard.Release(Key::D);
+    keyboard.Release(Key::W);
+    keyboard.Release(Key::E);
+    keyboard.Hold(Key::Up);
+    PadFrame();
+    PadFrame();
+    ExpectNear(onKeys.controller->direction, {0.f, -1.f});
+    keyboard.Hold(Key::P);
+    PadFrame();
+    EXPECT_TRUE(states->playState->paused) << "player 1's pause key";
 }

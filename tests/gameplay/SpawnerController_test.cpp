@@ -379,23 +379,21 @@ TEST_F(SpawnerControllerTest, ChangingToTheAimedPatternPicksARandomPlayerAsTarge
     EXPECT_EQ(spawner->target, expected);
 }
 
-TEST_F(SpawnerControllerTest, ANewRoundOpensOnTheFacingLineWithTheFireClockRunningOn) {
+TEST_F(SpawnerControllerTest, ARestartedTurretOpensOnItsFacingLineWhateverItAimedAtBefore) {
     const auto player = AddPlayerAt(kSpawnerPosition + sf::Vector2f(500.f, 0.f));
     const auto spawner = AddSpawner();
     AddBullets(2);
-    std::srand(SeedDrawing(Pattern::Aiming));
-    spawner->patternTimer = spawner->patternInterval;
-    spawner->fireTimer = 3.25f;
-    spawner->Update(0.f);
-    ASSERT_EQ(spawner->pattern, Pattern::Aiming);
-    ASSERT_EQ(spawner->target, player);
+    spawner->pattern = Pattern::Aiming;
+    spawner->target = player;
+    spawner->patternTimer = 7.5f;
 
-    spawner->owner->Reset();
+    spawner->Restart();
 
     EXPECT_EQ(spawner->pattern, Pattern::Line);
     EXPECT_EQ(spawner->patternTimer, 0.f);
     EXPECT_EQ(spawner->target, nullptr);
-    EXPECT_EQ(spawner->fireTimer, 3.25f) << "the turrets stay out of step";
+    EXPECT_GE(spawner->fireTimer, 0.f);
+    EXPECT_LT(spawner->fireTimer, spawner->fireInterval);
     spawner->fireTimer = spawner->fireInterval;
     spawner->Update(0.f);
     ASSERT_EQ(ActiveBullets(), 1);

@@ -230,7 +230,7 @@ const unsigned int kHeight = 48;
 
 }  // namespace
 
-TEST(Hud, TheBadgesGoOutInTwoDrawsAndLookAsWhenDrawnOneByOne) {
+TEST(Hud, TheBadgesGoOutInThreeDrawsAndLookAsWhenDrawnOneByOne) {
     UsePrivateDisplay();
     const RoundRecord round = RoundUnderWay();
     auto font = std::make_shared<sf::Font>();
@@ -250,7 +250,7 @@ TEST(Hud, TheBadgesGoOutInTwoDrawsAndLookAsWhenDrawnOneByOne) {
     const std::size_t drawsBefore = GlDrawCalls();
     hud.draw(batched.target());
 
-    EXPECT_EQ(GlDrawCalls() - drawsBefore, 2 + 2 * round.entries.size()) << "fills, edges, and a text and a mark each";
+    EXPECT_EQ(GlDrawCalls() - drawsBefore, 3u) << "fills, edges, and every text and mark";
     const sf::Image expected = oneByOne.Snapshot();
     const sf::Image seen = batched.Snapshot();
     int differing = 0;

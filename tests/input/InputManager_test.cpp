@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Debug.h"
 #include "input/InputManager.h"
 #include "support/CapturedLog.h"
 #include "support/ProcessDisplay.h"
@@ -372,4 +373,72 @@ TEST(InputManager, KeysTakenAsSeenWhenAScreenIsLeftCountAsHeldNotPressed) {
                                           {KeyEvent::Idle, Key::A},        {KeyEvent::Held, Key::Escape},
                                           {KeyEvent::Idle, Key::Space},    {KeyEvent::Pressed, Key::A}};
     EXPECT_EQ(std::multiset<Call>(calls->begin(), calls->end()), expected);
+}
+
+namespace {
+
+// InputManager's lines, stamp cut off, but for its construction and registrations.
+std::vector<std::string> KeyLines(const CapturedLog& log) {
+    std::vector<std::string> lines;
+    const std::string prefix = std::string(CapturedLog::kStamp) + "[INFO][InputManager]";
+    for (const std::string& line : log.Lines()) {
+        const bool registration =
+            line.find("Registered") != std::string::npos || line.find("Constructed") != std::string::npos;
+        if (!registration && line.rfind(prefix, 0) == 0) {
+            lines.push_back(line.substr(prefix.size()));
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(InputManager, EachPressAndReleaseOfAWatchedKeyIsLoggedOnceAfterItsCallbacks) {
+    const CapturedLog log;
+    InputManager* input = InputManager::Instance();
+    ScriptedKeyboard keyboard;
+    input->RegisterKey(Key::A);
+    input->RegisterKey(Key::Space);
+    input->RegisterAction(KeyEvent::Pressed, [](Key key) {
+        if (key == Key::A) {
+            Debug::Log<InputManager>("callback saw A", LogLevel::Info);
+        }
+    });
+
+    keyboard.Hold(Key::A);
+    input->Update();
+    input->Update();
+    input->Update();
+    keyboard.Release(Key::A);
+    input->Update();
+    input->Update();
+    // Pressed and let go between two reads, in the window: still one press and one release.
+    input->OnWindowKeyPressed(Key::Space);
+    input->OnWindowKeyReleased(Key::Space);
+    input->Update();
+    input->Update();
+    // An unwatched key says nothing.
+    keyboard.Hold(Key::B);
+    input->Update();
+
+    EXPECT_EQ(KeyLines(log), (std::vector<std::string>{"callback saw A",
+                                                       "Pressed key A",
+                                                       "Released key A",
+                                                       "Pressed key Space",
+                                                       "Released key Space"}));
+}
+
+TEST(InputManager, AKeyTakenAsSeenWhenAScreenIsLeftLogsItsReleaseButNoPress) {
+    const CapturedLog log;
+    InputManager* input = InputManager::Instance();
+    ScriptedKeyboard keyboard;
+    input->RegisterKey(Key::Escape);
+
+    keyboard.Hold(Key::Escape);
+    input->TakeHeldKeysAsSeen();
+    input->Update();
+    keyboard.Release(Key::Escape);
+    input->Update();
+
+    EXPECT_EQ(KeyLines(log), (std::vector<std::string>{"Released key Escape"}));
 }

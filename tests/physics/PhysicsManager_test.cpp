@@ -64,6 +64,35 @@ TEST_F(PhysicsPassTest, OneIntegrationStepSumsForcesDampsVelocityAndMovesOwnerAn
     EXPECT_TRUE(player.body->pendingForces.empty());
 }
 
+// The fixed step's ticks are shorter than the frames the damping was tuned
+// at: with a damping step, a coasting body slows by the same share per second
+// whatever the length of the steps; without one, every step takes 5 % off.
+TEST_F(PhysicsPassTest, ADampingStepSlowsBodiesAlikePerSecondWhateverTheStepLength) {
+    struct Case {
+        float dampingStep;
+        float stepLength;
+        int steps;
+        float speedAfter;
+    };
+    const float tuned = 1.f / 60.f;
+    const std::vector<Case> cases = {
+        {tuned, 1.f / 30.f, 1, 600.f * 0.9025f},  {tuned, 1.f / 60.f, 2, 600.f * 0.9025f},
+        {tuned, 1.f / 120.f, 4, 600.f * 0.9025f}, {tuned, 1.f / 240.f, 8, 600.f * 0.9025f},
+        {0.f, 1.f / 240.f, 1, 600.f * 0.95f},     {0.f, 1.f / 30.f, 1, 600.f * 0.95f},
+    };
+    const Player player = scene.AddPlayer({100.f, 100.f});
+    for (const Case& c : cases) {
+        scene.physics.dampingStep = c.dampingStep;
+        player.body->velocity = {600.f, 0.f};
+        for (int step = 0; step < c.steps; ++step) {
+            scene.physics.Step(c.stepLength);
+        }
+        EXPECT_NEAR(player.body->velocity.x, c.speedAfter, 1e-2f)
+            << "damping step " << c.dampingStep << ", " << c.steps << " steps of " << c.stepLength;
+    }
+    scene.physics.dampingStep = 0.f;
+}
+
 TEST_F(PhysicsPassTest, AStepForceActsInOneStepAndAPersistentForceInEveryStepUntilCleared) {
     const float step = 0.1f;
     const Player once = scene.AddPlayer({100.f, 100.f});

@@ -221,20 +221,19 @@ namespace {
 
 // Whether a player stands still: where it is now is where it was at least kStillFrames frames
 // ago. Screenshots can come faster than a busy game's frames, so frames are counted by the
-// log lines of a key held meanwhile.
+// game's frame probe.
 class Stillness {
 public:
     static constexpr long kStillFrames = 10;
 
     // A player held against a wall rocks by a few pixels as it is pushed out frame after frame.
-    Stillness(const PlayedGame& played, std::string frameLine, float tolerance = 1.5f)
-        : played(played), frameLine(std::move(frameLine)), tolerance(tolerance) {}
+    explicit Stillness(const PlayedGame& played, float tolerance = 1.5f) : played(played), tolerance(tolerance) {}
 
     // Takes another look with `locate`; true once the player has stood still long enough.
     bool Look(const std::function<std::optional<sf::Vector2f>(const WindowPicture&)>& locate) {
-        const long framesBefore = played.LogCount(frameLine);
+        const long framesBefore = played.Frames();
         now = locate(WindowPicture(played.session));
-        const long framesAfter = played.LogCount(frameLine);
+        const long framesAfter = played.Frames();
         if (!now) {
             samples.clear();
             return false;
@@ -258,22 +257,16 @@ private:
         sf::Vector2f place;
     };
     const PlayedGame& played;
-    std::string frameLine;
     float tolerance;
     std::vector<Sample> samples;
 };
 
-std::string HeldLine(int player, const std::string& key) {
-    return "[INFO][PlayerController]Player " + std::to_string(player) + " held key " + key;
-}
-
-// Waits, with player 1's deflect key (which does nothing) held to count frames, until player 1
-// stands still inside the box; where it stands.
+// Waits until player 1 stands still inside the box; where it stands.
 std::optional<sf::Vector2f> WaitForRest(const PlayedGame& played, sf::Vector2i from, sf::Vector2i to) {
-    Stillness stillness(played, HeldLine(1, "Q"));
-    const bool still = played.HoldUntil("q", [&] {
-        return stillness.Look([&](const WindowPicture& p) { return PlayerCentre(p, 0, from, to); });
-    });
+    Stillness stillness(played);
+    const bool still = WaitUntil(
+        [&] { return stillness.Look([&](const WindowPicture& p) { return PlayerCentre(p, 0, from, to); }); },
+        PlayedGame::kTimeout);
     return still ? stillness.now : std::nullopt;
 }
 
@@ -285,15 +278,14 @@ const float kReach = kPlayerSize / 2.f;
 const long kPushFrames = 30;
 
 // Holds a movement key until `reached` holds for the player `locate` finds, and then for
-// kPushFrames frames more (counted by the key's held lines); where the player stands then.
+// kPushFrames frames more; where the player stands then.
 std::optional<sf::Vector2f> PushAgainstWall(const PlayedGame& played, const std::string& key,
-                                            const std::string& frameLine,
                                             const std::function<std::optional<sf::Vector2f>(const WindowPicture&)>& locate,
                                             const std::function<bool(sf::Vector2f)>& reached) {
     std::optional<long> reachedAtFrame;
     std::optional<sf::Vector2f> place;
     const bool pushed = played.HoldUntil(key, [&] {
-        const long frames = played.LogCount(frameLine);
+        const long frames = played.Frames();
         place = locate(WindowPicture(played.session));
         if (place && !reachedAtFrame && reached(*place)) {
             reachedAtFrame = frames;
@@ -304,16 +296,13 @@ std::optional<sf::Vector2f> PushAgainstWall(const PlayedGame& played, const std:
 }
 
 // Holds player 1's down key, taps another while it is down, lets both go; how far player 1 went.
-float DownwardRun(const PlayedGame& played, const std::string& tappedKey, int tappedPlayer, const std::string& tappedName) {
+float DownwardRun(const PlayedGame& played, const std::string& tappedKey, const std::string& tappedName) {
     const sf::Vector2i from(560, 200);
     const sf::Vector2i to(880, 1079);
     const auto before = WaitForRest(played, from, to);
     EXPECT_TRUE(before);
-    const std::string heldS = HeldLine(1, "S");
-    const long seen = played.LogCount(heldS);
-    EXPECT_EQ(played.session.Run("xdotool keydown s"), 0);
-    EXPECT_TRUE(WaitUntil([&] { return played.LogCount(heldS) > seen; }, PlayedGame::kTimeout));
-    EXPECT_TRUE(played.HoldUntilSeen(tappedKey, tappedPlayer, tappedName));
+    EXPECT_TRUE(played.PressSeen("s", "S"));
+    EXPECT_TRUE(played.Tap(tappedKey, tappedName));
     played.session.Run("xdotool keyup s");
     const auto after = WaitForRest(played, from, to);
     EXPECT_TRUE(after);
@@ -340,7 +329,7 @@ TEST(PlayedGame, PlayersMoveWithTheirOwnKeysStopAtBlockersAndADashGoesFurther) {
     // and each goes on pushing for a while. A player that was not stopped would be far beyond.
     const float startOne = static_cast<float>(kPlayerStarts[0].x + kPlayerSize / 2);
     const float crateRight = 360.f;
-    const auto one = PushAgainstWall(played, "a", HeldLine(1, "A"), [](const WindowPicture& p) {
+    const auto one = PushAgainstWall(played, "a", [](const WindowPicture& p) {
         return PlayerCentre(p, 0, {200, 236}, {800, 324});
     }, [&](sf::Vector2f centre) { return centre.x - kPlayerSize / 2 < crateRight + kReach; });
     ASSERT_TRUE(one) << "player 1 did not walk left to the crate";
@@ -349,7 +338,7 @@ TEST(PlayedGame, PlayersMoveWithTheirOwnKeysStopAtBlockersAndADashGoesFurther) {
 
     const float startTwo = static_cast<float>(kPlayerStarts[1].y + kPlayerSize / 2);
     const float wallTop = 1040.f;
-    const auto two = PushAgainstWall(played, "Down", HeldLine(2, "Down"), [](const WindowPicture& p) {
+    const auto two = PushAgainstWall(played, "Down", [](const WindowPicture& p) {
         return PlayerCentre(p, 1, {1100, 700}, {1300, 1079});
     }, [&](sf::Vector2f centre) { return centre.y + kPlayerSize / 2 > wallTop - kReach; });
     ASSERT_TRUE(two) << "player 2 did not walk down to the wall";
@@ -359,17 +348,17 @@ TEST(PlayedGame, PlayersMoveWithTheirOwnKeysStopAtBlockersAndADashGoesFurther) {
 
     // The same key presses from player 1's start, once with player 2's dash (player 2 stands still,
     // so it does nothing) and once with player 1's own. A dash alone carries a player some 250 pixels.
-    const auto runFromTheStart = [&](const std::string& key, int player, const std::string& name) {
+    const auto runFromTheStart = [&](const std::string& key, const std::string& name) {
         // Space twice: back to the menu, and play again from the starts.
         const bool inMenu = played.TapSpace() && played.WaitForPicture(MenuShown, picture);
         EXPECT_TRUE(inMenu) << "Space did not bring the menu back";
         const bool inPlay = inMenu && played.TapSpace() &&
                             played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p); }, picture);
         EXPECT_TRUE(inPlay) << "Space did not start play again";
-        return inPlay ? DownwardRun(played, key, player, name) : 0.f;
+        return inPlay ? DownwardRun(played, key, name) : 0.f;
     };
-    const float walked = runFromTheStart("Shift_R", 2, "RShift");
-    const float dashed = runFromTheStart("e", 1, "E");
+    const float walked = runFromTheStart("Shift_R", "RShift");
+    const float dashed = runFromTheStart("e", "E");
     EXPECT_GT(walked, 0.f);
     EXPECT_GT(dashed, walked + 120.f) << "walked " << walked << ", dashed " << dashed;
 
@@ -404,7 +393,7 @@ bool PlayerOneWalksRightOn(PlayedGame& played, const std::string& key) {
 }
 
 void StartPlayWithSpace(PlayedGame& played, std::unique_ptr<WindowPicture>& picture) {
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.TapSpace());
     ASSERT_TRUE(played.WaitForPicture([](const WindowPicture& p) { return PlayShown(p) && PlayerAtStart(p, 0); },
                                       picture))
         << "play did not begin";
@@ -781,21 +770,14 @@ bool MenuGone(const WindowPicture& picture) {
     return ShareShown(picture, MenuPicture(), {0, 0}, 24) < kGone;
 }
 
-// Presses player 1's key `key` (named `name` in the log) until a frame has seen it held.
-bool Press(const PlayedGame& played, const std::string& key, const std::string& name) {
-    return played.HoldUntilSeen(key, 1, name);
-}
-
-// Holds S down until a frame has seen it held; it stays down.
+// Puts S down until a frame has seen it pressed, and one more that has walked with it; it stays down.
 bool StartHoldingDown(const PlayedGame& played) {
-    const long seen = played.LogCount(HeldLine(1, "S"));
-    return played.session.Run("xdotool keydown s") == 0 &&
-           WaitUntil([&] { return played.LogCount(HeldLine(1, "S")) > seen; }, PlayedGame::kTimeout);
+    return played.PressSeen("s", "S") && played.WaitFrames(1);
 }
 
 // Lets go of S and waits for a frame that has seen it up.
 bool LetGoOfDown(const PlayedGame& played) {
-    return played.session.Run("xdotool keyup s") == 0 && Press(played, "q", "Q");
+    return played.ReleaseSeen("s", "S");
 }
 
 }  // namespace
@@ -821,10 +803,10 @@ TEST(PlayedGame, AKeyLetGoInTheMenuOrDuringAPauseNoLongerMovesThePlayerWhenPlayG
 
     // Down held into a pause and let go there.
     ASSERT_TRUE(StartHoldingDown(played));
-    ASSERT_TRUE(Press(played, "p", "P"));
+    ASSERT_TRUE(played.Tap("p", "P"));
     ASSERT_TRUE(played.LogShows("[INFO][PlayState]Paused"));
     ASSERT_TRUE(LetGoOfDown(played));
-    ASSERT_TRUE(Press(played, "p", "P"));
+    ASSERT_TRUE(played.Tap("p", "P"));
     ASSERT_TRUE(played.LogShows("[INFO][PlayState]Resumed"));
     const auto afterPause = WaitForRest(played, kLaneFrom, kLaneTo);
     ASSERT_TRUE(afterPause) << "player 1 never stood still";
@@ -849,8 +831,98 @@ TEST(PlayedGame, ATapShorterThanAFrameStillCounts) {
         ASSERT_TRUE(WaitUntil(
             [&] { return played.LogCount("[INFO][PlayState]Paused") + played.LogCount("[INFO][PlayState]Resumed") == tap; },
             PlayedGame::kTimeout));
-        EXPECT_TRUE(EndsWith(played.LogLines().back(), expected[tap - 1])) << played.LogLines().back();
+        std::string lastSwitch;
+        for (const std::string& line : played.LogLines()) {
+            if (EndsWith(line, "[INFO][PlayState]Paused") || EndsWith(line, "[INFO][PlayState]Resumed")) {
+                lastSwitch = line;
+            }
+        }
+        EXPECT_TRUE(EndsWith(lastSwitch, expected[tap - 1])) << lastSwitch;
     }
     ASSERT_EQ(played.session.Run("xdotool key Escape"), 0);
     EXPECT_TRUE(ExitedCleanly(played));
+}
+
+namespace {
+
+// Another program's window, which takes the keyboard focus from the game when activated.
+class OtherWindow {
+public:
+    static constexpr const char* kTitle = "another program";
+
+    explicit OtherWindow(const XSession& session)
+        : session(session),
+          program({"xmessage", "-title", kTitle, "-geometry", "+0+0", "another program"},
+                  {{session.environment()}}) {}
+
+    bool Shown() const { return session.WaitForWindow(kTitle, PlayedGame::kTimeout); }
+    bool TakeFocus() const { return Focus(kTitle); }
+    bool GiveFocusBackToTheGame() const { return Focus("Tandrel"); }
+
+private:
+    bool Focus(const std::string& title) const {
+        return WaitUntil(
+            [&] {
+                session.Run("xdotool search --name '^" + title + "$' windowactivate");
+                return session.Output("xdotool getwindowfocus getwindowname") == title + "\n";
+            },
+            PlayedGame::kTimeout);
+    }
+
+    const XSession& session;
+    ChildProcess program;
+};
+
+bool HoverShown(const WindowPicture& picture, const char* button, sf::Vector2i at) {
+    return ShareShown(picture, Button(button), at) > kShown;
+}
+
+bool MenuPictureShown(const WindowPicture& picture) {
+    return ShareShown(picture, MenuPicture(), {0, 0}, 24) > kShown;
+}
+
+}  // namespace
+
+TEST(PlayedGame, KeysTypedInAnotherWindowDoNothingAndOneHeldAsTheFocusComesBackCountsFromItsNextPress) {
+    PlayedGame played(Settings(), WithoutSpawners);
+    std::unique_ptr<WindowPicture> picture;
+    StartToMenu(played, picture);
+    const OtherWindow other(played.session);
+    ASSERT_TRUE(other.Shown());
+    ASSERT_TRUE(other.TakeFocus()) << "the other window did not take the focus";
+
+    // Each key is held in the other window until the game has drawn a frame that shows the
+    // pointer over a button (the pointer reaches the game whichever window has the focus).
+    ASSERT_EQ(played.session.Run("xdotool keydown space"), 0);
+    ASSERT_TRUE(played.PointAt(kPlayButtonCentre.x, kPlayButtonCentre.y));
+    ASSERT_TRUE(played.WaitForPicture(
+        [](const WindowPicture& p) { return HoverShown(p, "PlayButtonHover.png", kPlayButton); }, picture))
+        << "no hovered Play button: Space typed in another window started play";
+    played.session.Run("xdotool keyup space");
+    EXPECT_TRUE(MenuPictureShown(*picture)) << "Space typed in another window started play";
+
+    ASSERT_EQ(played.session.Run("xdotool keydown Escape"), 0);
+    ASSERT_TRUE(played.PointAt(kQuitButtonCentre.x, kQuitButtonCentre.y));
+    ASSERT_TRUE(played.WaitForPicture(
+        [](const WindowPicture& p) { return HoverShown(p, "QuitButtonHover.png", kQuitButton); }, picture))
+        << "no hovered Quit button: Escape typed in another window quit the game";
+    played.session.Run("xdotool keyup Escape");
+    EXPECT_TRUE(played.game->Running()) << "Escape typed in another window quit the game";
+
+    // Space pressed in the other window and still held as the game gets the focus back.
+    ASSERT_TRUE(played.PointAt(10, 1070));
+    ASSERT_EQ(played.session.Run("xdotool keydown space"), 0);
+    ASSERT_TRUE(other.GiveFocusBackToTheGame()) << "the game did not get the focus back";
+    ASSERT_TRUE(played.Tap("q", "Q"));
+    played.session.Run("xdotool keyup space");
+    ASSERT_TRUE(played.Tap("q", "Q"));
+    ASSERT_TRUE(played.WaitForPicture(MenuShown, picture));
+    EXPECT_EQ(played.LogCount("[INFO][InputManager]Pressed key Space"), 0) << "Space held from the other window counted";
+    EXPECT_EQ(played.LogCount("[INFO][PlayerController]Player 1 held key Space"), 0)
+        << "Space held from the other window counted";
+
+    ASSERT_TRUE(played.TapSpace());
+    EXPECT_TRUE(played.WaitForPicture(PlayShown, picture)) << "the next press of Space did not start play";
+    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+    ExitedCleanly(played);
 }

@@ -147,10 +147,10 @@ TEST(PlayedLevel, TheShippedGamePlaysWithTheKeyboardAndQuitsOnEscape) {
         ShippedImage("Screens/Mainscreen.png").getPixel(playerOneBody.x, playerOneBody.y);
     std::unique_ptr<WindowPicture> picture;
 
-    // Each key stays down until a frame has seen it held and the screen shows what it did:
-    // held-key lines are written in every state, so only the picture shows that play began.
+    // Each key stays down until a frame has seen it pressed and the screen shows what it did:
+    // presses are logged in every state, so only the picture shows that play began.
     ASSERT_EQ(session.Run("xdotool keydown space"), 0);
-    const bool spaceSeen = logShows("[INFO][PlayerController]Player 1 held key Space");
+    const bool spaceSeen = logShows("[INFO][InputManager]Pressed key Space");
     const bool playShown =
         WaitForPicture(session, [&](const WindowPicture& p) {
             return IsRed(p.At(playerOneBody)) && !Near(p.At(playerOneBody), menuAtPlayerOne, 12);
@@ -159,7 +159,7 @@ TEST(PlayedLevel, TheShippedGamePlaysWithTheKeyboardAndQuitsOnEscape) {
     ASSERT_TRUE(spaceSeen) << tree.ReadLog();
     ASSERT_TRUE(playShown) << "play did not begin: player 1 is not at its start";
     ASSERT_EQ(session.Run("xdotool keydown d"), 0);
-    const bool dSeen = logShows("[INFO][PlayerController]Player 1 held key D");
+    const bool dSeen = logShows("[INFO][InputManager]Pressed key D");
     const bool walked = WaitForPicture(
         session,
         [&](const WindowPicture& p) {

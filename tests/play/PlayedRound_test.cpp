@@ -26,7 +26,6 @@ const sf::Vector2i kCreditsButton(1686, 944);
 const sf::Vector2i kButtonMiddle(97, 48);
 const double kShown = 0.9;
 const double kGone = 0.5;
-const char* const kHeldD = "[INFO][PlayerController]Player 1 held key D";
 // Frames that must pass between the two pictures of the paused game, besides a second of time.
 const long kFramesApart = 30;
 const std::chrono::seconds kApart(1);
@@ -133,28 +132,26 @@ TEST(PlayedRound, PFreezesThePictureWhileDIsHeldAndPAgainLetsPlayerOneWalkOn) {
     std::unique_ptr<WindowPicture> picture;
     ASSERT_NO_FATAL_FAILURE(StartToMenu(played, picture));
     ASSERT_TRUE(ParkPointer(played));
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.TapSpace());
     ASSERT_TRUE(played.WaitForPicture(
         [](const WindowPicture& p) { return ShareShown(p, Shipped("Screens/Mainscreen.png"), {0, 0}, 24) < kGone; },
         picture))
         << "play did not start";
 
     // Player 1 walks right, and goes on holding D through the pause.
-    ASSERT_EQ(played.session.Run("xdotool keydown d"), 0);
-    const long walking = played.LogCount(kHeldD);
-    ASSERT_TRUE(WaitUntil([&] { return played.LogCount(kHeldD) > walking; }, PlayedGame::kTimeout));
+    ASSERT_TRUE(played.PressSeen("d", "D"));
+    ASSERT_TRUE(played.WaitFrames(1));
     ASSERT_TRUE(played.HoldUntil("p", [&] { return played.LogCount("[INFO][PlayState]Paused") > 0; }))
         << played.Log();
-    // Frames go on (and log the held D) while paused; the pause overlay is up after the next two.
-    const long paused = played.LogCount(kHeldD);
-    ASSERT_TRUE(WaitUntil([&] { return played.LogCount(kHeldD) > paused + 2; }, PlayedGame::kTimeout));
+    // Frames go on while paused; the pause overlay is up after the next two.
+    ASSERT_TRUE(played.WaitFrames(3));
 
     const WindowPicture first(played.session);
-    const long firstFrames = played.LogCount(kHeldD);
+    const long firstFrames = played.Frames();
     const auto firstTime = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitUntil(
         [&] {
-            return played.LogCount(kHeldD) >= firstFrames + kFramesApart &&
+            return played.Frames() >= firstFrames + kFramesApart &&
                    std::chrono::steady_clock::now() - firstTime >= kApart;
         },
         PlayedGame::kTimeout));
@@ -203,7 +200,7 @@ TEST(PlayedRound, WhenTheOnlyPlayerIsHitTheMenuNamesItTheWinnerInItsColour) {
         return p.AnyIn(kResultsTopLeft, kResultsSize, [](sf::Color c) { return Near(c, kPlayerOne, 8); });
     };
     EXPECT_FALSE(winnerShown(*picture)) << "no result before a round";
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.TapSpace());
     ASSERT_TRUE(played.WaitForPicture(
         [](const WindowPicture& p) { return ShareShown(p, Shipped("Screens/Mainscreen.png"), {0, 0}, 24) < kGone; },
         picture))

@@ -82,10 +82,8 @@ void StartToMenu(PlayedGame& played, std::unique_ptr<WindowPicture>& picture) {
     ASSERT_TRUE(played.WaitForPicture(MenuShown, picture)) << "the menu never showed";
 }
 
-// From the menu. First a frame with Escape up, seen by player 1's deflect key (which does nothing
-// there), so that an Escape just let go and this one are two presses.
+// From the menu, with Escape up (its last release seen), so that this is a press of its own.
 void QuitCleanly(PlayedGame& played) {
-    ASSERT_TRUE(played.HoldUntilSeen("q", 1, "Q"));
     ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
     EXPECT_EQ(played.WaitForExit(), 0) << played.Errors();
     const auto lines = played.LogLines();
@@ -105,7 +103,7 @@ TEST(PlayedScreens, EscapeOnTheCreditsGoesBackToTheMenuOverAnOpaquePanelAndTheGa
     // The menu picture's tagline and sprites lie behind the panel.
     EXPECT_EQ(CreditsPanelRows(*picture).seeThrough, 0) << "the menu picture shows through the credits panel";
 
-    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return MenuShown(WindowPicture(played.session)); }))
+    ASSERT_TRUE(played.HoldUntilThenRelease("Escape", "Escape", [&] { return MenuShown(WindowPicture(played.session)); }))
         << "Escape did not bring the menu back";
     EXPECT_TRUE(played.game->Running()) << "Escape on the credits quit the game";
 
@@ -150,16 +148,15 @@ TEST(PlayedScreens, RebindingToAKeyTheGameCannotNameSaysThatKeyCannotBeUsed) {
         EXPECT_TRUE(Near(WindowPicture(played.session).At(kRightCellFrame), kWaitingCellFrame, 8))
             << "the cell stopped waiting";
         // A frame with no unnamed key down before the next: player 1's deflect key, refused as taken.
-        ASSERT_TRUE(played.HoldUntilSeen("q", 1, "Q"));
+        ASSERT_TRUE(played.Tap("q", "Q"));
     }
 
     // Escape cancels the waiting cell, the next goes back to the menu, and the one after quits.
-    ASSERT_TRUE(played.HoldUntil("Escape", [&] {
+    // Each waits for its release, so that the next is a press of its own.
+    ASSERT_TRUE(played.HoldUntilThenRelease("Escape", "Escape", [&] {
         return played.LogCount("[INFO][BindingGrid]Cancelled; the key stays as it was") > 0;
     }));
-    // A frame with Escape up (seen by player 1's deflect key, which does nothing here) before the next press.
-    ASSERT_TRUE(played.HoldUntilSeen("q", 1, "Q"));
-    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return MenuShown(WindowPicture(played.session)); }));
+    ASSERT_TRUE(played.HoldUntilThenRelease("Escape", "Escape", [&] { return MenuShown(WindowPicture(played.session)); }));
     QuitCleanly(played);
 }
 

@@ -30,7 +30,6 @@ const char* const kMissingTrackWarning =
 const long kStarts = 20;
 const char* const kNoDeviceWarning =
     "[WARNING][SoundDevice]No sound device can be opened; the game goes on without sound";
-const char* const kHeldD = "[INFO][PlayerController]Player 1 held key D";
 // Frames of play, with volleys fired, over which nothing may be repeated.
 const long kFramesOfPlay = 240;
 // Standard error may hold a few lines of the display's and the graphics driver's own.
@@ -113,13 +112,14 @@ TEST(PlayedSound, WithNoSoundDeviceTheGameWarnsOnceAndPlaysSilentlyRepeatingNoth
     PlayedGame played(Settings(), {}, "none");
     ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
     ASSERT_TRUE(played.LogShows(kNoDeviceWarning)) << played.Log();
-    ASSERT_TRUE(played.HoldUntilSeen("space", 1, "Space"));
+    ASSERT_TRUE(played.TapSpace());
     const std::size_t errorsAtStart = played.Errors().size();
 
     // Player 1 walks right while the turrets fire, until a stretch of frames
     // has passed or a bullet ends the walk.
+    const long playStart = played.Frames();
     EXPECT_TRUE(played.HoldUntil(
-        "d", [&] { return played.LogCount(kHeldD) >= kFramesOfPlay || PlayerHitOrOut(played); }));
+        "d", [&] { return played.Frames() - playStart >= kFramesOfPlay || PlayerHitOrOut(played); }));
 
     const std::string errors = played.Errors();
     EXPECT_EQ(errors.size(), errorsAtStart) << "standard error grew during play:\n" << Head(errors);

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "gameplay/Deflector.h"
+#include "gameplay/HitBurst.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "rendering/LayerComponent.h"
+#include "rendering/PlayerColours.h"
 #include "rendering/RenderManager.h"
 #include "rendering/SpriteComponent.h"
 #include "support/ArenaPlay.h"
@@ -83,17 +87,26 @@ std::shared_ptr<LayerComponent> TileLayer(int layer, const sf::Texture& texture,
     return component;
 }
 
+// The world in a few draws, and the HUD's two fills and a time and a mark for each player.
+const std::size_t kMostDrawsPerFrame = 20;
+// Play as it is shipped, without outlines, with every burst and ring showing.
+const std::size_t kMostDrawsInPlay = 16;
+
 struct ArenaCase {
     const char* name;
     int bullets;
     bool outlines;
+    bool burstsAndRings;
+    std::size_t mostDraws;
 };
 
 const std::vector<ArenaCase> kArenaCases = {
-    {"NoBulletsWithOutlines", 0, true},
-    {"FiveHundredBulletsWithOutlines", 500, true},
-    {"FiveHundredBulletsWithoutOutlines", 500, false},
-    {"TheWholePoolWithOutlines", ArenaPlay::kPoolSize, true},
+    {"NoBulletsWithOutlines", 0, true, false, kMostDrawsPerFrame},
+    {"FiveHundredBulletsWithOutlines", 500, true, false, kMostDrawsPerFrame},
+    {"FiveHundredBulletsWithoutOutlines", 500, false, false, kMostDrawsPerFrame},
+    {"TheWholePoolWithOutlines", ArenaPlay::kPoolSize, true, false, kMostDrawsPerFrame},
+    {"TheWholePoolWithFourBurstsAndFourRings", ArenaPlay::kPoolSize, false, true, kMostDrawsInPlay},
+    {"FourBurstsAndFourRingsWithOutlines", 0, true, true, kMostDrawsPerFrame},
 };
 
 void PrintTo(const ArenaCase& arena, std::ostream* out) {
@@ -105,8 +118,6 @@ class RenderManagerArena : public testing::TestWithParam<ArenaCase> {};
 const unsigned int kArenaWidth = 1920;
 const unsigned int kArenaHeight = 1080;
 const int kFramesInFlight = 20;
-// The world in a few draws, and the HUD's two fills and a time and a mark for each player.
-const std::size_t kMostDrawsPerFrame = 20;
 // Players turned so that their sprites' corners fall between pixels.
 const float kPlayerTurn = 37.f;
 
@@ -114,6 +125,30 @@ struct PictureDifference {
     int pixels = 0;
     std::string first;
 };
+
+// Four bursts crossing one another at different ages, the youngest with its
+// sparks still over its ring, and every player's deflect ring open.
+void ShowBurstsAndRings() {
+    const float kAges[] = {0.f, 0.02f, 0.15f, 0.3f};
+    const sf::Vector2f kFirstCentre(600.5f, 500.25f);
+    const sf::Vector2f kApart(31.f, 13.f);
+    std::size_t started = 0;
+    for (const auto& object : GameObjectManager::Instance()->gameObjects) {
+        if (const auto burst = object->GetComponent<HitBurst>(); burst && started < std::size(kAges)) {
+            burst->Start(kFirstCentre + kApart * static_cast<float>(started), PlayerColour(static_cast<int>(started)));
+            burst->age = kAges[started++];
+        }
+    }
+    ASSERT_EQ(started, std::size(kAges));
+    for (const auto& player : GameObjectManager::Instance()->GetPlayers()) {
+        const auto deflector = player->GetComponent<Deflector>();
+        ASSERT_NE(deflector, nullptr);
+        deflector->Clear();
+        ASSERT_TRUE(deflector->Open());
+        deflector->Update(0.05f);
+        ASSERT_TRUE(deflector->RingShown());
+    }
+}
 
 PictureDifference Compare(const sf::Image& seen, const sf::Image& expected) {
     PictureDifference difference;
@@ -153,6 +188,9 @@ TEST_P(RenderManagerArena, BatchedDrawingShowsTheSamePictureAsOneDrawPerSpriteIn
     for (int frame = 0; frame < kFramesInFlight; ++frame) {
         arena.Update();
     }
+    if (GetParam().burstsAndRings) {
+        ShowBurstsAndRings();
+    }
     RenderManager* manager = RenderManager::Instance();
     manager->drawDebug = GetParam().outlines;
 
@@ -167,10 +205,10 @@ TEST_P(RenderManagerArena, BatchedDrawingShowsTheSamePictureAsOneDrawPerSpriteIn
     const PictureDifference difference = Compare(batched.Snapshot(), expected);
     EXPECT_EQ(difference.pixels, 0) << "first at " << difference.first;
     EXPECT_GT(draws, 0u);
-    EXPECT_LE(draws, kMostDrawsPerFrame);
+    EXPECT_LE(draws, GetParam().mostDraws);
     const std::size_t frameDrawsBefore = GlDrawCalls();
     arena.game().Draw();
-    EXPECT_LE(GlDrawCalls() - frameDrawsBefore, kMostDrawsPerFrame) << "the whole frame, GUI and all";
+    EXPECT_LE(GlDrawCalls() - frameDrawsBefore, GetParam().mostDraws) << "the whole frame, GUI and all";
     // The players' outlines are there exactly when outlines are drawn.
     EXPECT_EQ(CountColour(expected, sf::Color::Green) > 0, GetParam().outlines);
 }

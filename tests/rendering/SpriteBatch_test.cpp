@@ -174,3 +174,41 @@ TEST(SpriteBatch, AComponentThatDrawsItselfKeepsItsPlaceBetweenSpritesOfOneTextu
         {"layer 3 over layer 2", 25, 25, sf::Color::Red},
     });
 }
+
+TEST(SpriteBatch, ShapesAndBuiltTrianglesKeepTheirPlaceAmongTheSpritesAndShapesInARunShareOneDraw) {
+    UsePrivateDisplay();
+    const auto red = SolidTexture(20, 20, sf::Color::Red);
+    const auto yellow = SolidTexture(20, 20, sf::Color::Yellow);
+    std::vector<sf::Vertex> built;
+    SpriteBatch::AppendCorners(*SpriteAt(*yellow, {30.f, 30.f}), built);
+    sf::RectangleShape blue({20.f, 20.f});
+    blue.setPosition(10.f, 10.f);
+    blue.setFillColor(sf::Color::Blue);
+    sf::RectangleShape greenEdge({20.f, 20.f});
+    greenEdge.setPosition(14.f, 14.f);
+    greenEdge.setFillColor(sf::Color::Transparent);
+    greenEdge.setOutlineThickness(3.f);
+    greenEdge.setOutlineColor(sf::Color::Green);
+    Canvas canvas(kCanvasSize, kCanvasSize, sf::Color::Black);
+    SpriteBatch batch;
+
+    const std::size_t drawsBefore = GlDrawCalls();
+    batch.Begin(canvas.target());
+    batch.Add(*SpriteAt(*red, {0.f, 0.f}));
+    batch.Shapes().AddFill(blue);
+    batch.Shapes().AddOutlineInTurn(greenEdge, ShapeBatch::OutlineOf(greenEdge));
+    batch.Add(*SpriteAt(*red, {20.f, 20.f}));
+    batch.AddBuilt(yellow.get(), built);
+    batch.Add(*SpriteAt(*red, {45.f, 45.f}));
+    batch.Flush();
+
+    EXPECT_EQ(GlDrawCalls() - drawsBefore, 5u) << "red, both shapes, red, the built yellow, red";
+    ExpectPixels(canvas, {
+        {"the first red alone", 5, 5, sf::Color::Red},
+        {"blue over the first red", 15, 15, sf::Color::Blue},
+        {"the green edge over blue", 12, 20, sf::Color::Green},
+        {"the second red over blue", 25, 25, sf::Color::Red},
+        {"the built yellow over the second red", 35, 35, sf::Color::Yellow},
+        {"the last red over the built yellow", 47, 47, sf::Color::Red},
+    });
+}

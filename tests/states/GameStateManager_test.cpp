@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/SettingsManager.h"
 #include "gui/GuiManager.h"
 #include "gui/Hud.h"
+#include "gui/Notice.h"
+#include "input/GamePads.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -16,6 +19,7 @@
 #include "states/PauseOverlay.h"
 #include "support/CapturedLog.h"
 #include "support/MenuReady.h"
+#include "support/VirtualPad.h"
 #include "world/GameObjectFactory.h"
 
 namespace {
@@ -239,3 +243,53 @@ TEST_F(GameStateManagerTest, PlayIsPausedOnlyWhilePlayIsTheScreenShown) {
         EXPECT_FALSE(states->PlayPaused()) << name;
     }
 }
+
+namespace {
+
+TEST(GameStateManagerPads, APadPluggedInGoesToTheFirstPlayerOnKeysWithANoticeAndOneComingBackGetsNone) {
+    CapturedLog log;
+    PrepareMainMenu();
+    GameStateManager* states = GameStateManager::Instance();
+    ASSERT_TRUE(states->Enter("MainMenuState"));
+    SettingsManager* settings = SettingsManager::Instance();
+    settings->players = 3;
+    settings->devices = {PlayerDevice::Pad(3), PlayerDevice(), PlayerDevice(), PlayerDevice()};
+    GamePads* pads = GamePads::Instance();
+    ASSERT_TRUE(pads->Open());
+    const auto frame = [&] {
+        pads->Update();
+        states->NoticePads();
+    };
+    const auto noticeText = [] {
+        const auto notice = std::dynamic_pointer_cast<Notice>(GuiManager::Instance()->gui->getNotice());
+        return notice ? notice->Text() : std::string();
+    };
+
+    auto first = std::make_unique<VirtualPad>();
+    frame();
+    EXPECT_EQ(settings->devices[1], PlayerDevice::Pad(0));
+    EXPECT_EQ(noticeText(), "Pad 1 is now Player 2's");
+    EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[INFO][GameStateManager]Pad 1 is now Player 2's"), 1);
+    EXPECT_FALSE(settings->file.modified) << "for this run only";
+
+    auto second = std::make_unique<VirtualPad>();
+    frame();
+    EXPECT_EQ(settings->devices[2], PlayerDevice::Pad(1));
+    EXPECT_EQ(noticeText(), "Pad 2 is now Player 3's");
+
+    first.reset();
+    frame();
+    first = std::make_unique<VirtualPad>();
+    frame();
+    EXPECT_EQ(settings->devices[1], PlayerDevice::Pad(0)) << "back with its player";
+    EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[INFO][GameStateManager]Pad 1 is now Player 2's"), 1)
+        << "no second notice";
+    EXPECT_EQ(settings->devices[0], PlayerDevice::Pad(3)) << "player 1 keeps pad 4, not plugged in";
+
+    first.reset();
+    second.reset();
+    pads->Close();
+    settings->devices = {};
+}
+
+}  // namespace

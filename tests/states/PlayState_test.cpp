@@ -16,6 +16,7 @@
 #include "gameplay/PlayerController.h"
 #include "gameplay/SpawnerController.h"
 #include "gui/GuiManager.h"
+#include "input/GamePads.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -35,6 +36,7 @@
 #include "support/ScriptedKeyboard.h"
 #include "support/TestGame.h"
 #include "support/TextLines.h"
+#include "support/VirtualPad.h"
 #include "world/GameObjectFactory.h"
 
 namespace {
@@ -382,6 +384,101 @@ protected:
 };
 
 }  // namespace
+
+namespace {
+
+// Player 2 plays on pad 1, plugged in as play starts.
+class PlayWithAPad : public PlayWithTwoPlayers {
+protected:
+    void SetUp() override {
+        SettingsManager::Instance()->devices[1] = PlayerDevice::Pad(0);
+        ASSERT_TRUE(pads->Open());
+        pad = std::make_unique<VirtualPad>();
+        PlayWithTwoPlayers::SetUp();
+    }
+    void TearDown() override {
+        pad.reset();
+        pads->ClearCallbacks();
+        pads->Close();
+        SettingsManager::Instance()->devices = {};
+    }
+    // Where each player stands now.
+    std::vector<sf::Vector2f> Places() const {
+        return {players[0]->getPosition(), players[1]->getPosition()};
+    }
+
+    GamePads* pads = GamePads::Instance();
+    std::unique_ptr<VirtualPad> pad;
+};
+
+}  // namespace
+
+TEST_F(PlayWithAPad, APadPulledOutInPlayHaltsPlayUntilItIsPluggedInAgainAndThenItsPlayerMovesOn) {
+    EXPECT_TRUE(states->PlayPaused()) << "the pad is not seen before the first frame";
+    Frames(1);
+    ASSERT_FALSE(states->PlayPaused());
+    pad->MoveStick(1.f, 0.f);
+    const float startX = players[1]->getPosition().x;
+    Frames(10);
+    EXPECT_GT(players[1]->getPosition().x, startX + 10.f) << "player 2 moves right on its stick";
+
+    keyboard.Hold(sf::Keyboard::D);
+    Frames(2);
+    pad->PullOut();
+    Frames(1);
+    ASSERT_TRUE(states->PlayPaused());
+    ASSERT_TRUE(states->playState->padWait);
+    EXPECT_EQ(states->playState->padWait->player, 1);
+    EXPECT_EQ(states->playState->padWait->pad, 0);
+    EXPECT_FALSE(states->playState->paused) << "not a pause of the pause key's";
+    const auto halted = Places();
+    Frames(30);
+    EXPECT_EQ(Places(), halted) << "everyone stands still while player 2 waits";
+    keyboard.Release(sf::Keyboard::D);
+
+    pad = std::make_unique<VirtualPad>();
+    Frames(1);
+    EXPECT_FALSE(states->PlayPaused());
+    EXPECT_FALSE(states->playState->padWait);
+    EXPECT_TRUE(SettingsManager::Instance()->devices[0].IsKeyboard()) << "the pad came back to player 2, no one else";
+    const auto resumed = Places();
+    pad->MoveStick(0.f, -1.f);
+    Frames(10);
+    EXPECT_LT(players[1]->getPosition().y, resumed[1].y - 10.f) << "player 2 moves up on the pad plugged in again";
+    EXPECT_EQ(players[0]->GetComponent<PlayerController>()->direction, sf::Vector2f(0.f, 0.f))
+        << "player 1's key, let go while play waited, is not held";
+}
+
+TEST_F(PlayWithAPad, EnterGivesThePlayerWaitingForAPadTheirKeysAndPlayGoesOn) {
+    Frames(1);
+    pad->PullOut();
+    Frames(1);
+    ASSERT_TRUE(states->PlayPaused());
+    sf::Event enter;
+    enter.type = sf::Event::KeyPressed;
+    enter.key = {sf::Keyboard::Space, false, false, false, false};
+    GuiManager::Instance()->gui->handleEvent(enter);
+    EXPECT_TRUE(states->PlayPaused()) << "only Enter";
+    enter.key.code = sf::Keyboard::Enter;
+    GuiManager::Instance()->gui->handleEvent(enter);
+    EXPECT_FALSE(states->PlayPaused());
+    EXPECT_TRUE(SettingsManager::Instance()->devices[1].IsKeyboard());
+    EXPECT_FALSE(SettingsManager::Instance()->file.modified) << "for this run; the saved setting keeps the pad";
+
+    keyboard.Hold(sf::Keyboard::Up);
+    const float startY = players[1]->getPosition().y;
+    Frames(10);
+    EXPECT_LT(players[1]->getPosition().y, startY) << "player 2 on its keys";
+}
+
+TEST_F(PlayWithAPad, APadPulledOutFromAPlayerAlreadyOutDoesNotHaltPlay) {
+    Frames(1);
+    players[1]->active = false;
+    Frames(1);
+    pad->PullOut();
+    Frames(1);
+    EXPECT_FALSE(states->PlayPaused());
+}
 
 TEST_F(PlayWithTwoPlayers, AHitPlayerBurstsAtItsPlaceInItsColourWithOneHitSoundAndTheBurstIsGoneAfterItsTime) {
     Frames(10);

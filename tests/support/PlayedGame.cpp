@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
+#include "app/FrameProbe.h"
 #include "support/TextLines.h"
 #include "support/WaitUntil.h"
 
 namespace {
 const char* const kStandardError = "stderr.txt";
+const char* const kFrameProbeFile = "frames";
 // Screen pixels pass through the X server's 24-bit colour unchanged; a little
 // room covers blending at anti-aliased edges.
 const int kColourTolerance = 6;
@@ -22,7 +24,9 @@ PlayedGame::PlayedGame(const std::string& settings, const std::function<void(con
     }
     game = std::make_unique<ChildProcess>(
         std::vector<std::string>{binary.string()},
-        ChildProcess::Options{{session.environment(), "ALSOFT_DRIVERS=" + audioDrivers}, "/dev/null",
+        ChildProcess::Options{{session.environment(), "ALSOFT_DRIVERS=" + audioDrivers,
+                               std::string(FrameProbe::kVariable) + "=" + (tree.root() / kFrameProbeFile).string()},
+                              "/dev/null",
                               (tree.root() / kStandardError).string()});
 }
 
@@ -59,14 +63,49 @@ bool PlayedGame::HoldUntil(const std::string& key, const std::function<bool()>& 
     return held;
 }
 
-bool PlayedGame::HoldUntilSeen(const std::string& key, int playerNumber, const std::string& keyName) const {
-    const std::string line = "[INFO][PlayerController]Player " + std::to_string(playerNumber) + " held key " + keyName;
-    const long before = LogCount(line);
-    return HoldUntil(key, [&] { return LogCount(line) > before; });
+namespace {
+
+std::string InputLine(const std::string& change, const std::string& keyName) {
+    return "[INFO][InputManager]" + change + " key " + keyName;
 }
 
-bool PlayedGame::TapSpace() const {
-    return HoldUntilSeen("space", 1, "Space") && HoldUntilSeen("q", 1, "Q");
+}  // namespace
+
+bool PlayedGame::PressSeen(const std::string& key, const std::string& keyName) const {
+    const std::string line = InputLine("Pressed", keyName);
+    const long before = LogCount(line);
+    return session.Run("xdotool keydown " + key) == 0 && WaitUntil([&] { return LogCount(line) > before; }, kTimeout);
+}
+
+bool PlayedGame::ReleaseSeen(const std::string& key, const std::string& keyName) const {
+    const std::string line = InputLine("Released", keyName);
+    const long before = LogCount(line);
+    return session.Run("xdotool keyup " + key) == 0 && WaitUntil([&] { return LogCount(line) > before; }, kTimeout);
+}
+
+bool PlayedGame::Tap(const std::string& key, const std::string& keyName) const {
+    if (!PressSeen(key, keyName)) {
+        // No release to wait for; the key is let go all the same.
+        session.Run("xdotool keyup " + key);
+        return false;
+    }
+    return ReleaseSeen(key, keyName);
+}
+
+bool PlayedGame::HoldUntilThenRelease(const std::string& key, const std::string& keyName,
+                                      const std::function<bool()>& done) const {
+    const std::string line = InputLine("Released", keyName);
+    const long before = LogCount(line);
+    return HoldUntil(key, done) && WaitUntil([&] { return LogCount(line) > before; }, kTimeout);
+}
+
+long PlayedGame::Frames() const {
+    return static_cast<long>(FrameProbe::Read((tree.root() / kFrameProbeFile).string()).value_or(0));
+}
+
+bool PlayedGame::WaitFrames(long frames) const {
+    const long start = Frames();
+    return WaitUntil([&] { return Frames() >= start + frames; }, kTimeout);
 }
 
 bool PlayedGame::PointAt(int x, int y) const {

@@ -39,12 +39,23 @@ public:
 
     // Holds an xdotool key name down until `done` holds (or the time-out), then lets it go; whether it held.
     bool HoldUntil(const std::string& key, const std::function<bool()>& done) const;
-    // Holds a key until a frame has seen it held ("Player N held key Name" in the log).
-    bool HoldUntilSeen(const std::string& key, int playerNumber, const std::string& keyName) const;
-    // Player 1's Space, pressed and let go: waits until a frame has seen it held and a later frame
-    // has seen it up again (shown by player 1's deflect key, which does nothing, held in that
-    // frame), so that the next press is a press of its own.
-    bool TapSpace() const;
+    // The keys below are watched ones (bound, or fixed for player 1): `key` as xdotool names it,
+    // `keyName` as the game does. Each waits for the game's own line for the press or the release.
+    // Puts the key down and waits until a frame has taken it as pressed; it stays down.
+    bool PressSeen(const std::string& key, const std::string& keyName) const;
+    // Lets the key go and waits until a frame has taken it as released, so that the next press
+    // is a press of its own.
+    bool ReleaseSeen(const std::string& key, const std::string& keyName) const;
+    // Both, one after the other.
+    bool Tap(const std::string& key, const std::string& keyName) const;
+    // As HoldUntil, and then waits until a frame has taken the key as released.
+    bool HoldUntilThenRelease(const std::string& key, const std::string& keyName, const std::function<bool()>& done) const;
+    // Player 1's Space tapped.
+    bool TapSpace() const { return Tap("space", "Space"); }
+    // The frames the game has finished so far, from its frame probe; 0 before the first.
+    long Frames() const;
+    // Waits until `frames` more frames have gone by.
+    bool WaitFrames(long frames) const;
     bool PointAt(int x, int y) const;
     bool Click(int x, int y) const;
     // Keeps taking screenshots until one shows what `shows` asks for.

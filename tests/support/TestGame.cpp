@@ -20,13 +20,21 @@ bool SetsKey(const std::string& line, const std::string& key) {
 std::string ShippedSettingsWith(const std::vector<std::pair<std::string, std::string>>& changes) {
     std::ifstream shipped(std::filesystem::path(TANDREL_SOURCE_DIR) / "config" / "settings.txt");
     std::string settings;
+    std::vector<bool> found(changes.size(), false);
     for (std::string line; std::getline(shipped, line);) {
-        for (const auto& [key, value] : changes) {
-            if (SetsKey(line, key)) {
-                line = key + " = " + value;
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            if (SetsKey(line, changes[i].first)) {
+                line = changes[i].first + " = " + changes[i].second;
+                found[i] = true;
             }
         }
         settings += line + "\n";
+    }
+    // Settings the shipped file leaves out go at the end.
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (!found[i]) {
+            settings += changes[i].first + " = " + changes[i].second + "\n";
+        }
     }
     return settings;
 }
@@ -93,8 +101,9 @@ std::string TestGame::Log() const {
 TestGame::Options FourPlayerArena() {
     TestGame::Options options;
     options.window = {1920, 1080};
-    // Single rounds, as the trace was recorded: a match's countdown would hold the first frames still.
-    options.settings = {{"players", "4"}, {"rounds_to_win", "1"}};
+    // Single rounds stepped by each frame's length, as the trace was recorded:
+    // a match's countdown would hold the first frames still.
+    options.settings = {{"players", "4"}, {"rounds_to_win", "1"}, {"fixed_step", "FALSE"}};
     options.map = "topdowntest01.tmx";
     options.firstState = Screen::kPlay;
     return options;

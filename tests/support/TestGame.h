@@ -26,7 +26,8 @@ public:
 
     struct Options {
         sf::Vector2u window{kWindowSize, kWindowSize};
-        // Lines of the shipped settings file given new values, by key ("players", "4").
+        // Lines of the shipped settings file given new values, by key ("players", "4");
+        // a key the file lacks is added at its end.
         std::vector<std::pair<std::string, std::string>> settings;
         // The map the level is built from, in the maps folder; empty starts no game.
         std::string map;

@@ -19,6 +19,13 @@ const int kDisplayRange = 800;
 const int kAttempts = 20;
 const std::chrono::seconds kServerStart(60);
 
+// The window manager with no key bindings: the usual ones grab keys the tests
+// press (Print starts a screenshot program, and where that is missing a
+// message window takes the focus from the game).
+const char* const kWindowManagerConfig =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><keyboard></keyboard></openbox_config>\n";
+
 // The process an X server's lock file names: the server that has the display.
 pid_t LockHolder(const std::string& lock) {
     std::ifstream file(lock);
@@ -46,7 +53,9 @@ XSession::XSession(bool withWindowManager, Resets resets) {
         throw std::runtime_error("cannot start Xvfb");
     }
     if (withWindowManager) {
-        windowManager = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"},
+        const std::string config = screenDirectory + "/openbox.xml";
+        std::ofstream(config) << kWindowManagerConfig;
+        windowManager = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--config-file", config},
                                                        ChildProcess::Options{{environment()}});
         WaitUntil([this] { return Run("wmctrl -m") == 0; }, kServerStart);
     }

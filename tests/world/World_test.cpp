@@ -15,6 +15,7 @@
 #include "gameplay/ProjectileController.h"
 #include "input/InputManager.h"
 #include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
 #include "objects/UpdateManager.h"
 #include "physics/PhysicsManager.h"
 #include "physics/RigidBodyComponent.h"
@@ -152,4 +153,85 @@ TEST_F(RebuiltLevel, ARebuiltLevelPlaysAPlayerMovesAndABulletHits) {
     }
     EXPECT_FALSE(target->active) << "player 2 is hit by the bullet fired onto it";
     EXPECT_TRUE(walker->active) << "player 1, away from the bullet, plays on";
+}
+
+namespace {
+
+const unsigned int kLargePool = 20000;
+const int kMostFramesToFire = 600;
+const int kMostFramesToReturn = 30;
+
+int ActiveBullets() {
+    int active = 0;
+    for (const auto& bullet : GameObjectManager::Instance()->bullets) {
+        active += bullet->active ? 1 : 0;
+    }
+    return active;
+}
+
+TestGame::Options ArenaWithPoolOf(unsigned int bullets) {
+    TestGame::Options options = FourPlayerArena();
+    options.settings.push_back({"bullets", std::to_string(bullets)});
+    return options;
+}
+
+}  // namespace
+
+TEST(BulletPool, TheShippedSettingsBuildTheUsualPool) {
+    UsePrivateDisplay();
+    TestGame game(FourPlayerArena());
+    EXPECT_EQ(GameObjectManager::Instance()->bullets.size(), SettingsManager::kDefaultBullets);
+}
+
+TEST(BulletPool, AnArenaWithTwentyThousandBulletsPlaysTheyFireHitAndReturn) {
+    UsePrivateDisplay();
+    TestGame game(ArenaWithPoolOf(kLargePool));
+    GameObjectManager* objects = GameObjectManager::Instance();
+    ASSERT_EQ(objects->bullets.size(), kLargePool);
+    std::size_t bulletBodies = 0;
+    for (const auto& body : PhysicsManager::Instance()->bodies) {
+        bulletBodies += (body->owner->tags & ObjectTag::Bullet) ? 1 : 0;
+    }
+    EXPECT_EQ(bulletBodies, kLargePool) << "every bullet has a body";
+
+    // The turrets fire from the pool on their own.
+    int frame = 0;
+    for (; frame < kMostFramesToFire && ActiveBullets() == 0; ++frame) {
+        game.Frame();
+    }
+    ASSERT_GT(ActiveBullets(), 0) << "no turret fired in " << frame << " frames";
+
+    // Every bullet in flight at once, the last of the pool onto player 2,
+    // every other one from the top edge straight out of play.
+    const auto target = Player(1);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target->active);
+    objects->nextBullet = 0;
+    for (unsigned int i = 0; i < kLargePool; ++i) {
+        const auto bullet = objects->GetNextBullet();
+        const bool last = i + 1 == kLargePool;
+        bullet->setPosition(last ? target->getPosition()
+                                 : sf::Vector2f(static_cast<float>(i % 1900) + 10.f, 2.f));
+        bullet->GetComponent<RigidBodyComponent>()->Update(0.f);
+        bullet->GetComponent<ProjectileController>()->Fire(last ? sf::Vector2f(1.f, 0.f) : sf::Vector2f(0.f, -1.f));
+        bullet->active = true;
+    }
+    ASSERT_EQ(ActiveBullets(), static_cast<int>(kLargePool));
+    for (frame = 0; frame < kMostFramesToReturn && target->active; ++frame) {
+        game.Frame();
+    }
+    EXPECT_FALSE(target->active) << "player 2 is hit by the pool's last bullet";
+
+    for (frame = 0; frame < kMostFramesToReturn; ++frame) {
+        game.Frame();
+    }
+    // The turrets take bullets from the pool's start again; the rest of those
+    // sent out of play must all be back.
+    const unsigned int refired = objects->nextBullet % kLargePool;
+    int stillOut = 0;
+    for (unsigned int i = refired; i + 1 < kLargePool; ++i) {
+        stillOut += objects->bullets[i]->active ? 1 : 0;
+    }
+    EXPECT_EQ(stillOut, 0) << "of the " << kLargePool - 1 - refired << " bullets sent out of play";
+    EXPECT_LT(refired, kLargePool / 2) << "the pool was handed out from its start again";
 }
