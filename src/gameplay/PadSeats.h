@@ -15,5 +15,9 @@ using PlayerDevices = std::array<PlayerDevice, kMaxPlayers>;
 // player is on a pad.
 std::optional<int> SeatNewPad(PlayerDevices& devices, unsigned int players, int pad);
 
+// The device after the player's own in the options' round, keyboard, pad1 to
+// pad4 and back, passing over pads other players have.
+PlayerDevice NextDevice(const PlayerDevices& devices, int player);
+
 // What the screen says as a pad is given to a player: "Pad 2 is now Player 3's".
 std::string SeatedNotice(int pad, int player);

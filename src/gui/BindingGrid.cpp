@@ -5,6 +5,7 @@
 #include "core/KeyLabels.h"
 #include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
+#include "gameplay/PadSeats.h"
 
 namespace {
 
@@ -14,6 +15,14 @@ const sf::Vector2f kGap(10.f, 10.f);
 const float kLabelWidth = 190.f;
 const float kMessageWidth = kLabelWidth + kActionCount * (kCellSize.x + kGap.x);
 const char* const kHint = "Click a key to change it";
+const int kDeviceColumn = kActionCount;
+
+std::string DeviceLabel(const PlayerDevice& device) {
+    if (const auto pad = device.PadIndex()) {
+        return "pad " + std::to_string(*pad + 1);
+    }
+    return "keys";
+}
 
 std::string BoundName(int player, int action) {
     auto& keybinds = SettingsManager::Instance()->keybinds;
@@ -34,6 +43,8 @@ BindingGrid::BindingGrid(sf::Vector2f position, std::function<void()> onEscape)
         const sf::Vector2f heading = position + sf::Vector2f(kLabelWidth + kGap.x + action * step.x, 0.f);
         labels.push_back(std::make_shared<TextButton>(heading, kCellSize, PlayerAction::kAll[action]));
     }
+    labels.push_back(std::make_shared<TextButton>(
+        position + sf::Vector2f(kLabelWidth + kGap.x + kDeviceColumn * step.x, 0.f), kCellSize, "device"));
     for (int player = 0; player < kMaxPlayers; ++player) {
         const float y = position.y + (player + 1) * step.y;
         labels.push_back(std::make_shared<TextButton>(sf::Vector2f(position.x, y), sf::Vector2f(kLabelWidth, kCellSize.y),
@@ -44,6 +55,10 @@ BindingGrid::BindingGrid(sf::Vector2f position, std::function<void()> onEscape)
             cell->onPress([this, player, action] { Choose(player, action); });
             cells.push_back(std::move(cell));
         }
+        auto device = std::make_shared<TextButton>(
+            sf::Vector2f(position.x + kLabelWidth + kGap.x + kDeviceColumn * step.x, y), kCellSize, "");
+        device->onPress([this, player] { ChangeDevice(player); });
+        deviceCells.push_back(std::move(device));
     }
     message = std::make_shared<TextButton>(position + sf::Vector2f(0.f, (kMaxPlayers + 1) * step.y),
                                            sf::Vector2f(kMessageWidth, kCellSize.y), kHint);
@@ -57,7 +72,19 @@ void BindingGrid::Choose(int player, int action) {
     Refresh();
 }
 
+void BindingGrid::ChangeDevice(int player) {
+    SettingsManager* settings = SettingsManager::Instance();
+    const PlayerDevice next = NextDevice(settings->devices, player);
+    settings->SetDevice(player, next);
+    message->setText("Player " + PlayerNumber(player) + " plays on " + DeviceLabel(next));
+    Refresh();
+}
+
 void BindingGrid::Refresh() {
+    const auto& devices = SettingsManager::Instance()->devices;
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        deviceCells[static_cast<std::size_t>(player)]->setText(DeviceLabel(devices[static_cast<std::size_t>(player)]));
+    }
     for (int player = 0; player < kMaxPlayers; ++player) {
         for (int action = 0; action < kActionCount; ++action) {
             const auto& cell = cells[static_cast<std::size_t>(player * kActionCount + action)];
@@ -85,6 +112,18 @@ void BindingGrid::handleEvent(const sf::Event& event) {
     for (const auto& cell : cells) {
         cell->handleEvent(event);
     }
+    for (const auto& cell : deviceCells) {
+        cell->handleEvent(event);
+    }
+}
+
+void BindingGrid::AddPressables(std::vector<Pressable*>& pressables) {
+    for (const auto& cell : cells) {
+        pressables.push_back(cell.get());
+    }
+    for (const auto& cell : deviceCells) {
+        pressables.push_back(cell.get());
+    }
 }
 
 void BindingGrid::draw(sf::RenderTarget& target) const {
@@ -92,6 +131,9 @@ void BindingGrid::draw(sf::RenderTarget& target) const {
         label->draw(target);
     }
     for (const auto& cell : cells) {
+        cell->draw(target);
+    }
+    for (const auto& cell : deviceCells) {
         cell->draw(target);
     }
     message->draw(target);
@@ -103,6 +145,14 @@ std::string BindingGrid::CellText(int player, int action) const {
 
 const std::string& BindingGrid::Message() const {
     return message->getText();
+}
+
+std::string BindingGrid::DeviceText(int player) const {
+    return deviceCells[static_cast<std::size_t>(player)]->getText();
+}
+
+sf::Vector2f BindingGrid::DeviceCentre(int player) const {
+    return CellCentre(player, kDeviceColumn);
 }
 
 sf::Vector2f BindingGrid::CellCentre(int player, int action) const {

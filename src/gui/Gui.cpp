@@ -1,6 +1,8 @@
 #include "gui/Gui.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 void Gui::setTarget(sf::RenderWindow& window) {
     target = &window;
@@ -79,9 +81,88 @@ void Gui::setNotice(std::shared_ptr<Widget> widget) {
 
 void Gui::removeAllWidgets() {
     widgets.clear();
+    // A widget made later may sit where a removed one was.
+    focused = nullptr;
     ++removals;
 }
 
 const std::vector<std::pair<std::string, std::shared_ptr<Widget>>>& Gui::getWidgets() const {
     return widgets;
+}
+
+namespace {
+
+sf::Vector2f Centre(const sf::FloatRect& area) {
+    return {area.left + area.width / 2.f, area.top + area.height / 2.f};
+}
+
+// How far along the way the box is, and how far off to the side: going
+// right, a box straight right beats one nearer but a row down.
+float FocusDistance(sf::Vector2f from, sf::Vector2f to, sf::Vector2f direction) {
+    const sf::Vector2f offset = to - from;
+    const float along = offset.x * direction.x + offset.y * direction.y;
+    const float across = std::abs(offset.x * direction.y - offset.y * direction.x);
+    if (along <= 0.f) {
+        return std::numeric_limits<float>::infinity();
+    }
+    const float kSidePenalty = 3.f;
+    return along + kSidePenalty * across;
+}
+
+}  // namespace
+
+std::vector<Pressable*> Gui::Pressables() const {
+    std::vector<Pressable*> pressables;
+    for (const auto& entry : widgets) {
+        entry.second->AddPressables(pressables);
+    }
+    return pressables;
+}
+
+Pressable* Gui::Focused() const {
+    const auto shown = Pressables();
+    return std::find(shown.begin(), shown.end(), focused) != shown.end() ? focused : nullptr;
+}
+
+void Gui::Focus(Pressable* pressable) {
+    if (Pressable* before = Focused()) {
+        before->SetFocused(false);
+    }
+    focused = pressable;
+    if (focused) {
+        focused->SetFocused(true);
+    }
+}
+
+void Gui::MoveFocus(sf::Vector2f direction) {
+    const auto shown = Pressables();
+    if (shown.empty()) {
+        return;
+    }
+    Pressable* current = Focused();
+    if (!current) {
+        Focus(shown.front());
+        return;
+    }
+    const sf::Vector2f from = Centre(current->Area());
+    Pressable* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (Pressable* candidate : shown) {
+        const float distance = FocusDistance(from, Centre(candidate->Area()), direction);
+        if (candidate != current && distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    if (best) {
+        Focus(best);
+    }
+}
+
+void Gui::PressFocused() {
+    // The press may take every widget down; the copy keeps them alive meanwhile.
+    const auto shownWidgets = widgets;
+    if (Pressable* current = Focused()) {
+        current->Press();
+    }
 }

@@ -33,7 +33,19 @@ public:
     void removeAllWidgets();
     const std::vector<std::pair<std::string, std::shared_ptr<Widget>>>& getWidgets() const;
 
+    // A pad's way through the shown boxes. With nothing focused yet the first
+    // box takes the focus; otherwise it goes to the nearest box whose centre
+    // lies the way `direction` points, and stays where it is when there is none.
+    void MoveFocus(sf::Vector2f direction);
+    // Presses the focused box, if one is shown.
+    void PressFocused();
+    // The focused box while it is shown; nothing otherwise.
+    Pressable* Focused() const;
+
 private:
+    std::vector<Pressable*> Pressables() const;
+    void Focus(Pressable* pressable);
+
     sf::View CurrentView() const;
     sf::Event InView(sf::Event event) const;
 
@@ -41,5 +53,8 @@ private:
     std::optional<sf::View> view;
     std::vector<std::pair<std::string, std::shared_ptr<Widget>>> widgets;
     std::shared_ptr<Widget> notice;
+    // Only compared with the boxes shown, never followed unless it is one of
+    // them; forgotten with the widgets.
+    Pressable* focused = nullptr;
     unsigned int removals = 0;
 };

@@ -5,6 +5,9 @@
 
 namespace {
 const float kBorderWidth = 2.f;
+// The same focus frame as the text buttons'.
+const sf::Color kFocusBorder(110, 200, 255);
+const float kFocusBorderWidth = 4.f;
 }
 
 std::shared_ptr<ImageButton> ImageButton::create() {
@@ -66,8 +69,20 @@ sf::Color ImageButton::CurrentBorderColor() const {
     return hovered ? borderColorHover : borderColor;
 }
 
+void ImageButton::AddPressables(std::vector<Pressable*>& pressables) {
+    if (pressHandler) {
+        pressables.push_back(this);
+    }
+}
+
+void ImageButton::Press() {
+    if (pressHandler) {
+        pressHandler();
+    }
+}
+
 void ImageButton::draw(sf::RenderTarget& target) const {
-    const auto& shown = hovered && textureHover ? textureHover : texture;
+    const auto& shown = (hovered || focused) && textureHover ? textureHover : texture;
     if (shown && shown->getSize().x > 0 && shown->getSize().y > 0) {
         sf::Sprite sprite(*shown);
         sprite.setPosition(position);
@@ -79,5 +94,9 @@ void ImageButton::draw(sf::RenderTarget& target) const {
     border.setFillColor(sf::Color::Transparent);
     border.setOutlineThickness(kBorderWidth);
     border.setOutlineColor(CurrentBorderColor());
+    if (focused) {
+        border.setOutlineThickness(kFocusBorderWidth);
+        border.setOutlineColor(kFocusBorder);
+    }
     target.draw(border);
 }

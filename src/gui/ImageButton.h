@@ -9,7 +9,7 @@
 
 // A button drawn as an image, with another image while the mouse is over it.
 // It shares its textures with whoever loaded them.
-class ImageButton : public Widget {
+class ImageButton : public Widget, public Pressable {
 public:
     static std::shared_ptr<ImageButton> create();
 
@@ -30,6 +30,12 @@ public:
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
+    // A pad's focus shows it as the mouse over it does, framed in the focus colour.
+    void AddPressables(std::vector<Pressable*>& pressables) override;
+    sf::FloatRect Area() const override { return {position, size}; }
+    void Press() override;
+    void SetFocused(bool on) override { focused = on; }
+    bool Focused() const { return focused; }
 
 private:
     bool Contains(int x, int y) const;
@@ -45,4 +51,5 @@ private:
     std::function<void()> pressHandler;
     bool hovered = false;
     bool down = false;
+    bool focused = false;
 };

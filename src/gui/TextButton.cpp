@@ -14,6 +14,10 @@ const sf::Color kFrame(120, 130, 150);
 const sf::Color kHoverFrame(230, 230, 240);
 const sf::Color kHighlight(255, 200, 40);
 const sf::Color kTextColour(235, 235, 235);
+// A pad's focus: a wider frame in a colour of its own, apart from the
+// highlight of a cell waiting for its key.
+const sf::Color kFocusFrame(110, 200, 255);
+const float kFocusFrameWidth = 4.f;
 }  // namespace
 
 TextButton::TextButton(sf::Vector2f position, sf::Vector2f size, std::string text)
@@ -54,6 +58,18 @@ void TextButton::handleEvent(const sf::Event& event) {
     }
 }
 
+void TextButton::AddPressables(std::vector<Pressable*>& pressables) {
+    if (pressHandler) {
+        pressables.push_back(this);
+    }
+}
+
+void TextButton::Press() {
+    if (pressHandler) {
+        pressHandler();
+    }
+}
+
 void TextButton::draw(sf::RenderTarget& target) const {
     // A plain label is text alone; only what can be pressed (or is waiting) gets a box.
     if (pressHandler || highlighted) {
@@ -62,6 +78,10 @@ void TextButton::draw(sf::RenderTarget& target) const {
         box.setFillColor(kFill);
         box.setOutlineThickness(kFrameWidth);
         box.setOutlineColor(highlighted ? kHighlight : (hovered ? kHoverFrame : kFrame));
+        if (focused) {
+            box.setOutlineThickness(kFocusFrameWidth);
+            box.setOutlineColor(kFocusFrame);
+        }
         target.draw(box);
     }
     if (!font) {

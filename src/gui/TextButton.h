@@ -13,7 +13,7 @@
 // handler it is a plain label: the text alone, with no box to look pressable.
 // Texts in boxes of one height share one baseline. It shares the AssetManager's font, and shows
 // no text when there is none.
-class TextButton : public Widget {
+class TextButton : public Widget, public Pressable {
 public:
     TextButton(sf::Vector2f position, sf::Vector2f size, std::string text);
 
@@ -30,6 +30,12 @@ public:
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
+    // Itself, when it has a handler.
+    void AddPressables(std::vector<Pressable*>& pressables) override;
+    sf::FloatRect Area() const override { return getBounds(); }
+    void Press() override;
+    void SetFocused(bool on) override { focused = on; }
+    bool Focused() const { return focused; }
 
 private:
     sf::Vector2f position;
@@ -41,4 +47,5 @@ private:
     bool highlighted = false;
     bool hovered = false;
     bool down = false;
+    bool focused = false;
 };

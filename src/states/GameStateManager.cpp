@@ -98,6 +98,8 @@ void GameStateManager::NoticePads() {
     }
     if (currentState == playState) {
         playState->WatchPads();
+    } else if (const auto& gui = GuiManager::Instance()->gui) {
+        padNavigator.Update(*gui);
     }
 }
 

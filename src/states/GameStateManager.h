@@ -10,6 +10,7 @@
 #include "states/GameState.h"
 #include "states/MainMenuState.h"
 #include "states/OptionsState.h"
+#include "states/PadNavigator.h"
 #include "states/PauseState.h"
 #include "states/PlayState.h"
 
@@ -37,7 +38,8 @@ public:
     bool PlayFrozen() const;
     // After the pads are read each frame: a pad just plugged in goes to the
     // first player on keys, with a notice, and play waits while a player in
-    // it has lost their pad.
+    // it has lost their pad. On the other screens the pads move the focus
+    // and press.
     void NoticePads();
     // Ends the game: the window closes, and the frame loop with it.
     void Quit();
@@ -54,4 +56,6 @@ private:
     GameStateManager();
     std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> NamedStates() const;
     std::shared_ptr<GameState> Named(const std::string& name) const;
+
+    PadNavigator padNavigator;
 };

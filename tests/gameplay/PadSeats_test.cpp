@@ -46,3 +46,30 @@ TEST(PadSeats, TheNoticeCountsPadsAndPlayersFromOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PadSeats, TheNextDeviceGoesRoundKeysAndTheFourPadsPassingOverPadsOthersHave) {
+    struct Case {
+        const char* what;
+        PlayerDevices devices;
+        int player;
+        PlayerDevice next;
+    };
+    const PlayerDevice p1 = PlayerDevice::Pad(0), p2 = PlayerDevice::Pad(1), p3 = PlayerDevice::Pad(2),
+                       p4 = PlayerDevice::Pad(3);
+    for (const Case& c : {
+             Case{"keys to pad 1", {kKeys, kKeys, kKeys, kKeys}, 0, p1},
+             Case{"pad 1 to pad 2", {p1, kKeys, kKeys, kKeys}, 0, p2},
+             Case{"pad 4 back to keys", {kKeys, kKeys, kKeys, p4}, 3, kKeys},
+             Case{"over pads 1 and 2 that others have", {kKeys, p1, p2, kKeys}, 0, p3},
+             Case{"over pad 4 to keys", {p3, kKeys, kKeys, p4}, 0, kKeys},
+             Case{"player 4 too", {p1, p2, p3, kKeys}, 3, p4},
+             Case{"every later pad taken", {p2, p1, p3, p4}, 0, kKeys},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NextDevice(c.devices, c.player), c.next);
+    }
+}
+
+}  // namespace

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Texture.hpp>
+#include <map>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 #include "gui/ImageButton.h"
+#include "gui/TextButton.h"
 #include "support/Canvas.h"
 #include "support/ProcessDisplay.h"
 
@@ -310,6 +314,111 @@ TEST_F(GuiDrawingTest, AfterRemovingAllWidgetsNothingIsDrawn) {
     gui.draw();
 
     EXPECT_EQ(Snapshot(window).getPixel(30, 35), sf::Color::Black);
+}
+
+}  // namespace
+
+namespace {
+
+// Three buttons in an L and a lone one far right and a little lower:
+//   a b      d
+//   c
+struct FocusLayout {
+    FocusLayout() {
+        for (const auto& [name, x, y] : {std::tuple<char, float, float>{'a', 0.f, 0.f},
+                                         {'b', 100.f, 0.f},
+                                         {'c', 0.f, 100.f},
+                                         {'d', 600.f, 60.f}}) {
+            auto button = ButtonAt(x, y, [this, name = name] { pressed.push_back(name); });
+            names[button.get()] = name;
+            gui.add(button);
+        }
+    }
+    char FocusedName() const {
+        Pressable* focused = gui.Focused();
+        return focused ? names.at(focused) : '-';
+    }
+
+    Gui gui;
+    std::map<const Pressable*, char> names;
+    std::vector<char> pressed;
+};
+
+TEST(GuiFocus, TheFirstMoveFocusesTheFirstButtonAndLaterMovesGoToTheNearestButtonThatWay) {
+    struct Case {
+        char from;
+        sf::Vector2f direction;
+        char to;
+    };
+    const sf::Vector2f right(1.f, 0.f), left(-1.f, 0.f), up(0.f, -1.f), down(0.f, 1.f);
+    for (const Case& c : {Case{'a', right, 'b'}, Case{'b', left, 'a'}, Case{'a', down, 'c'}, Case{'c', up, 'a'},
+                          Case{'b', right, 'd'}, Case{'d', left, 'b'}, Case{'c', right, 'b'},
+                          Case{'a', left, 'a'}, Case{'a', up, 'a'}, Case{'c', down, 'c'}, Case{'d', right, 'd'}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " (" << c.direction.x << ", " << c.direction.y << ")");
+        FocusLayout layout;
+        layout.gui.MoveFocus(down);
+        ASSERT_EQ(layout.FocusedName(), 'a') << "the first move only focuses the first button";
+        // Walk to the starting button along the layout.
+        const std::map<char, std::vector<sf::Vector2f>> paths = {
+            {'a', {}}, {'b', {right}}, {'c', {down}}, {'d', {right, right}}};
+        for (const sf::Vector2f step : paths.at(c.from)) {
+            layout.gui.MoveFocus(step);
+        }
+        ASSERT_EQ(layout.FocusedName(), c.from);
+        layout.gui.MoveFocus(c.direction);
+        EXPECT_EQ(layout.FocusedName(), c.to);
+    }
+}
+
+TEST(GuiFocus, OnlyTheFocusedButtonIsMarkedAndSouthPressesIt) {
+    FocusLayout layout;
+    layout.gui.PressFocused();
+    EXPECT_TRUE(layout.pressed.empty()) << "nothing focused";
+    layout.gui.MoveFocus({0.f, 1.f});
+    layout.gui.MoveFocus({1.f, 0.f});
+    layout.gui.PressFocused();
+    EXPECT_EQ(layout.pressed, std::vector<char>{'b'});
+    int marked = 0;
+    for (const auto& [widget, name] : layout.names) {
+        if (static_cast<const ImageButton*>(widget)->Focused()) {
+            ++marked;
+            EXPECT_EQ(name, 'b');
+        }
+    }
+    EXPECT_EQ(marked, 1) << "the focus left a";
+}
+
+TEST(GuiFocus, LabelsTakeNoFocusAndAFocusedButtonTakenDownIsForgotten) {
+    Gui gui;
+    gui.add(std::make_shared<TextButton>(sf::Vector2f(0.f, 0.f), sf::Vector2f(50.f, 50.f), "label"));
+    gui.MoveFocus({1.f, 0.f});
+    EXPECT_EQ(gui.Focused(), nullptr) << "a label cannot be pressed";
+    int presses = 0;
+    gui.add(ButtonAt(100.f, 0.f, [&] { ++presses; }));
+    gui.MoveFocus({1.f, 0.f});
+    ASSERT_NE(gui.Focused(), nullptr);
+    gui.removeAllWidgets();
+    EXPECT_EQ(gui.Focused(), nullptr);
+    gui.PressFocused();
+    EXPECT_EQ(presses, 0);
+    gui.add(ButtonAt(100.f, 0.f, [&] { ++presses; }));
+    EXPECT_EQ(gui.Focused(), nullptr) << "a new screen starts without focus";
+}
+
+TEST(GuiFocus, APressThatTakesEveryWidgetDownKeepsThePressedButtonAliveUntilItReturns) {
+    Gui gui;
+    std::weak_ptr<ImageButton> pressedButton;
+    bool aliveInHandler = false;
+    auto button = ButtonAt(0.f, 0.f, [&] {
+        gui.removeAllWidgets();
+        aliveInHandler = !pressedButton.expired();
+    });
+    pressedButton = button;
+    gui.add(std::move(button));
+    gui.MoveFocus({1.f, 0.f});
+    gui.PressFocused();
+    EXPECT_TRUE(aliveInHandler);
+    EXPECT_TRUE(pressedButton.expired());
 }
 
 }  // namespace

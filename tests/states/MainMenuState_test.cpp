@@ -13,6 +13,7 @@
 #include "gui/ImageButton.h"
 #include "gui/TextButton.h"
 #include "gui/TextWrap.h"
+#include "input/GamePads.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -22,6 +23,7 @@
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/TestGame.h"
+#include "support/VirtualPad.h"
 
 namespace {
 
@@ -264,4 +266,90 @@ TEST_F(MainMenuTest, ComingBackToTheMenuLeavesFourNewButtonsNotEight) {
     EXPECT_EQ(ActiveObjects(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
     Click(960, 498);
     EXPECT_EQ(states->GetCurrentStateName(), "PlayState");
+}
+
+namespace {
+
+// The menu with a pad plugged in, read each frame as the frame loop does.
+class MainMenuWithAPad : public MainMenuTest {
+protected:
+    void SetUp() override {
+        MainMenuTest::SetUp();
+        ASSERT_TRUE(GamePads::Instance()->Open());
+        pad = std::make_unique<VirtualPad>();
+        Frame();
+    }
+    void TearDown() override {
+        pad.reset();
+        GamePads::Instance()->Close();
+        SettingsManager::Instance()->devices = {};
+    }
+    void Frame() {
+        GamePads::Instance()->Update();
+        states->NoticePads();
+    }
+    void Press(PadButton button) {
+        pad->SetButton(button, true);
+        Frame();
+        pad->SetButton(button, false);
+        Frame();
+    }
+    // The button the pad's focus is on, shown as under the mouse.
+    std::string Focused() const {
+        const char* const names[] = {"play", "quit", "credits", "options"};
+        std::string focused;
+        const auto buttons = Buttons();
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (buttons[i]->Focused()) {
+                focused += names[i];
+            }
+        }
+        return focused;
+    }
+
+    std::unique_ptr<VirtualPad> pad;
+};
+
+}  // namespace
+
+TEST_F(MainMenuWithAPad, TheDpadMovesTheHighlightedFocusAndSouthPressesTheFocusedButton) {
+    EXPECT_EQ(Focused(), "") << "no focus before the pad is used";
+    Press(PadButton::Down);
+    EXPECT_EQ(Focused(), "play");
+    Canvas canvas(1920, 1080, kBackdrop);
+    Buttons()[0]->draw(canvas.target());
+    ExpectPixels(canvas, {{"the focused button's middle", 960, 498, kPlayHover}});
+    Press(PadButton::Down);
+    EXPECT_EQ(Focused(), "options");
+    Press(PadButton::Right);
+    EXPECT_EQ(Focused(), "credits");
+    Press(PadButton::Left);
+    EXPECT_EQ(Focused(), "quit") << "the nearer row";
+    Press(PadButton::Up);
+    EXPECT_EQ(Focused(), "options");
+    Press(PadButton::South);
+    EXPECT_EQ(states->GetCurrentStateName(), "OptionsState");
+}
+
+TEST_F(MainMenuWithAPad, APushOfTheStickMovesTheFocusOnceUntilItComesBack) {
+    Press(PadButton::South);
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState") << "nothing focused, nothing pressed";
+    pad->MoveStick(0.f, 0.4f);
+    Frame();
+    EXPECT_EQ(Focused(), "") << "not past half-way";
+    pad->MoveStick(0.f, 1.f);
+    Frame();
+    EXPECT_EQ(Focused(), "play");
+    Frame();
+    Frame();
+    EXPECT_EQ(Focused(), "play") << "held over: one move";
+    pad->MoveStick(0.f, 0.f);
+    Frame();
+    pad->MoveStick(0.f, 1.f);
+    Frame();
+    EXPECT_EQ(Focused(), "options");
+    pad->MoveStick(0.f, 0.f);
+    Frame();
+    Press(PadButton::South);
+    EXPECT_EQ(states->GetCurrentStateName(), "OptionsState");
 }

@@ -363,3 +363,35 @@ TEST_F(OptionsSaveTest, AReadOnlyFileIsNamedOnTheScreenAndLeavingDoesNotWriteIt)
 }
 
 }  // namespace
+
+TEST_F(OptionsSaveTest, EachClickOnAPlayersDeviceMovesItToTheNextFreeOneAndLeavingSavesIt) {
+    settings->devices = {PlayerDevice(), PlayerDevice::Pad(1), PlayerDevice(), PlayerDevice()};
+    ASSERT_TRUE(states->SwitchState("MainMenuState"));
+    ASSERT_TRUE(states->SwitchState("OptionsState"));
+    const auto grid = Widget<BindingGrid>("keys");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->DeviceText(0), "keys");
+    EXPECT_EQ(grid->DeviceText(1), "pad 2");
+    const auto clickDevice = [&](int player) {
+        const sf::Vector2f centre = grid->DeviceCentre(player);
+        gui()->handleEvent(MouseButton(sf::Event::MouseButtonPressed, centre));
+        gui()->handleEvent(MouseButton(sf::Event::MouseButtonReleased, centre));
+    };
+    clickDevice(3);
+    EXPECT_EQ(grid->DeviceText(3), "pad 1");
+    EXPECT_EQ(settings->devices[3], PlayerDevice::Pad(0)) << "at once";
+    clickDevice(3);
+    EXPECT_EQ(grid->DeviceText(3), "pad 3") << "pad 2 is player 2's";
+    EXPECT_EQ(grid->Message(), "Player 4 plays on pad 3");
+    clickDevice(3);
+    clickDevice(3);
+    EXPECT_EQ(grid->DeviceText(3), "keys") << "round past pad 4";
+    clickDevice(3);
+    EXPECT_EQ(grid->DeviceText(0), "keys") << "only the clicked player's";
+
+    Click("back");
+    const std::string saved = ReadWholeFile(path);
+    EXPECT_NE(saved.find("player4.device = pad1\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("player1.device"), std::string::npos) << "unchanged devices are not written";
+    settings->devices = {};
+}
