@@ -82,6 +82,13 @@ void ArenaChooser::handleEvent(const sf::Event& event) {
     next->handleEvent(event);
 }
 
+void ArenaChooser::AddPressables(std::vector<Pressable*>& pressables) {
+    if (!arenas.entries.empty()) {
+        previous->AddPressables(pressables);
+        next->AddPressables(pressables);
+    }
+}
+
 void ArenaChooser::DrawThumbnail(sf::RenderTarget& target, bool playable) const {
     const sf::Vector2f size(ArenaList::kThumbnailWidth, ArenaList::kThumbnailHeight);
     const sf::Vector2f at(kBox.left + (kBox.width - size.x) * 0.5f, kPictureTop);

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/TextButton.h"
 #include "gui/Widget.h"
@@ -31,6 +32,8 @@ public:
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
+    // Previous and next, for a pad's focus.
+    void AddPressables(std::vector<Pressable*>& pressables) override;
 
 private:
     void DrawThumbnail(sf::RenderTarget& target, bool playable) const;

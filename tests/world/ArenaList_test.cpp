@@ -321,6 +321,13 @@ TEST_F(Arenas, TheMenuShowsTheChooserAndItsLeftAndRightKeysStepThroughTheArenas)
     EXPECT_EQ(arenas.Chosen()->file, "hall.tmx");
     key(sf::Keyboard::Up);
     EXPECT_EQ(arenas.Chosen()->file, "hall.tmx") << "other keys leave the choice alone";
+    std::vector<Pressable*> pressables;
+    chooser->second->AddPressables(pressables);
+    ASSERT_EQ(pressables.size(), 2u) << "a pad can focus previous and next";
+    pressables[1]->Press();
+    EXPECT_EQ(arenas.Chosen()->file, "lanes.tmx");
+    pressables[0]->Press();
+    EXPECT_EQ(arenas.Chosen()->file, "hall.tmx");
 
     arenas.shown = 0;
     ASSERT_TRUE(GameStateManager::Instance()->Enter("MainMenuState"));
