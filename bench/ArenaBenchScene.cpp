@@ -36,19 +36,33 @@ std::shared_ptr<RigidBodyComponent> MakeBlocker(sf::Vector2f position) {
 
 }  // namespace
 
-ArenaPlay& LoadedArena() {
+namespace {
+unsigned int loadedPool = 0;
+}  // namespace
+
+unsigned int LoadedPool() {
+    return loadedPool;
+}
+
+ArenaPlay& LoadedArena(unsigned int poolSize) {
     // The display must outlive the arena's window, so it comes first.
     UsePrivateDisplay();
     static ArenaPlay arena;
-    static const bool started = [] {
+    static const bool started = [poolSize] {
         std::string error;
-        if (!arena.Start(error)) {
+        loadedPool = poolSize;
+        if (!arena.Start(error, poolSize)) {
             std::cerr << "The arena does not load: " << error << '\n';
             std::exit(1);
         }
         return true;
     }();
     (void)started;
+    if (poolSize != loadedPool) {
+        std::cerr << "The arena was loaded with a pool of " << loadedPool << " bullets, not " << poolSize
+                  << ": run the benchmarks of each pool size on their own\n";
+        std::exit(1);
+    }
     return arena;
 }
 

@@ -3,12 +3,16 @@
 #include <memory>
 #include <vector>
 
-class ArenaPlay;
+#include "support/ArenaPlay.h"
+
 class RigidBodyComponent;
 
 // The scenes the physics benchmarks share, all in one process: the shipped
-// arena with its four players in play, loaded once.
-ArenaPlay& LoadedArena();
+// arena with its four players in play, loaded once, with the pool the first
+// call asks for; a later call asking for another ends the process.
+ArenaPlay& LoadedArena(unsigned int poolSize = ArenaPlay::kPoolSize);
+// The pool size the process's arena was loaded with, 0 before it is loaded.
+unsigned int LoadedPool();
 
 // Puts exactly `count` bullets of the pool in flight, spread over the play
 // area away from the players, and every player back at its start in play.

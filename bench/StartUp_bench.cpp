@@ -3,15 +3,20 @@
 // bullet's collider, built the shipped way beside the way it was first built
 // (every setter rebuilding the circle's geometry).
 // Start-up fills the process-wide managers, so run each of the first two on
-// its own:
+// its own, and the side-by-side one before anything has filled them:
 //   tandrel_bench --benchmark_filter=AssetManagerInit
 //   tandrel_bench --benchmark_filter=StartUpToFirstFrame
+//   tandrel_bench --benchmark_filter=StartUpSideBySide
 
 #include <benchmark/benchmark.h>
 
 #include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "objects/GameObject.h"
@@ -19,12 +24,17 @@
 #include "objects/ObjectTag.h"
 #include "physics/CircleCollisionComponent.h"
 #include "physics/RigidBodyComponent.h"
+#include "support/FreshProcess.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
 
 namespace {
 
 const float kBulletRadius = 8.f;
+// The shipped settings' window.
+const unsigned int kShippedWidth = 1920;
+const unsigned int kShippedHeight = 1080;
+const unsigned int kBitsPerPixel = 32;
 const int kPoolSize = 2000;
 
 void BM_AssetManagerInit(benchmark::State& state) {
@@ -78,6 +88,71 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The game from its start to its first frame shown, in a fresh copy of this
+// process: nothing loaded, no graphics driver started. Seconds, as text, or
+// nothing when it does not start.
+std::string GameToFirstFrame() {
+    TempGameTree tree;
+    tree.CopyShippedSettings();
+    tree.LinkShippedAssets();
+    const auto start = std::chrono::steady_clock::now();
+    Game game;
+    if (!game.Init()) {
+        return "";
+    }
+    game.Update(0.f);
+    game.Draw();
+    return std::to_string(SecondsSince(start));
+}
+
+// What any SFML program pays for its first frame: a window of the game's
+// size and style that opens, clears and shows one frame.
+std::string BareWindowToFirstFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    sf::RenderWindow window(sf::VideoMode(kShippedWidth, kShippedHeight, kBitsPerPixel), "Bare window",
+                            sf::Style::Default);
+    window.clear(sf::Color::Black);
+    window.display();
+    return std::to_string(SecondsSince(start));
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The game's start-up against a bare SFML window, each in a fresh process,
+// in turn: wall time to the first frame, medians over the iterations, and
+// the game's as a multiple of the bare window's.
+void BM_StartUpSideBySide(benchmark::State& state) {
+    if (!GameObjectManager::Instance()->gameObjects.empty()) {
+        state.SkipWithError("the managers are already filled: run this benchmark on its own");
+        return;
+    }
+    UsePrivateDisplay();
+    std::vector<double> bare;
+    std::vector<double> game;
+    for (auto _ : state) {
+        const auto bareSeconds = RunInFreshProcess(BareWindowToFirstFrame);
+        const auto gameSeconds = RunInFreshProcess(GameToFirstFrame);
+        if (!bareSeconds || !gameSeconds || gameSeconds->empty()) {
+            state.SkipWithError("the game or the bare window did not show a frame");
+            return;
+        }
+        bare.push_back(std::stod(*bareSeconds));
+        game.push_back(std::stod(*gameSeconds));
+        state.SetIterationTime(game.back());
+    }
+    state.counters["bare_window_ms"] = Median(bare) * 1e3;
+    state.counters["game_ms"] = Median(game) * 1e3;
+    state.counters["of_bare_window"] = Median(game) / Median(bare);
+}
+BENCHMARK(BM_StartUpSideBySide)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // The pool's colliders as the game builds them.
 void BM_BulletColliders(benchmark::State& state) {

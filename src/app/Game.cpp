@@ -65,12 +65,15 @@ bool Game::LoadSettings() {
 }
 
 bool Game::OpenWindow() {
+    // The full-screen pictures take longer to decode than the window takes to
+    // open, so their decoding starts first.
+    AssetManager::Instance()->UseAssetsFolder(folders.assets);
+    AssetManager::Instance()->StartDecodingPictures();
     CreateWindow();
     CreateGui();
     FetchManagers();
     // Keys count only while the window has the focus; its focus events follow.
     inputManager->SetFocused(window.hasFocus());
-    assetManager->UseAssetsFolder(folders.assets);
     ApplySettings();
     // Without them the game plays on keys; the log says why.
     GamePads::Instance()->Open();
@@ -157,10 +160,8 @@ void Game::FetchManagers() {
 
 bool Game::InitComponents() {
     for (const auto& object : gameObjectManager->gameObjects) {
-        for (const auto& component : object->components) {
-            if (!component->Init()) {
-                return false;
-            }
+        if (!object->InitComponents()) {
+            return false;
         }
     }
     return true;

@@ -1,5 +1,6 @@
 #include "assets/AssetManager.h"
 
+#include "assets/BackgroundDecode.h"
 #include "assets/ImageFile.h"
 #include "assets/MapFile.h"
 #include "assets/PlainDisc.h"
@@ -87,6 +88,8 @@ AssetManager::AssetManager() {
     Debug::Log<AssetManager>("Constructed", LogLevel::Info);
 }
 
+AssetManager::~AssetManager() = default;
+
 void AssetManager::UseAssetsFolder(const std::string& folder) {
     assetsPath = folder;
     mapsPath = folder + kMapsFolder;
@@ -97,10 +100,17 @@ bool AssetManager::Init() {
     return LoadAssets();
 }
 
+void AssetManager::StartDecodingPictures() {
+    for (const char* file : {kMenuPictureFile, kGameOverPictureFile}) {
+        decoding[file] = std::make_unique<BackgroundDecode>(assetsPath + file);
+    }
+}
+
 bool AssetManager::LoadAssets() {
     LoadBullet();
-    LoadFixedPicture(kMenuPictureKey, "Screens/Mainscreen.png");
-    LoadFixedPicture(kGameOverPictureKey, "Screens/Gameover.png");
+    LoadFixedPicture(kMenuPictureKey, kMenuPictureFile);
+    LoadFixedPicture(kGameOverPictureKey, kGameOverPictureFile);
+    decoding.clear();
     LoadGuiTextures();
     OpenMusic();
     LoadSounds();
@@ -139,7 +149,15 @@ void AssetManager::LoadFixedPicture(const std::string& key, const std::string& f
     auto texture = std::make_shared<sf::Texture>();
     RegisterTexture(key, texture);
     std::string why;
-    if (!LoadPicture(assetsPath + file, *texture, why)) {
+    const auto started = decoding.find(file);
+    bool loaded = false;
+    if (started == decoding.end()) {
+        loaded = LoadPicture(assetsPath + file, *texture, why);
+    } else {
+        const sf::Image* image = started->second->Take(why);
+        loaded = image && texture->loadFromImage(*image);
+    }
+    if (!loaded) {
         WarnMissing(assetsPath + file, why);
     }
     RegisterSprite(key);

@@ -12,6 +12,8 @@
 
 #include "assets/TileMap.h"
 
+class BackgroundDecode;
+
 // Owner of every loaded texture, GUI texture, sprite, sound and music track,
 // by name, for the whole run. At start-up it loads the fixed files; a map's
 // own pictures are registered by the level built from it and forgotten with
@@ -22,11 +24,19 @@ public:
     static constexpr const char* kBulletKey = "Bullet";
     static constexpr const char* kMenuPictureKey = "Mainmenu";
     static constexpr const char* kGameOverPictureKey = "Gameover";
+    static constexpr const char* kMenuPictureFile = "Screens/Mainscreen.png";
+    static constexpr const char* kGameOverPictureFile = "Screens/Gameover.png";
 
     static AssetManager* Instance();
+    // Waits for pictures still being decoded.
+    ~AssetManager();
 
     // Where the pictures, sounds and maps are read from; ends with "/".
     void UseAssetsFolder(const std::string& folder);
+    // Starts decoding the full-screen pictures from the assets folder, each
+    // on a thread of its own, for LoadAssets to take up: called before the
+    // window is made, the decoding overlaps the making.
+    void StartDecodingPictures();
     // Logs the start of loading and loads the fixed files.
     bool Init();
     // Loads every fixed file. Missing ones are reported as warnings and
@@ -73,6 +83,8 @@ private:
     static std::unique_ptr<TileMap> Fail(const std::string& message);
 
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
+    // The pictures being decoded since StartDecodingPictures, by file, until LoadAssets takes them.
+    std::unordered_map<std::string, std::unique_ptr<BackgroundDecode>> decoding;
     // What the fixed files gave, kept to come back to when a level goes.
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> fixedTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> fixedSprites;

@@ -101,7 +101,20 @@ bool HeaderSize(const Head& head, std::size_t length, sf::InputStream& stream, s
 
 unsigned int ImageFile::MaxSide() { return std::min(kMaxSide, sf::Texture::getMaximumSize()); }
 
+bool ImageFile::FitsWithin(sf::Vector2u size, unsigned int most, std::string& why) {
+    if (size.x > most || size.y > most) {
+        why = ": the picture is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+              " pixels, and no side may be more than " + std::to_string(most);
+        return false;
+    }
+    return true;
+}
+
 bool ImageFile::Open(const std::string& path, std::string& why) {
+    return Open(path, why, MaxSide());
+}
+
+bool ImageFile::Open(const std::string& path, std::string& why, unsigned int most) {
     size = {};
     if (!file.Open(path)) {
         why = file.Why();
@@ -113,13 +126,7 @@ bool ImageFile::Open(const std::string& path, std::string& why) {
         why = ": not a picture whose size can be read (PNG, JPEG, BMP, GIF, PSD or TGA)";
         return false;
     }
-    const unsigned int most = MaxSide();
-    if (size.x > most || size.y > most) {
-        why = ": the picture is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
-              " pixels, and no side may be more than " + std::to_string(most);
-        return false;
-    }
-    return true;
+    return FitsWithin(size, most, why);
 }
 
 bool ImageFile::Decode(sf::Image& image) { return file.seek(0) == 0 && image.loadFromStream(file); }

@@ -19,12 +19,17 @@ public:
     // with `why` ending the log line, when it is not there, is no picture
     // whose size can be read, or has a side beyond MaxSide().
     bool Open(const std::string& path, std::string& why);
+    // The same with the largest side given: off the main thread the
+    // graphics card cannot be asked, and kMaxSide stands in.
+    bool Open(const std::string& path, std::string& why, unsigned int most);
     sf::Vector2u Size() const { return size; }
     // The picture itself; false when it does not decode.
     bool Decode(sf::Image& image);
 
     // The largest side allowed: kMaxSide, or the graphics card's limit when lower.
     static unsigned int MaxSide();
+    // Whether no side of `size` exceeds `most`; false, with `why` as Open words it, when one does.
+    static bool FitsWithin(sf::Vector2u size, unsigned int most, std::string& why);
 
 private:
     RegularFile file;

@@ -11,6 +11,7 @@ int ErrorFilter::overflow(int character) {
     if (character == traits_type::eof()) {
         return traits_type::not_eof(character);
     }
+    const std::lock_guard<std::mutex> lock(writing);
     message.push_back(traits_type::to_char_type(character));
     if (message.size() >= kLongestMessage) {
         EndMessage();
@@ -19,6 +20,7 @@ int ErrorFilter::overflow(int character) {
 }
 
 int ErrorFilter::sync() {
+    const std::lock_guard<std::mutex> lock(writing);
     EndMessage();
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -11,6 +12,8 @@
 // (a sound device lost mid-game answers every query with an error), which
 // would fill the terminal; the first report of each says all there is to say.
 // A message ends where the writer flushes (std::endl), as each of SFML's does.
+// Threads may write at once (the music's, a picture decoding at start-up):
+// their characters may then mix in one message, but nothing breaks.
 class ErrorFilter : public std::streambuf {
 public:
     // Distinct messages let through, a few hundred bytes each at most;
@@ -33,6 +36,7 @@ protected:
 private:
     void EndMessage();
 
+    std::mutex writing;
     std::ostream& stream;
     std::streambuf* const target;
     std::string message;

@@ -203,11 +203,13 @@ void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
 void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
     const std::string state = states->GetCurrentStateName();
     // Escape quits from the menu and from play. On the options screen it is
-    // the screen's (it cancels a new key or goes back), and the credits go
-    // back as the options do.
+    // the screen's (it cancels a new key or goes back), and the credits and
+    // the key test go back as the options do.
     if (IsKey(kCloseGameKey.name, key)) {
         if (state == Screen::kCredits) {
             states->SwitchState(Screen::kMainMenu);
+        } else if (state == Screen::kKeyTest) {
+            states->SwitchState(Screen::kOptions);
         } else if (state != Screen::kOptions) {
             states->Quit();
         }

@@ -18,6 +18,15 @@ void GameObject::AddComponent(std::shared_ptr<Component> component) {
     components.push_back(std::move(component));
 }
 
+bool GameObject::InitComponents() {
+    for (const auto& component : components) {
+        if (!component->Init()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void GameObject::Reset() {
     active = true;
     setPosition(startPosition);

@@ -28,6 +28,10 @@ public:
         return nullptr;
     }
 
+    // Starts the components in the order they were added, as start-up does
+    // once every object is built; false at the first that cannot start.
+    bool InitComponents();
+
     // Back to the start for a new round: active, at startPosition, unrotated,
     // with its body at rest and its colliders and sprite brought along.
     void Reset();

@@ -20,17 +20,19 @@ GameStateManager::GameStateManager()
       deathState(std::make_shared<DeathState>()),
       pauseState(std::make_shared<PauseState>()),
       creditsState(std::make_shared<CreditsState>()),
-      optionsState(std::make_shared<OptionsState>()) {
+      optionsState(std::make_shared<OptionsState>()),
+      keyTestState(std::make_shared<KeyTestState>()) {
     Debug::Log<GameStateManager>("Constructed", LogLevel::Info);
 }
 
-std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> GameStateManager::NamedStates() const {
+std::array<std::pair<const char*, std::shared_ptr<GameState>>, 7> GameStateManager::NamedStates() const {
     return {{{Screen::kPlay, playState},
              {Screen::kMainMenu, mainMenuState},
              {Screen::kDeath, deathState},
              {Screen::kPause, pauseState},
              {Screen::kCredits, creditsState},
-             {Screen::kOptions, optionsState}}};
+             {Screen::kOptions, optionsState},
+             {Screen::kKeyTest, keyTestState}}};
 }
 
 std::shared_ptr<GameState> GameStateManager::Named(const std::string& name) const {

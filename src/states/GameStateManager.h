@@ -8,6 +8,7 @@
 #include "states/CreditsState.h"
 #include "states/DeathState.h"
 #include "states/GameState.h"
+#include "states/KeyTestState.h"
 #include "states/MainMenuState.h"
 #include "states/OptionsState.h"
 #include "states/PadNavigator.h"
@@ -51,10 +52,11 @@ public:
     std::shared_ptr<PauseState> pauseState;
     std::shared_ptr<CreditsState> creditsState;
     std::shared_ptr<OptionsState> optionsState;
+    std::shared_ptr<KeyTestState> keyTestState;
 
 private:
     GameStateManager();
-    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 6> NamedStates() const;
+    std::array<std::pair<const char*, std::shared_ptr<GameState>>, 7> NamedStates() const;
     std::shared_ptr<GameState> Named(const std::string& name) const;
 
     PadNavigator padNavigator;

@@ -41,6 +41,9 @@ const sf::Vector2f kStepperSize(60.f, 60.f);
 const float kStepperGap = 10.f;
 const sf::Vector2f kToggleSize(kRowLabelSize.x + 2 * (kStepperSize.x + kStepperGap), kRowLabelSize.y);
 const sf::Vector2f kBackPosition(863.f, 950.f);
+// Right of the player count, below the key grid it checks.
+const sf::Vector2f kKeyTestPosition(1380.f, 620.f);
+const sf::Vector2f kKeyTestSize(260.f, 60.f);
 // Left of Back, below the rows: room for five short lines, a file's path among them.
 const sf::Vector2f kNoticePosition(30.f, 930.f);
 const sf::Vector2f kNoticeSize(810.f, 140.f);
@@ -156,6 +159,7 @@ bool OptionsState::Init() {
     AddVolume();
     AddToggles();
     AddBack();
+    AddKeyTest();
     const SettingsFile& file = SettingsManager::Instance()->file;
     if (file.ReadOnly()) {
         ShowNotice("The settings file " + file.AbsolutePath() + " is read-only: changes made here last until the "
@@ -214,6 +218,12 @@ void OptionsState::AddVolume() {
 void OptionsState::AddToggles() {
     AddToggle(kOutlinesRow, "outlines", OutlinesText, ToggleOutlines);
     AddToggle(kScalingRow, "scaling", ScalingText, ToggleScaling);
+}
+
+void OptionsState::AddKeyTest() {
+    auto button = std::make_shared<TextButton>(kKeyTestPosition, kKeyTestSize, "Test keys");
+    button->onPress([] { GameStateManager::Instance()->SwitchState(Screen::kKeyTest); });
+    GuiManager::Instance()->gui->add(button, "test keys");
 }
 
 void OptionsState::AddBack() {

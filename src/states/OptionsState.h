@@ -28,6 +28,7 @@ private:
     void AddVolume();
     void AddToggles();
     void AddBack();
+    void AddKeyTest();
     // What the screen has to say about saving, in a box of its own.
     void ShowNotice(const std::string& text);
 

@@ -9,4 +9,5 @@ inline constexpr const char* kDeath = "DeathState";
 inline constexpr const char* kPause = "PauseState";
 inline constexpr const char* kCredits = "CreditsState";
 inline constexpr const char* kOptions = "OptionsState";
+inline constexpr const char* kKeyTest = "KeyTestState";
 }  // namespace Screen

@@ -40,9 +40,7 @@ void ExpectNear(sf::Vector2f actual, sf::Vector2f expected) {
 }
 
 void InitAll(GameObject& object) {
-    for (const auto& component : object.components) {
-        ASSERT_TRUE(component->Init());
-    }
+    ASSERT_TRUE(object.InitComponents());
     object.active = true;
 }
 

@@ -34,10 +34,7 @@ protected:
         factory.CreatePlayer({300.f, 300.f}, {64.f, 64.f}, kPlayerOne, 500.f, 1, std::make_shared<sf::Sprite>());
         player = GameObjectManager::Instance()->players.back();
         controller = player->GetComponent<PlayerController>();
-        for (const auto& component : player->components) {
-            ASSERT_TRUE(component->Init());
-        }
-        GameStateManager::Instance()->currentState = GameStateManager::Instance()->mainMenuState;
+        ASSERT_TRUE(player->InitComponents());
     }
 
     Key Bound(const char* player, const char* action) const { return settings->GetKeybind(player, action); }
@@ -172,9 +169,7 @@ protected:
                                  std::make_shared<sf::Sprite>());
         }
         for (const auto& player : GameObjectManager::Instance()->players) {
-            for (const auto& component : player->components) {
-                ASSERT_TRUE(component->Init());
-            }
+            ASSERT_TRUE(player->InitComponents());
             controllers.push_back(player->GetComponent<PlayerController>());
         }
     }

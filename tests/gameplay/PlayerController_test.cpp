@@ -21,6 +21,7 @@
 #include "objects/GameObjectManager.h"
 #include "physics/RigidBodyComponent.h"
 #include "states/GameStateManager.h"
+#include "states/ScreenNames.h"
 #include "support/CapturedLog.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
@@ -67,15 +68,13 @@ protected:
     void SetUp() override {
         BindShippedKeys();
         PrepareMainMenu();
-        states->currentState = states->mainMenuState;
+        ASSERT_TRUE(states->Enter(Screen::kMainMenu));
     }
 
     // A player from the factory whose components are initialised as at start-up.
     TestPlayer AddPlayer(int playerId) {
         TestPlayer player = BuildPlayer(playerId);
-        for (const auto& component : player.object->components) {
-            EXPECT_TRUE(component->Init());
-        }
+        EXPECT_TRUE(player.object->InitComponents());
         return player;
     }
 
@@ -492,7 +491,7 @@ TEST_F(PlayerControllerTest, OnTheOptionsScreenEscapeIsLeftToTheScreenAndDoesNot
     loop.OpenWindow();
     const TestPlayer first = AddPlayer(0);
     // Entered the way the menu's button enters it, without the screen's widgets.
-    states->currentState = states->optionsState;
+    ASSERT_TRUE(states->Enter(Screen::kOptions));
 
     first.controller->OnKeyPressed(Key::Escape);
 
@@ -514,6 +513,20 @@ TEST_F(PlayerControllerTest, OnTheCreditsScreenEscapeGoesBackToTheMenuAndOnlyThe
     // One press goes back one screen: the next Escape, in the menu, quits.
     keyboard.Tap(Key::Escape);
     EXPECT_FALSE(loop.game.window.isOpen());
+}
+
+TEST_F(PlayerControllerTest, OnTheKeyTestEscapeGoesBackToTheOptionsAndDoesNotQuit) {
+    UsePrivateDisplay();
+    TestGame loop;
+    loop.OpenWindow();
+    AddPlayer(0);
+    states->SwitchState("KeyTestState");
+    ASSERT_EQ(states->GetCurrentStateName(), "KeyTestState");
+
+    keyboard.Tap(Key::Escape);
+
+    EXPECT_TRUE(loop.game.window.isOpen()) << "Escape on the key test quit the game";
+    EXPECT_EQ(states->GetCurrentStateName(), "OptionsState");
 }
 
 TEST_F(PlayerControllerTest, PausesAndResumesPlayWithItsPauseKeyOnlyForTheFirstPlayerAndOnlyInPlay) {
@@ -614,7 +627,7 @@ TEST_F(PlayerControllerTest, TheDeflectKeyDoesNothingWithDeflectOffInTheMenuOrWh
         SCOPED_TRACE(c.what);
         const TestPlayer player = AddPlayer(0);
         SettingsManager::Instance()->deflect = c.deflectOn;
-        states->currentState = states->mainMenuState;
+        ASSERT_TRUE(states->Enter(Screen::kMainMenu));
         if (c.inPlay) {
             EnterPlay();
         }

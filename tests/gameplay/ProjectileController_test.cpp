@@ -32,9 +32,7 @@ PooledBullet MakeBullet() {
     bullet.object = GameObjectManager::Instance()->bullets.back();
     bullet.controller = bullet.object->GetComponent<ProjectileController>();
     bullet.body = bullet.object->GetComponent<RigidBodyComponent>();
-    for (const auto& component : bullet.object->components) {
-        component->Init();
-    }
+    bullet.object->InitComponents();
     bullet.object->active = true;
     return bullet;
 }

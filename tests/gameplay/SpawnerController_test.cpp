@@ -72,9 +72,7 @@ protected:
     std::vector<std::shared_ptr<GameObject>> AddBullets(int count) {
         for (int i = 0; i < count; ++i) {
             factory.CreateBullet({16.f, 16.f}, {1920.f, 1080.f}, std::make_shared<sf::Sprite>());
-            for (const auto& component : objects->bullets.back()->components) {
-                component->Init();
-            }
+            objects->bullets.back()->InitComponents();
         }
         return objects->bullets;
     }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "objects/ObjectTag.h"
 #include "rendering/SpriteComponent.h"
 #include "support/PhysicsScene.h"
@@ -66,3 +70,49 @@ TEST(ObjectResetTest, AnObjectWithoutBodyOrSpriteIsOnlyActivatedPlacedAndUnturne
 }
 
 }  // namespace
+
+namespace {
+
+// Writes its label into `started` as it is started, and starts as told.
+class StartRecorder : public Component {
+public:
+    StartRecorder(std::shared_ptr<GameObject> owner, std::string label, bool starts, std::vector<std::string>& started)
+        : Component(std::move(owner)), label(std::move(label)), starts(starts), started(started) {}
+
+    bool Init() override {
+        started.push_back(label);
+        return starts;
+    }
+
+    std::string label;
+    bool starts;
+    std::vector<std::string>& started;
+};
+
+}  // namespace
+
+TEST(GameObjectStart, ComponentsStartInTheOrderAddedAndTheFirstThatCannotStopsTheRest) {
+    const struct {
+        const char* what;
+        std::vector<bool> starts;
+        bool result;
+        std::vector<std::string> started;
+    } cases[] = {
+        {"no components", {}, true, {}},
+        {"all start", {true, true, true}, true, {"0", "1", "2"}},
+        {"the first fails", {false, true}, false, {"0"}},
+        {"the last fails", {true, true, false}, false, {"0", "1", "2"}},
+        {"a middle one fails", {true, false, true}, false, {"0", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> started;
+        auto object = std::make_shared<GameObject>("Thing", 0);
+        for (std::size_t i = 0; i < c.starts.size(); ++i) {
+            object->AddComponent(std::make_shared<StartRecorder>(object, std::to_string(i), c.starts[i], started));
+        }
+        EXPECT_EQ(object->InitComponents(), c.result);
+        EXPECT_EQ(started, c.started);
+        object->ReleaseComponents();
+    }
+}

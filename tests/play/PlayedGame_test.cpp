@@ -100,15 +100,14 @@ sf::Color BodyColour(int index) {
 
 // The middle of the box around the pixels of a player's colour inside the search box; nothing if
 // none show. The box, not the mean: the avatar is shaded and carries a white mark that turns with it.
-std::optional<sf::Vector2f> PlayerCentre(const WindowPicture& picture, int index, sf::Vector2i from, sf::Vector2i to) {
-    const sf::Color body = BodyColour(index);
+std::optional<sf::Vector2f> CentreOfColour(const WindowPicture& picture, sf::Color body, int tolerance,
+                                           sf::Vector2i from, sf::Vector2i to) {
     sf::Vector2i low = to;
     sf::Vector2i high = from;
     int count = 0;
     for (int y = from.y; y <= to.y; ++y) {
         for (int x = from.x; x <= to.x; ++x) {
-            // Close enough for the shaded body, not for the fainter ring the floor shows at the start.
-            if (Near(picture.At({x, y}), body, 30)) {
+            if (Near(picture.At({x, y}), body, tolerance)) {
                 low = {std::min(low.x, x), std::min(low.y, y)};
                 high = {std::max(high.x, x), std::max(high.y, y)};
                 ++count;
@@ -119,6 +118,27 @@ std::optional<sf::Vector2f> PlayerCentre(const WindowPicture& picture, int index
         return std::nullopt;
     }
     return sf::Vector2f(static_cast<float>(low.x + high.x) / 2.f, static_cast<float>(low.y + high.y) / 2.f);
+}
+
+// Close enough for the shaded body, not for the fainter ring the floor shows at the start.
+const int kBodyTolerance = 30;
+
+std::optional<sf::Vector2f> PlayerCentre(const WindowPicture& picture, int index, sf::Vector2i from, sf::Vector2i to) {
+    return CentreOfColour(picture, BodyColour(index), kBodyTolerance, from, to);
+}
+
+// The pause dims the arena to this share of each colour.
+const float kPauseShade = 105.f / 255.f;
+
+sf::Color Shaded(sf::Color colour, float shade) {
+    const auto channel = [shade](sf::Uint8 c) { return static_cast<sf::Uint8>(static_cast<float>(c) * shade); };
+    return {channel(colour.r), channel(colour.g), channel(colour.b)};
+}
+
+std::optional<sf::Vector2f> PausedPlayerCentre(const WindowPicture& picture, int index, sf::Vector2i from,
+                                               sf::Vector2i to) {
+    return CentreOfColour(picture, Shaded(BodyColour(index), kPauseShade),
+                          static_cast<int>(kBodyTolerance * kPauseShade), from, to);
 }
 
 bool AnyOfColour(const WindowPicture& picture, sf::Vector2i topLeft, sf::Vector2i size, sf::Color colour) {
@@ -262,11 +282,13 @@ private:
 };
 
 // Waits until player 1 stands still inside the box; where it stands.
-std::optional<sf::Vector2f> WaitForRest(const PlayedGame& played, sf::Vector2i from, sf::Vector2i to) {
+std::optional<sf::Vector2f> WaitForRest(const PlayedGame& played, sf::Vector2i from, sf::Vector2i to,
+                                        bool paused = false) {
     Stillness stillness(played);
-    const bool still = WaitUntil(
-        [&] { return stillness.Look([&](const WindowPicture& p) { return PlayerCentre(p, 0, from, to); }); },
-        PlayedGame::kTimeout);
+    const auto locate = [&](const WindowPicture& p) {
+        return paused ? PausedPlayerCentre(p, 0, from, to) : PlayerCentre(p, 0, from, to);
+    };
+    const bool still = WaitUntil([&] { return stillness.Look(locate); }, PlayedGame::kTimeout);
     return still ? stillness.now : std::nullopt;
 }
 
@@ -301,9 +323,11 @@ float DownwardRun(const PlayedGame& played, const std::string& tappedKey, const 
     const sf::Vector2i to(880, 1079);
     const auto before = WaitForRest(played, from, to);
     EXPECT_TRUE(before);
+    // S goes up as soon as the tapped key's press is seen, so that a walk stays well short of the wall.
     EXPECT_TRUE(played.PressSeen("s", "S"));
-    EXPECT_TRUE(played.Tap(tappedKey, tappedName));
+    EXPECT_TRUE(played.PressSeen(tappedKey, tappedName));
     played.session.Run("xdotool keyup s");
+    EXPECT_TRUE(played.ReleaseSeen(tappedKey, tappedName));
     const auto after = WaitForRest(played, from, to);
     EXPECT_TRUE(after);
     if (!before || !after) {
@@ -766,8 +790,20 @@ const float kBottomWall = 1040.f;
 // runs on down to the wall.
 const float kWellAboveTheWall = kBottomWall - kPlayerSize / 2.f - 150.f;
 
+// A pause this high up leaves room to see a run-on: a player let go of glides less than this.
+const float kPausedEarlyEnough = kWellAboveTheWall - 300.f;
+const int kPauseAttempts = 3;
+// Seconds between down and the pause key, at the first try.
+const float kHoldBeforePause = 0.15f;
+// A move that is more than the picture's rocking.
+const float kStep = 2.f;
+
 bool MenuGone(const WindowPicture& picture) {
     return ShareShown(picture, MenuPicture(), {0, 0}, 24) < kGone;
+}
+
+bool LoggedTimes(const PlayedGame& played, const std::string& line, long times) {
+    return WaitUntil([&] { return played.LogCount(line) >= times; }, PlayedGame::kTimeout);
 }
 
 // Puts S down until a frame has seen it pressed, and one more that has walked with it; it stays down.
@@ -801,13 +837,30 @@ TEST(PlayedGame, AKeyLetGoInTheMenuOrDuringAPauseNoLongerMovesThePlayerWhenPlayG
     const float startY = static_cast<float>(kPlayerStarts[0].y + kPlayerSize / 2);
     EXPECT_NEAR(rested->y, startY, 10.f) << "player 1 ran off by itself";
 
-    // Down held into a pause and let go there.
-    ASSERT_TRUE(StartHoldingDown(played));
-    ASSERT_TRUE(played.Tap("p", "P"));
-    ASSERT_TRUE(played.LogShows("[INFO][PlayState]Paused"));
-    ASSERT_TRUE(LetGoOfDown(played));
-    ASSERT_TRUE(played.Tap("p", "P"));
-    ASSERT_TRUE(played.LogShows("[INFO][PlayState]Resumed"));
+    // Down held into a pause and let go there. Down and the pause key go out
+    // together, a moment apart, so that player 1 has walked a little, and not
+    // yet to the wall, when the pause holds it; a pause that came before any
+    // step is tried again with a longer moment.
+    float restY = rested->y;
+    bool walkedIntoThePause = false;
+    for (int attempt = 1; attempt <= kPauseAttempts && !walkedIntoThePause; ++attempt) {
+        const std::string moment = std::to_string(kHoldBeforePause * static_cast<float>(attempt));
+        ASSERT_EQ(played.session.Run("xdotool keydown s sleep " + moment + " key p"), 0);
+        ASSERT_TRUE(LoggedTimes(played, "[INFO][PlayState]Paused", attempt));
+        const auto paused = WaitForRest(played, kLaneFrom, kLaneTo, true);
+        ASSERT_TRUE(paused) << "player 1 is not in the pause's picture";
+        ASSERT_LT(paused->y, kPausedEarlyEnough) << "the pause came after player 1 had walked too far to tell";
+        walkedIntoThePause = paused->y > restY + kStep;
+        ASSERT_TRUE(LetGoOfDown(played));
+        ASSERT_TRUE(played.Tap("p", "P"));
+        ASSERT_TRUE(LoggedTimes(played, "[INFO][PlayState]Resumed", attempt));
+        if (!walkedIntoThePause) {
+            const auto still = WaitForRest(played, kLaneFrom, kLaneTo);
+            ASSERT_TRUE(still) << "player 1 never stood still";
+            restY = still->y;
+        }
+    }
+    ASSERT_TRUE(walkedIntoThePause) << "no frame walked player 1 down before the pause";
     const auto afterPause = WaitForRest(played, kLaneFrom, kLaneTo);
     ASSERT_TRUE(afterPause) << "player 1 never stood still";
     EXPECT_LT(afterPause->y, kWellAboveTheWall) << "player 1 ran on to the wall by itself";

@@ -17,6 +17,7 @@
 #include "objects/ObjectTag.h"
 #include "states/ArenaChooser.h"
 #include "states/GameStateManager.h"
+#include "states/ScreenNames.h"
 #include "support/Canvas.h"
 #include "support/CapturedLog.h"
 #include "support/ChildProcess.h"
@@ -68,15 +69,8 @@ public:
     }
 
     // Start-up's component initialisation, in list order.
-    bool Init() const {
-        for (const auto& object : objects->gameObjects) {
-            for (const auto& component : object->components) {
-                if (!component->Init()) {
-                    return false;
-                }
-            }
-        }
-        return true;
+    bool Init(Game& game) const {
+        return game.InitComponents();
     }
 
     GameObjectManager* objects = GameObjectManager::Instance();
@@ -95,11 +89,10 @@ TEST(PlayedLevel, BulletFromASpawnerTakesTheLastPlayerOutAndTheMenuComesBackInTh
     TestGame loop;
     BindShippedKeys();
     const SmallLevel level;
-    ASSERT_TRUE(level.Init());
+    ASSERT_TRUE(level.Init(loop.game));
     GameStateManager* states = GameStateManager::Instance();
-    states->currentState = states->mainMenuState;
-    ASSERT_TRUE(states->currentState->Init());
-    states->SwitchState("PlayState");
+    ASSERT_TRUE(states->Enter(Screen::kMainMenu));
+    states->SwitchState(Screen::kPlay);
     ASSERT_TRUE(level.player->active);
 
     int frame = 0;

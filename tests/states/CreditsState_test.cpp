@@ -20,6 +20,7 @@
 #include "objects/ObjectTag.h"
 #include "states/CreditsPanel.h"
 #include "states/GameStateManager.h"
+#include "states/ScreenNames.h"
 #include "support/Canvas.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
@@ -78,8 +79,7 @@ protected:
             auto object = std::make_shared<GameObject>(name, tags);
             GameObjectManager::Instance()->Add(object);
         }
-        states->currentState = states->mainMenuState;
-        ASSERT_TRUE(states->currentState->Init());
+        ASSERT_TRUE(states->Enter(Screen::kMainMenu));
     }
 
     std::vector<std::string> ActiveObjects() const {

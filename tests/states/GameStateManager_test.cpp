@@ -17,6 +17,7 @@
 #include "objects/ObjectTag.h"
 #include "physics/RigidBodyComponent.h"
 #include "states/PauseOverlay.h"
+#include "states/ScreenNames.h"
 #include "support/CapturedLog.h"
 #include "support/MenuReady.h"
 #include "support/VirtualPad.h"
@@ -88,8 +89,7 @@ protected:
     // Where start-up leaves the game: in the menu.
     void StartUp() {
         PrepareMainMenu();
-        states->currentState = states->mainMenuState;
-        states->currentState->Init();
+        ASSERT_TRUE(states->Enter(Screen::kMainMenu));
     }
 
     GameStateManager* states = GameStateManager::Instance();

@@ -19,6 +19,7 @@
 #include "objects/ObjectTag.h"
 #include "states/ControlsPanel.h"
 #include "states/GameStateManager.h"
+#include "states/ScreenNames.h"
 #include "support/Canvas.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
@@ -81,8 +82,7 @@ protected:
             object->active = true;
             GameObjectManager::Instance()->Add(object);
         }
-        states->currentState = states->mainMenuState;
-        ASSERT_TRUE(states->currentState->Init());
+        ASSERT_TRUE(states->Enter(Screen::kMainMenu));
     }
 
     std::vector<std::shared_ptr<ImageButton>> Buttons() const {

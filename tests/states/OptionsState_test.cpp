@@ -25,6 +25,8 @@
 #include "rendering/Letterbox.h"
 #include "rendering/RenderManager.h"
 #include "states/GameStateManager.h"
+#include "states/KeyTestPanel.h"
+#include "states/ScreenNames.h"
 #include "support/Canvas.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
@@ -65,8 +67,7 @@ protected:
         GameObjectManager::Instance()->Add(levelLayer);
         jukebox->AddComponent(std::make_shared<AudioComponent>(jukebox));
         GameObjectManager::Instance()->Add(jukebox);
-        states->currentState = states->mainMenuState;
-        states->SwitchState("OptionsState");
+        ASSERT_TRUE(states->Enter(Screen::kOptions));
         ASSERT_EQ(states->GetCurrentStateName(), "OptionsState");
     }
 
@@ -394,4 +395,25 @@ TEST_F(OptionsSaveTest, EachClickOnAPlayersDeviceMovesItToTheNextFreeOneAndLeavi
     EXPECT_NE(saved.find("player4.device = pad1\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("player1.device"), std::string::npos) << "unchanged devices are not written";
     settings->devices = {};
+}
+
+TEST_F(OptionsStateTest, TestKeysOpensTheKeyTestWhichFollowsTheKeyboardAndBackReturnsHere) {
+    BindShippedKeys();
+    Click("test keys");
+    ASSERT_EQ(states->GetCurrentStateName(), "KeyTestState");
+    EXPECT_TRUE(jukebox->active) << "the music plays on";
+    const KeyTestPanel* panel = states->keyTestState->Panel();
+    ASSERT_NE(panel, nullptr);
+    keyboard.Hold(sf::Keyboard::Numpad9);
+    keyboard.Hold(sf::Keyboard::A);
+    states->currentState->Update(1.f / 60.f);
+    EXPECT_TRUE(panel->Lit(3, 5));
+    EXPECT_TRUE(panel->Lit(0, 1));
+    EXPECT_FALSE(panel->Lit(0, 0));
+    EXPECT_EQ(panel->HeldCount(), 2);
+    keyboard.Release(sf::Keyboard::Numpad9);
+    keyboard.Release(sf::Keyboard::A);
+
+    Click("back");
+    EXPECT_EQ(states->GetCurrentStateName(), "OptionsState");
 }

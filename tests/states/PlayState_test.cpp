@@ -27,6 +27,7 @@
 #include "states/GameStateManager.h"
 #include "states/MatchBanner.h"
 #include "states/RoundResults.h"
+#include "states/ScreenNames.h"
 #include "support/Canvas.h"
 #include "support/CapturedLog.h"
 #include "support/FreshProcess.h"
@@ -48,8 +49,7 @@ class PlayStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PrepareMainMenu();
-        states->currentState = states->mainMenuState;
-        states->SwitchState("PlayState");
+        ASSERT_TRUE(states->Enter(Screen::kPlay));
     }
 
     std::vector<std::shared_ptr<GameObject>> AddPlayers(std::size_t count) {
@@ -112,7 +112,7 @@ TEST_F(PlayStateTest, PlayEndsInTheFrameInWhichNoPlayerIsLeft) {
         SCOPED_TRACE(c.what);
         GameObjectManager::Instance()->players.clear();
         const auto players = AddPlayers(c.inPlay.size());
-        states->currentState = states->playState;
+        ASSERT_TRUE(states->Enter(Screen::kPlay));
         Frame();
         ASSERT_EQ(states->GetCurrentStateName(), "PlayState");
 
@@ -289,16 +289,11 @@ std::string PlayScriptedRound(bool withPause) {
     BindShippedKeys();
     const auto tile = SolidTexture(4, 4, sf::Color::White);
     BuildPauseArena(*tile);
-    for (const auto& object : GameObjectManager::Instance()->gameObjects) {
-        for (const auto& component : object->components) {
-            if (!component->Init()) {
-                return "a component failed to start";
-            }
-        }
+    if (!loop.game.InitComponents()) {
+        return "a component failed to start";
     }
     GameStateManager* states = GameStateManager::Instance();
-    states->currentState = states->mainMenuState;
-    states->SwitchState("PlayState");
+    states->Enter(Screen::kPlay);
 
     const int frames = kPlayFrames + (withPause ? kPausedFrames : 0);
     for (int frame = 0; frame < frames; ++frame) {
@@ -358,13 +353,8 @@ protected:
         for (int i = 0; i < 2; ++i) {
             bursts.push_back(factory.CreateHitBurst());
         }
-        for (const auto& object : GameObjectManager::Instance()->gameObjects) {
-            for (const auto& component : object->components) {
-                ASSERT_TRUE(component->Init());
-            }
-        }
-        states->currentState = states->playState;
-        ASSERT_TRUE(states->playState->Init());
+        ASSERT_TRUE(loop->game.InitComponents());
+        ASSERT_TRUE(states->Enter(Screen::kPlay));
         players = GameObjectManager::Instance()->players;
     }
 
@@ -550,10 +540,9 @@ TEST(PlayStateBench, PlayersBeyondANumberLoweredOnTheOptionsScreenSitOutTheNextR
         factory.CreatePlayer({100.f + 100.f * id, 300.f}, {64.f, 64.f}, id, 500.f, 1, std::make_shared<sf::Sprite>());
     }
     GameStateManager* states = GameStateManager::Instance();
-    states->currentState = states->mainMenuState;
     states->playState->playerLimit = 2;
 
-    states->SwitchState("PlayState");
+    states->Enter(Screen::kPlay);
 
     std::vector<bool> active;
     for (const auto& player : GameObjectManager::Instance()->players) {
@@ -578,14 +567,9 @@ std::vector<std::string> CountdownSnapshots() {
     SettingsManager::Instance()->roundsToWin = 2;
     const auto tile = SolidTexture(4, 4, sf::Color::White);
     BuildPauseArena(*tile);
-    for (const auto& object : GameObjectManager::Instance()->gameObjects) {
-        for (const auto& component : object->components) {
-            component->Init();
-        }
-    }
+    EXPECT_TRUE(loop.game.InitComponents());
     GameStateManager* states = GameStateManager::Instance();
-    states->currentState = states->mainMenuState;
-    states->SwitchState("PlayState");
+    states->Enter(Screen::kPlay);
     std::vector<std::string> snapshots = {PlaySnapshot(log)};
     int frozenFrames = 0;
     keyboard.Hold(Key::D);
@@ -634,8 +618,7 @@ class MatchOfTwo : public PlayWithTwoPlayers {
 protected:
     void StartMatch(unsigned int roundsToWin) {
         SettingsManager::Instance()->roundsToWin = roundsToWin;
-        states->currentState = states->mainMenuState;
-        states->SwitchState("PlayState");
+        ASSERT_TRUE(states->Enter(Screen::kPlay));
     }
 
     void PlayThroughFreeze() {

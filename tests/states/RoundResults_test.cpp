@@ -15,6 +15,7 @@
 #include "objects/ObjectTag.h"
 #include "rendering/PlayerColours.h"
 #include "states/GameStateManager.h"
+#include "states/ScreenNames.h"
 #include "support/Canvas.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
@@ -57,8 +58,7 @@ protected:
             GameObjectManager::Instance()->Add(player);
             players.push_back(player);
         }
-        states->currentState = states->mainMenuState;
-        states->SwitchState("PlayState");
+        ASSERT_TRUE(states->Enter(Screen::kPlay));
     }
 
     std::vector<std::shared_ptr<RoundResults>> Results() const {

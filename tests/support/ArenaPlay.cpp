@@ -74,9 +74,10 @@ std::uint64_t MotionDigest(const RigidBodyComponent& body, std::uint64_t seed) {
 
 ArenaPlay::ArenaPlay() = default;
 
-bool ArenaPlay::Start(std::string& error) {
+bool ArenaPlay::Start(std::string& error, unsigned int poolSize) {
     UsePrivateDisplay();
     TestGame::Options options = FourPlayerArena();
+    options.settings.push_back({"bullets", std::to_string(poolSize)});
     options.firstState = Screen::kMainMenu;
     try {
         test = std::make_unique<TestGame>(options);

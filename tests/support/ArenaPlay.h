@@ -37,8 +37,9 @@ public:
     ArenaPlay(const ArenaPlay&) = delete;
     ArenaPlay& operator=(const ArenaPlay&) = delete;
 
-    // Loads the arena and enters play; false, with the reason, when it cannot.
-    bool Start(std::string& error);
+    // Loads the arena, with a bullet pool of `poolSize`, and enters play;
+    // false, with the reason, when it cannot.
+    bool Start(std::string& error, unsigned int poolSize = kPoolSize);
     // One frame of the game as Game::Update runs it.
     void Frame();
     // One frame with nobody at the keys.
