@@ -19,3 +19,10 @@ extern "C" const char* __ubsan_default_options() {
 extern "C" int dlclose(void*) {
     return 0;
 }
+
+// SDL's game controllers open a D-Bus connection at start-up, and the D-Bus
+// client library keeps a buffer of it for the life of the process (SDL 2.26
+// does not shut the library down, even on a full quit).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}

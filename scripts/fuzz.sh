@@ -40,3 +40,4 @@ run() {
 run SettingsFile_fuzz settings
 run TileMapReader_fuzz maps
 run LevelBuilder_fuzz maps
+run Replay_fuzz replays

@@ -6,10 +6,12 @@ namespace {
 
 const std::string kSettingsOption = "--settings";
 const std::string kSettingsAssignment = kSettingsOption + "=";
+const std::string kReplayOption = "--replay";
+const std::string kReplayAssignment = kReplayOption + "=";
 
 }  // namespace
 
-const char* const CommandLine::kUsage = "Usage: tandrel [--help] [--version] [--settings FILE]";
+const char* const CommandLine::kUsage = "Usage: tandrel [--help] [--version] [--settings FILE] [--replay FILE]";
 
 CommandLine::CommandLine(const std::vector<std::string>& arguments) {
     Read(arguments);
@@ -36,6 +38,17 @@ void CommandLine::Read(const std::vector<std::string>& arguments) {
             }
             continue;
         }
+        if (*argument == kReplayOption || argument->rfind(kReplayAssignment, 0) == 0) {
+            const bool joined = *argument != kReplayOption;
+            if (!joined && std::next(argument) == arguments.end()) {
+                return Refuse("option '--replay' needs a file name");
+            }
+            replayFile = joined ? argument->substr(kReplayAssignment.size()) : *++argument;
+            if (replayFile.empty()) {
+                return Refuse("option '--replay' needs a file name");
+            }
+            continue;
+        }
         if (argument->rfind("-", 0) == 0) {
             return Refuse("unknown option '" + *argument + "'");
         }
@@ -47,6 +60,7 @@ void CommandLine::Refuse(const std::string& reason) {
     action = Action::Refuse;
     refusal = reason;
     settingsFile.clear();
+    replayFile.clear();
 }
 
 std::string CommandLine::HelpText() {
@@ -57,12 +71,17 @@ std::string CommandLine::HelpText() {
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "  --settings FILE  read the settings from FILE and save changes to it\n"
+           "  --replay FILE    watch the replay in FILE (Space pauses, 1, 2 and 4 set\n"
+           "                   the speed, Escape leaves it for the menu)\n"
            "\n"
            "Installed, the game keeps its settings in $XDG_CONFIG_HOME/tandrel/settings.txt\n"
            "(~/.config/tandrel/settings.txt), made from the shipped file on the first\n"
            "start, and its log in $XDG_STATE_HOME/tandrel/Release.log\n"
            "(~/.local/state/tandrel/Release.log). Started from a source tree's bin/, it\n"
-           "uses ../config/settings.txt and ../logs/Release.log instead.\n";
+           "uses ../config/settings.txt and ../logs/Release.log instead.\n"
+           "With fixed_step = TRUE every play is recorded, and the last 20 are kept in\n"
+           "$XDG_DATA_HOME/tandrel/replays (~/.local/share/tandrel/replays; from a\n"
+           "source tree, ../replays).\n";
 }
 
 std::string CommandLine::VersionText() {

@@ -4,7 +4,7 @@
 #include <vector>
 
 // What the player asks for when starting the game from a shell:
-//   tandrel [--help] [--version] [--settings FILE]
+//   tandrel [--help] [--version] [--settings FILE] [--replay FILE]
 // Options are read in order; --help or --version ends the reading, and the
 // first word that is not understood refuses the whole line.
 class CommandLine {
@@ -25,6 +25,8 @@ public:
     Action action = Action::Play;
     // The settings file named with --settings; empty for the usual one.
     std::string settingsFile;
+    // The replay named with --replay, watched once the game has started; empty for none.
+    std::string replayFile;
     // Why the line was refused, e.g. "unknown option '--fast'".
     std::string refusal;
 

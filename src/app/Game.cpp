@@ -49,7 +49,7 @@ Game::Outcome Game::Run() {
 
 bool Game::Init() {
     return LoadSettings() && OpenWindow() && LoadAssets() && BuildChosenLevel() && InitComponents() &&
-           EnterState(Screen::kMainMenu);
+           EnterState(Screen::kMainMenu) && WatchReplayFile();
 }
 
 bool Game::LoadSettings() {
@@ -86,12 +86,17 @@ bool Game::LoadAssets() {
 
 bool Game::BuildLevel(const std::string& mapPath) {
     World::Instance()->BuildFixedObjects();
-    return World::Instance()->BuildLevel(mapPath) && World::HasPlayerOne();
+    if (!World::Instance()->BuildLevel(mapPath) || !World::HasPlayerOne()) {
+        return false;
+    }
+    replays.OnLevelBuilt(mapPath);
+    return true;
 }
 
 bool Game::BuildChosenLevel() {
     World::Instance()->BuildFixedObjects();
     ArenaList& arenas = *ArenaList::Instance();
+    arenas.whenBuilt = [this](const std::string& mapPath) { replays.OnLevelBuilt(mapPath); };
     arenas.Find(assetManager->mapsPath, folders.userMaps);
     const std::string& wanted = settingsManager->map;
     if (wanted != World::kArenaFile) {
@@ -169,7 +174,13 @@ bool Game::InitComponents() {
 
 bool Game::EnterState(const std::string& name) {
     gameStateManager = GameStateManager::Instance();
+    replays.Attach(folders.replays, TANDREL_VERSION);
     return gameStateManager->Enter(name);
+}
+
+bool Game::WatchReplayFile() {
+    std::string error;
+    return replayFile.empty() || replays.WatchFile(replayFile, error);
 }
 
 void Game::RunFrame() {
@@ -188,7 +199,12 @@ void Game::HandleEvents() {
         } else if (event.type == sf::Event::Resized) {
             FitViewToWindow({event.size.width, event.size.height});
         }
-        PassToInput(event);
+        const bool watching = replays.Playing();
+        if (watching && event.type == sf::Event::KeyPressed) {
+            replays.OnKeyPressed(event.key.code);
+        } else if (!watching || (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)) {
+            PassToInput(event);
+        }
         (*gui)->handleEvent(event);
     }
 }
@@ -230,25 +246,35 @@ void Game::Update(sf::Time frame) {
 
 // The picture drawn after shows the last tick; time short of a tick waits for the next frame.
 void Game::RunTicks(std::int64_t frameMicroseconds) {
-    for (int due = fixedStep.TicksFor(frameMicroseconds); due > 0; --due) {
+    const int due = fixedStep.TicksFor(frameMicroseconds, replays.Speed());
+    if (replays.Paused()) {
+        return;
+    }
+    for (int left = due; left > 0; --left) {
         Tick();
     }
 }
 
 void Game::Tick() {
+    if (!replays.BeginTick()) {
+        return;
+    }
     ++ticks;
     Simulate(FixedStep::kTickSeconds, true);
 }
 
 void Game::Simulate(float seconds, bool fixedLength) {
-    inputManager->Update();
+    // A replay steers the players; the keyboard is the playback's.
+    if (!replays.Playing()) {
+        inputManager->Update();
+    }
     GamePads::Instance()->Update();
     gameStateManager->NoticePads();
     if (gameStateManager->PlayPaused()) {
         return;
     }
     if (fixedLength) {
-        Steer();
+        replays.Steer();
     }
     const bool frozen = gameStateManager->PlayFrozen();
     if (!frozen) {
@@ -260,14 +286,6 @@ void Game::Simulate(float seconds, bool fixedLength) {
     }
     UpdateObjects(seconds, frozen);
     gameStateManager->currentState->Update(seconds);
-}
-
-void Game::Steer() {
-    for (const auto& player : gameObjectManager->players) {
-        if (const auto controller = player->GetComponent<PlayerController>()) {
-            controller->Steer(controller->HeldInput());
-        }
-    }
 }
 
 void Game::UpdateObjects(float frameSeconds, bool frozen) {
@@ -295,6 +313,7 @@ void Game::Draw() {
     window.clear(sf::Color(0, 0, 0, 255));
     renderManager->Draw(window);
     GuiManager::Instance()->gui->draw();
+    replays.Draw(window);
     window.display();
 }
 
@@ -310,6 +329,9 @@ void Game::ReleaseObjects() {
 }
 
 bool Game::Shutdown() {
+    // A play still recorded is saved first: the log ends with the shutdown.
+    replays.Shutdown();
+    ArenaList::Instance()->whenBuilt = nullptr;
     Debug::Log<Game>("Shutdown", LogLevel::Info);
     const bool saved = SaveSettings();
     ReleaseObjects();

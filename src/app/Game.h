@@ -9,6 +9,7 @@
 
 #include "app/GameFolders.h"
 #include "core/FixedStep.h"
+#include "replay/Replays.h"
 
 class AssetManager;
 class GameObjectManager;
@@ -55,6 +56,8 @@ public:
     bool InitComponents();
     // Makes the named state current, whatever was current before.
     bool EnterState(const std::string& name);
+    // Starts watching `replayFile`, when one was named; false when it is refused.
+    bool WatchReplayFile();
     // The reverse of BuildLevel for the level alone, so that another can be
     // built in its place (and its components started).
     void TakeDownLevel();
@@ -94,6 +97,10 @@ public:
     // The time owed to the simulation with the fixed step, and the ticks run since start-up.
     FixedStep fixedStep;
     std::uint64_t ticks = 0;
+    // Every play recorded with the fixed step, and the replay being watched.
+    Replays replays;
+    // The replay to watch from the start, as the command line named it.
+    std::string replayFile;
 
 private:
     bool OpenLog();
@@ -110,8 +117,6 @@ private:
     // that length when `fixedLength`, else as the frame's accumulator asks.
     void Simulate(float seconds, bool fixedLength);
     void RunTicks(std::int64_t frameMicroseconds);
-    // Each player's held actions steer it, once a tick.
-    void Steer();
     // Every active object's components; while `frozen`, not those of players, bullets and turrets.
     void UpdateObjects(float frameSeconds, bool frozen);
 };

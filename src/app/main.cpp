@@ -15,7 +15,7 @@ namespace {
 // The window object reaches for the display as soon as it exists, so the
 // display is reached before the Game is made, and held while it runs; the log
 // is opened here to say why there is none.
-Game::Outcome RunGame(const GameFolders& folders) {
+Game::Outcome RunGame(const GameFolders& folders, const std::string& replayFile) {
     const DisplayConnection display;
     if (!display.IsOpen()) {
         Debug::logPath = folders.logs;
@@ -26,17 +26,18 @@ Game::Outcome RunGame(const GameFolders& folders) {
     }
     Game game{};
     game.folders = folders;
+    game.replayFile = replayFile;
     return game.Run();
 }
 
 // Every failure, an unexpected exception included, ends as one Error line in
 // the log, its reason on standard error and exit status 1.
-int Play(const GameFolders& folders) {
+int Play(const GameFolders& folders, const std::string& replayFile) {
     // Kept to the end of the process: the music's streaming threads, which may
     // report on sf::err(), stop only when the tracks go at exit.
     static ErrorFilter sfmlErrors(sf::err());
     try {
-        switch (RunGame(folders)) {
+        switch (RunGame(folders, replayFile)) {
             case Game::Outcome::Played:
                 return 0;
             case Game::Outcome::SettingsUnsaved:
@@ -82,5 +83,5 @@ int main(int argc, char** argv) {
     if (!command.settingsFile.empty()) {
         folders.UseSettingsFile(command.settingsFile);
     }
-    return Play(folders);
+    return Play(folders, command.replayFile);
 }

@@ -5,3 +5,5 @@ bool GameState::Init() {
 }
 
 void GameState::Update(float) {}
+
+void GameState::Exit() {}

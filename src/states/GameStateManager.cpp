@@ -51,6 +51,9 @@ bool GameStateManager::SwitchState(const std::string& name) {
     }
     const auto previous = currentState;
     const std::string previousName = GetCurrentStateName();
+    if (previous) {
+        previous->Exit();
+    }
     currentState = state;
     if (state->Init()) {
         return true;
@@ -68,6 +71,9 @@ bool GameStateManager::Enter(const std::string& name) {
     const auto state = Named(name);
     if (!state) {
         return false;
+    }
+    if (currentState) {
+        currentState->Exit();
     }
     currentState = state;
     return state->Init();

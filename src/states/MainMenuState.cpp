@@ -38,6 +38,12 @@ const sf::Vector2f kClashNoticePosition(810.f, 960.f);
 const sf::Vector2f kClashNoticeSize(860.f, 90.f);
 const unsigned int kClashNoticeTextSize = 22;
 const std::size_t kClashNoticeLineLength = 66;
+// Under the results panel, at its left edge.
+const sf::Vector2f kWatchReplayPosition(RoundResults::kPanelLeft, 380.f);
+const sf::Vector2f kWatchReplaySize(260.f, 60.f);
+// Above the play button, across the middle column.
+const sf::Vector2f kNoticePosition(660.f, 370.f);
+const sf::Vector2f kNoticeSize(600.f, 50.f);
 
 std::shared_ptr<ImageButton> MakeButton(const std::string& textureName, float top, std::function<void()> onPress) {
     return MakeMenuButton(textureName, {kButtonLeft, top}, std::move(onPress));
@@ -62,17 +68,46 @@ void OpenCredits() {
     GameStateManager::Instance()->SwitchState(Screen::kCredits);
 }
 
+void WatchReplay() {
+    // A copy: watching enters play, which takes this screen down.
+    const auto watch = GameStateManager::Instance()->mainMenuState->watchReplay;
+    if (watch) {
+        watch();
+    }
+}
+
+void OfferReplay(Gui& gui) {
+    if (!GameStateManager::Instance()->mainMenuState->watchReplay) {
+        return;
+    }
+    auto button = std::make_shared<TextButton>(kWatchReplayPosition, kWatchReplaySize, "Watch replay");
+    button->onPress(WatchReplay);
+    gui.add(button, "watch replay");
+}
+
 // The result of the last round that ended with every player out, or of the
-// last match decided, until the next one starts.
+// last match decided, until the next one starts, with its replay offered.
 void ShowLastResult(Gui& gui) {
     const PlayState& play = *GameStateManager::Instance()->playState;
     const auto font = AssetManager::Instance()->font;
     const bool takedowns = SettingsManager::Instance()->deflect;
     if (const Match* match = play.FinishedMatch()) {
         gui.add(std::make_shared<RoundResults>(*match, font, takedowns), "");
+        OfferReplay(gui);
     } else if (play.ShowsRoundResult()) {
         gui.add(std::make_shared<RoundResults>(play.round, font, takedowns), "");
+        OfferReplay(gui);
     }
+}
+
+void ShowNotice(Gui& gui) {
+    const std::string& notice = GameStateManager::Instance()->mainMenuState->notice;
+    if (notice.empty()) {
+        return;
+    }
+    auto label = std::make_shared<TextButton>(kNoticePosition, kNoticeSize, notice);
+    label->setTextSize(kClashNoticeTextSize);
+    gui.add(label, "replay notice");
 }
 
 std::string Described(const SettingsManager::Binding& binding) {
@@ -123,6 +158,7 @@ bool MainMenuState::Init() {
         gui->add(std::make_shared<ArenaChooser>(arenas, AssetManager::Instance()->font), "arena chooser");
     }
     ShowLastResult(*gui);
+    ShowNotice(*gui);
     auto play = MakeButton("playTexture", kPlayTop, StartPlay);
     auto quit = MakeButton("quitTexture", kQuitTop, Quit);
     gui->add(play, "");

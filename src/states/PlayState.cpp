@@ -51,7 +51,16 @@ bool PlayState::Init() {
         match.Start(static_cast<int>(roundsToWin), playerIds);
         ShowPoints();
     }
+    if (whenBegun) {
+        whenBegun();
+    }
     return true;
+}
+
+void PlayState::Exit() {
+    if (whenLeft) {
+        whenLeft();
+    }
 }
 
 void PlayState::StartRound() {

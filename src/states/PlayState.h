@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +24,7 @@ public:
     // Times the round, shows each hit, and goes back to the menu when every
     // player is out, or when the match is decided.
     void Update(float deltaTime) override;
+    void Exit() override;
     void TogglePause();
     // A player in play whose pad is gone stops play until the pad is back or
     // the player is given keys; called every frame, paused or not.
@@ -59,6 +61,10 @@ public:
     // it), and the one the next play is to use instead of a fresh one: a replay's.
     std::uint64_t seed = 0;
     std::optional<std::uint64_t> nextSeed;
+    // Told as a play has begun (its first round set up) and as it ends,
+    // before the next screen changes anything: the replays' recorder.
+    std::function<void()> whenBegun;
+    std::function<void()> whenLeft;
 
 private:
     void StartRound();

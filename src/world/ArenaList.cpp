@@ -130,6 +130,9 @@ bool ArenaList::BuildAndDraw(Entry& entry) {
         return false;
     }
     entry.error.clear();
+    if (whenBuilt) {
+        whenBuilt(entry.path);
+    }
     if (!world.levelName.empty()) {
         entry.name = world.levelName;
     }

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Texture.hpp>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ public:
 
     const Entry* Chosen() const;
     const Entry& Shown() const { return entries.at(shown); }
+
+    // Told the map file of each level built, so a recording names the arena played.
+    std::function<void(const std::string& mapPath)> whenBuilt;
 
     std::vector<Entry> entries;
     std::optional<std::size_t> chosen;

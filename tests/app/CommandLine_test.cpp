@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-const std::string kUsageLine = "Usage: tandrel [--help] [--version] [--settings FILE]";
+const std::string kUsageLine = "Usage: tandrel [--help] [--version] [--settings FILE] [--replay FILE]";
 }  // namespace
 
 TEST(CommandLine, OptionsAreReadInOrderAndTheFirstWordNotUnderstoodRefusesTheLine) {
@@ -21,8 +21,15 @@ TEST(CommandLine, OptionsAreReadInOrderAndTheFirstWordNotUnderstoodRefusesTheLin
         Action action;
         std::string settingsFile;
         std::string refusal;
+        std::string replayFile = "";
     } cases[] = {
         {{}, Action::Play, "", ""},
+        {{"--replay", "round.replay"}, Action::Play, "", "", "round.replay"},
+        {{"--replay=round.replay"}, Action::Play, "", "", "round.replay"},
+        {{"--settings", "a.txt", "--replay", "r.replay"}, Action::Play, "a.txt", "", "r.replay"},
+        {{"--replay"}, Action::Refuse, "", "option '--replay' needs a file name"},
+        {{"--replay="}, Action::Refuse, "", "option '--replay' needs a file name"},
+        {{"--replay", "r.replay", "extra"}, Action::Refuse, "", "unexpected argument 'extra'"},
         {{"--help"}, Action::ShowHelp, "", ""},
         {{"--version"}, Action::ShowVersion, "", ""},
         {{"--settings", "my.txt"}, Action::Play, "my.txt", ""},
@@ -52,6 +59,7 @@ TEST(CommandLine, OptionsAreReadInOrderAndTheFirstWordNotUnderstoodRefusesTheLin
         EXPECT_EQ(command.action, entry.action);
         EXPECT_EQ(command.settingsFile, entry.settingsFile);
         EXPECT_EQ(command.refusal, entry.refusal);
+        EXPECT_EQ(command.replayFile, entry.replayFile);
     }
 }
 
@@ -88,7 +96,8 @@ TEST(CommandLine, TheHelpStartsWithTheUsageLineAndNamesEveryOptionAndTheUsersFil
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), kUsageLine);
     EXPECT_EQ(CommandLine::kUsage, kUsageLine);
-    for (const char* named : {"--help", "--version", "--settings FILE", "$XDG_CONFIG_HOME/tandrel/settings.txt",
+    for (const char* named : {"--help", "--version", "--settings FILE", "--replay FILE",
+                              "$XDG_DATA_HOME/tandrel/replays", "$XDG_CONFIG_HOME/tandrel/settings.txt",
                               "$XDG_STATE_HOME/tandrel/Release.log", "../config/settings.txt"}) {
         EXPECT_NE(CommandLine::HelpText().find(named), std::string::npos) << named;
     }

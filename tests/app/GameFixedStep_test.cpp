@@ -9,10 +9,10 @@
 #include "app/Game.h"
 #include "core/FixedStep.h"
 #include "input/InputManager.h"
-#include "input/KeyboardState.h"
 #include "physics/PhysicsManager.h"
 #include "replay/StateHash.h"
 #include "states/GameStateManager.h"
+#include "support/FourPlayerScript.h"
 #include "support/ProcessDisplay.h"
 #include "support/TestGame.h"
 
@@ -29,41 +29,13 @@ TestGame::Options FixedStepArena() {
     return options;
 }
 
-// Each player's keys, as the shipped settings bind them: up, left, down, right, deflect, dash.
-const sf::Keyboard::Key kKeys[4][6] = {
-    {sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D, sf::Keyboard::Q, sf::Keyboard::E},
-    {sf::Keyboard::Up, sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::RControl,
-     sf::Keyboard::RShift},
-    {sf::Keyboard::I, sf::Keyboard::J, sf::Keyboard::K, sf::Keyboard::L, sf::Keyboard::U, sf::Keyboard::O},
-    {sf::Keyboard::Numpad8, sf::Keyboard::Numpad4, sf::Keyboard::Numpad5, sf::Keyboard::Numpad6,
-     sf::Keyboard::Numpad7, sf::Keyboard::Numpad9},
-};
-
-// Every player wanders, dashes and deflects on a rhythm of its own, set by
-// the tick alone, so that any frame rate sees the same keys at the same tick.
-KeyboardState ScriptAt(std::uint64_t tick) {
-    KeyboardState keyboard;
-    for (int player = 0; player < 4; ++player) {
-        const std::uint64_t leg = tick / (45 + 13 * player) + player;
-        const bool vertical = leg % 2 == 0;
-        const int along = static_cast<int>(leg / 2 % 4);
-        keyboard.SetDown(kKeys[player][vertical ? (along < 2 ? 0 : 2) : (along < 2 ? 1 : 3)], true);
-        if (leg % 3 == 0) {
-            keyboard.SetDown(kKeys[player][along % 2 == 0 ? 1 : 3], true);
-        }
-        keyboard.SetDown(kKeys[player][4], tick % (151 + 7 * player) < 3);
-        keyboard.SetDown(kKeys[player][5], tick % (97 + 11 * player) < 2);
-    }
-    return keyboard;
-}
-
 class FixedStepGame : public ::testing::Test {
 protected:
     void SetUp() override {
         UsePrivateDisplay();
         game = std::make_unique<TestGame>(FixedStepArena());
         Game& g = game->game;
-        g.inputManager->readKeyboard = [this] { return ScriptAt(game->game.ticks - playStart); };
+        g.inputManager->readKeyboard = [this] { return FourPlayerScript::At(game->game.ticks - playStart); };
     }
 
     // Plays from a fresh entry with the same seed, at frames of this length,

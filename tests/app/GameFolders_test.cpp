@@ -54,6 +54,7 @@ void ExpectSourceTree(const GameFolders& folders) {
     EXPECT_EQ(folders.assets, "../assets/");
     EXPECT_EQ(folders.settings, "../config/settings.txt");
     EXPECT_EQ(folders.logs, "../logs/");
+    EXPECT_EQ(folders.replays, "../replays/");
     EXPECT_EQ(folders.shippedSettings, "");
 }
 
@@ -131,6 +132,26 @@ TEST(GameFolders, TheUsersMapsAreInTheXdgDataFolderInstalledOrNot) {
         GameFolders::Find(installed.program.string(), Only(entry.variables), folders, error);
         EXPECT_EQ(folders.userMaps, entry.maps);
         EXPECT_EQ(Found(bare.program, entry.variables).userMaps, entry.maps);
+    }
+}
+
+TEST(GameFolders, AnInstalledProgramKeepsTheReplaysInTheUsersDataFolder) {
+    TempGameTree tree;
+    const Layout installed(tree.root(), true);
+    const struct {
+        const char* what;
+        Variables variables;
+        std::string replays;
+    } cases[] = {
+        {"only HOME", {{"HOME", "/home/player"}}, "/home/player/.local/share/tandrel/replays/"},
+        {"the data folder set", {{"HOME", "/home/player"}, {"XDG_DATA_HOME", "/data"}}, "/data/tandrel/replays/"},
+        {"the data folder relative", {{"HOME", "/h"}, {"XDG_DATA_HOME", "data"}}, "/h/.local/share/tandrel/replays/"},
+        {"no HOME and no data folder", {{"XDG_CONFIG_HOME", "/cfg"}, {"XDG_STATE_HOME", "/st"}},
+         "/st/tandrel/replays/"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        EXPECT_EQ(Found(installed.program, entry.variables).replays, entry.replays);
     }
 }
 

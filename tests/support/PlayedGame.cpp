@@ -17,15 +17,17 @@ const int kColourTolerance = 6;
 }  // namespace
 
 PlayedGame::PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare,
-                       const std::string& audioDrivers) {
+                       const std::string& audioDrivers, const std::vector<std::string>& arguments) {
     const auto binary = tree.CopyShippedBinary();
     tree.CopyShippedAssets();
     tree.WriteFile("config/settings.txt", settings);
     if (prepare) {
         prepare(tree);
     }
+    std::vector<std::string> commandLine{binary.string()};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
     game = std::make_unique<ChildProcess>(
-        std::vector<std::string>{binary.string()},
+        commandLine,
         ChildProcess::Options{{session.environment(), "ALSOFT_DRIVERS=" + audioDrivers,
                                std::string(FrameProbe::kVariable) + "=" + (tree.root() / kFrameProbeFile).string()},
                               "/dev/null",

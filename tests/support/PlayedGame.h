@@ -24,8 +24,9 @@ public:
     // `prepare` may change the tree (remove an asset, break the map) before the start.
     // `audioDrivers` is what OpenAL may play through (ALSOFT_DRIVERS): "null" is
     // silent, "none" leaves no sound device to open.
+    // `arguments` follow the program's name on its command line.
     explicit PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare = {},
-                        const std::string& audioDrivers = "null");
+                        const std::string& audioDrivers = "null", const std::vector<std::string>& arguments = {});
 
     // Waits until the game's window shows and has the keyboard focus.
     bool WaitForWindow() const;
