@@ -71,7 +71,6 @@ bool GameFolders::Find(const std::string& executable, const Environment& environ
     folders.settings = (config / kGameName / kSettingsFileName).string();
     folders.logs = AsFolder(state / kGameName);
     // Without a data folder the replays keep to the state folder rather than stop the game.
-    const fs::path userData = BaseFolder(environment, "XDG_DATA_HOME", ".local/share");
     folders.replays = AsFolder((userData.empty() ? state : userData) / kGameName / "replays");
     return true;
 }
