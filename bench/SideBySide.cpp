@@ -19,10 +19,13 @@ double TimeOf(const std::function<void()>& work) {
 }  // namespace
 
 void CompareSideBySide(benchmark::State& state, const std::function<void()>& shipped,
-                       const std::function<void()>& reference) {
+                       const std::function<void()>& reference, const std::function<void()>& prepare) {
     double shippedSeconds = 0.0;
     double referenceSeconds = 0.0;
     for (auto _ : state) {
+        if (prepare) {
+            prepare();
+        }
         shippedSeconds += TimeOf(shipped);
         referenceSeconds += TimeOf(reference);
     }

@@ -4,6 +4,7 @@ namespace {
 
 const char* const kKeyboardName = "keyboard";
 const char* const kPadPrefix = "pad";
+const char* const kCpuName = "cpu";
 
 }  // namespace
 
@@ -11,9 +12,16 @@ PlayerDevice PlayerDevice::Pad(int index) {
     return PlayerDevice(Kind::Pad, index);
 }
 
+PlayerDevice PlayerDevice::Cpu() {
+    return PlayerDevice(Kind::Cpu, 0);
+}
+
 std::optional<PlayerDevice> PlayerDevice::FromName(const std::string& name) {
     if (name == kKeyboardName) {
         return PlayerDevice();
+    }
+    if (name == kCpuName) {
+        return Cpu();
     }
     const std::string prefix = kPadPrefix;
     // One digit from 1 to kMaxPads, nothing around it: "pad01" or "pad 1" is no pad.
@@ -30,7 +38,7 @@ std::string PlayerDevice::Name() const {
     if (kind == Kind::Pad) {
         return kPadPrefix + std::to_string(pad + 1);
     }
-    return kKeyboardName;
+    return kind == Kind::Cpu ? kCpuName : kKeyboardName;
 }
 
 std::optional<int> PlayerDevice::PadIndex() const {

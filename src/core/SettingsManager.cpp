@@ -18,6 +18,8 @@ const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",
                                   "bullets",  "fixed_step", "map"};
 // "player1.device" and so on name each player's device.
 const char* const kDeviceAction = "device";
+// "player1.cpu" and so on: how well each CPU player plays.
+const char* const kCpuSkillAction = "cpu";
 // X servers refuse, or end the process for, windows much beyond this; it is
 // also the largest texture size common drivers offer.
 const unsigned int kMaxWindowSide = 16384;
@@ -87,6 +89,7 @@ bool SettingsManager::Load() {
     ReadBullets();
     ReadDevices();
     ReadMap();
+    ReadCpuSkills();
     if (!LoadBindings() || !LoadPauseKey() || !ReadWindowSide("width", width) || !ReadWindowSide("height", height) ||
         !ReadPlayers()) {
         return false;
@@ -195,6 +198,11 @@ void SettingsManager::SetMap(const std::string& mapFile) {
     file.Set("map", mapFile);
 }
 
+void SettingsManager::SetCpuSkill(int player, CpuSkill skill) {
+    cpuSkills.at(static_cast<std::size_t>(player)) = skill;
+    file.Set(SettingName(player, kCpuSkillAction), NameOf(skill));
+}
+
 void SettingsManager::SetDevice(int player, PlayerDevice device) {
     devices.at(static_cast<std::size_t>(player)) = device;
     file.Set(SettingName(player, kDeviceAction), device.Name());
@@ -226,6 +234,7 @@ void SettingsManager::WarnOfUnknownKeys() const {
             known.insert(SettingName(player, action));
         }
         known.insert(SettingName(player, kDeviceAction));
+        known.insert(SettingName(player, kCpuSkillAction));
     }
     std::map<int, std::string> unknown;
     for (const auto& [key, value] : file.entries) {
@@ -291,6 +300,26 @@ void SettingsManager::ReadFlag(const std::string& key, bool& member) const {
     }
 }
 
+void SettingsManager::ReadCpuSkills() {
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        CpuSkill& skill = cpuSkills[static_cast<std::size_t>(player)];
+        skill = CpuSkill::Normal;
+        const std::string key = SettingName(player, kCpuSkillAction);
+        const auto text = Entry(key);
+        if (!text) {
+            continue;
+        }
+        const auto named = CpuSkillNamed(*text);
+        if (!named) {
+            Debug::Log<SettingsManager>("The setting " + Quoted(key) +
+                                            " names no skill (easy, normal or hard); normal is used",
+                                        LogLevel::Warning);
+            continue;
+        }
+        skill = *named;
+    }
+}
+
 void SettingsManager::ReadDevices() {
     for (int player = 0; player < kMaxPlayers; ++player) {
         PlayerDevice& device = devices[static_cast<std::size_t>(player)];
@@ -302,13 +331,13 @@ void SettingsManager::ReadDevices() {
         }
         const auto named = PlayerDevice::FromName(*text);
         if (!named) {
-            Debug::Log<SettingsManager>("The setting " + Quoted(key) + " names no device: keyboard or pad1 to pad" +
+            Debug::Log<SettingsManager>("The setting " + Quoted(key) + " names no device: keyboard, cpu or pad1 to pad" +
                                             std::to_string(PlayerDevice::kMaxPads) + "; keyboard is used",
                                         LogLevel::Warning);
             continue;
         }
         const auto earlier = std::find(devices.begin(), devices.begin() + player, *named);
-        if (!named->IsKeyboard() && earlier != devices.begin() + player) {
+        if (named->PadIndex() && earlier != devices.begin() + player) {
             Debug::Log<SettingsManager>("The setting " + Quoted(key) + " gives " + named->Name() + " to a second "
                                         "player; it stays " + PlayerSection(static_cast<int>(earlier - devices.begin())) +
                                             "'s and keyboard is used",

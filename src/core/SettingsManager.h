@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/CpuSkill.h"
 #include "core/PlayerDevice.h"
 #include "core/PlayerNames.h"
 #include "core/SettingsFile.h"
@@ -44,8 +45,8 @@ public:
     // (clamped), bullets that is not one (refused) or lies outside 1 to
     // kMaxBullets (clamped), a flag that is neither TRUE nor FALSE (FALSE),
     // two actions bound to one key (both keep it), a device that is none
-    // (keyboard), and a pad given to two players (the later one plays on
-    // its keys).
+    // (keyboard), a pad given to two players (the later one plays on its
+    // keys), and a CPU skill that is none (normal).
     bool Load();
     // Throws std::out_of_range for a player or action that is not bound.
     sf::Keyboard::Key& GetKeybind(const std::string& player, const std::string& action);
@@ -67,6 +68,8 @@ public:
     void SetDevice(int player, PlayerDevice device);
     // The arena's map file, as the menu's chooser lists it.
     void SetMap(const std::string& mapFile);
+    // How well player 0 to 3 plays when a CPU steers it.
+    void SetCpuSkill(int player, CpuSkill skill);
 
     std::string path = "../config/settings.txt";
     SettingsFile file;
@@ -78,6 +81,9 @@ public:
     unsigned int players = 1;
     // Each player's keys or pad, from "player1.device" on; absent is the keyboard.
     std::array<PlayerDevice, kMaxPlayers> devices{};
+    // Each CPU player's skill, from "player1.cpu" on; absent is normal.
+    std::array<CpuSkill, kMaxPlayers> cpuSkills{CpuSkill::Normal, CpuSkill::Normal, CpuSkill::Normal,
+                                                CpuSkill::Normal};
     // Player 1's pause key; the optional "pause" setting names another.
     sf::Keyboard::Key pauseKey = sf::Keyboard::P;
     // The music's volume, 0 to 100 (the Jukebox clamps it).
@@ -116,6 +122,7 @@ private:
     bool LoadBindings();
     bool LoadPauseKey();
     void ReadDevices();
+    void ReadCpuSkills();
     void WarnOfKeyClashes() const;
     bool ReadWindowSide(const std::string& key, unsigned int& side);
     bool ReadPlayers();

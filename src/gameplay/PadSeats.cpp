@@ -19,17 +19,18 @@ std::optional<int> SeatNewPad(PlayerDevices& devices, unsigned int players, int 
 }
 
 PlayerDevice NextDevice(const PlayerDevices& devices, int player) {
-    // Keyboard first, then the pads in order.
+    // Keyboard first, then the pads in order, then a CPU, which any number of players may be.
     std::vector<PlayerDevice> round = {PlayerDevice()};
     for (int pad = 0; pad < PlayerDevice::kMaxPads; ++pad) {
         round.push_back(PlayerDevice::Pad(pad));
     }
+    round.push_back(PlayerDevice::Cpu());
     const PlayerDevice own = devices.at(static_cast<std::size_t>(player));
     const auto at = std::find(round.begin(), round.end(), own);
     const std::size_t start = at == round.end() ? 0 : static_cast<std::size_t>(at - round.begin());
     for (std::size_t step = 1; step <= round.size(); ++step) {
         const PlayerDevice next = round[(start + step) % round.size()];
-        const bool taken = !next.IsKeyboard() && std::find(devices.begin(), devices.end(), next) != devices.end();
+        const bool taken = next.PadIndex() && std::find(devices.begin(), devices.end(), next) != devices.end();
         if (!taken) {
             return next;
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Angles.h"
+#include "core/CpuSkill.h"
 #include "core/Debug.h"
 #include "core/FixedKeys.h"
 #include "core/FixedStep.h"
@@ -24,6 +25,8 @@ namespace {
 
 const char* const kPause = "pause";
 const float kDashForce = 20000.f;
+// Each player's pilot draws its own numbers, the same in every run.
+const std::uint32_t kPilotSeed = 7919;
 
 float Length(sf::Vector2f v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -60,6 +63,7 @@ bool PlayerController::Init() {
         keys[action] = settings->GetKeybind(section, action);
         input->RegisterKey(keys[action]);
     }
+    TakeDeviceFromSettings();
     if (playerId == 0) {
         for (const FixedKey& fixed : {kSwitchStateKey, kCloseGameKey}) {
             keys[fixed.name] = fixed.key;
@@ -90,7 +94,42 @@ bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) c
 
 bool PlayerController::Holds(const std::string& action) const {
     const auto bound = keys.find(action);
-    return bound != keys.end() && input->IsHeld(bound->second);
+    return !pilot && bound != keys.end() && input->IsHeld(bound->second);
+}
+
+bool PlayerController::OwnKey(const std::string& action, sf::Keyboard::Key key) const {
+    return !pilot && IsKey(action, key);
+}
+
+void PlayerController::TakeDeviceFromSettings() {
+    const SettingsManager& settings = *SettingsManager::Instance();
+    if (playerId < 0 || playerId >= kMaxPlayers || !settings.devices[static_cast<std::size_t>(playerId)].IsCpu()) {
+        pilot.reset();
+        return;
+    }
+    const CpuSkill skill = settings.cpuSkills[static_cast<std::size_t>(playerId)];
+    if (!pilot || pilot->skill != skill) {
+        pilot = std::make_unique<CpuPilot>(skill, kPilotSeed + static_cast<std::uint32_t>(playerId));
+    }
+}
+
+void PlayerController::Reset(sf::Vector2f start) {
+    ControllerComponent::Reset(start);
+    TakeDeviceFromSettings();
+    movedOff = false;
+    if (pilot) {
+        sight.Learn();
+        pilot->Reset();
+    }
+}
+
+PlayerInput PlayerController::PilotInput(float seconds) {
+    const PilotView view = pilot->LooksAfter(seconds) ? sight.Look(*owner, playerId) : PilotView{};
+    return pilot->Decide(view, seconds);
+}
+
+PlayerInput PlayerController::TickInput(float seconds) {
+    return pilot && Playing() ? PilotInput(seconds) : HeldInput();
 }
 
 bool PlayerController::SteeredByTicks() {
@@ -120,6 +159,11 @@ void PlayerController::Steer(PlayerInput input) {
         return (input.Holds(positive) ? 1.f : 0.f) - (input.Holds(negative) ? 1.f : 0.f);
     };
     direction = NormaliseDirection({axis(PlayerInput::Left, PlayerInput::Right), axis(PlayerInput::Up, PlayerInput::Down)});
+    if (pilot && !movedOff && direction != sf::Vector2f(0.f, 0.f)) {
+        movedOff = true;
+        Debug::Log<PlayerController>("Player " + PlayerNumber(playerId) + ", a CPU player, moves off",
+                                     LogLevel::Info);
+    }
     const auto pressed = [&](PlayerInput::Action action) { return input.Holds(action) && !lastInput.Holds(action); };
     if (Playing()) {
         if (pressed(PlayerInput::Dash)) {
@@ -175,13 +219,13 @@ void PlayerController::OnKeyHeld(sf::Keyboard::Key key) {
     if (!Playing() || SteeredByTicks() || Pad()) {
         return;
     }
-    if (IsKey(PlayerAction::kUp, key)) {
+    if (OwnKey(PlayerAction::kUp, key)) {
         direction.y = -1.f;
-    } else if (IsKey(PlayerAction::kDown, key)) {
+    } else if (OwnKey(PlayerAction::kDown, key)) {
         direction.y = 1.f;
-    } else if (IsKey(PlayerAction::kLeft, key)) {
+    } else if (OwnKey(PlayerAction::kLeft, key)) {
         direction.x = -1.f;
-    } else if (IsKey(PlayerAction::kRight, key)) {
+    } else if (OwnKey(PlayerAction::kRight, key)) {
         direction.x = 1.f;
     }
     direction = NormaliseDirection(direction);
@@ -191,10 +235,10 @@ void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
     if (!Playing() || SteeredByTicks() || Pad()) {
         return;
     }
-    if (IsKey(PlayerAction::kUp, key) || IsKey(PlayerAction::kDown, key)) {
+    if (OwnKey(PlayerAction::kUp, key) || OwnKey(PlayerAction::kDown, key)) {
         direction.y = 0.f;
         direction = NormaliseDirection(direction);
-    } else if (IsKey(PlayerAction::kLeft, key) || IsKey(PlayerAction::kRight, key)) {
+    } else if (OwnKey(PlayerAction::kLeft, key) || OwnKey(PlayerAction::kRight, key)) {
         direction.x = 0.f;
         direction = NormaliseDirection(direction);
     }
@@ -223,9 +267,9 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
             states->SwitchState(Screen::kMainMenu);
         } else if (IsKey(kPause, key)) {
             states->playState->TogglePause();
-        } else if (IsKey(PlayerAction::kDash, key) && Playing() && !Pad() && !SteeredByTicks()) {
+        } else if (OwnKey(PlayerAction::kDash, key) && Playing() && !Pad() && !SteeredByTicks()) {
             Dash();
-        } else if (IsKey(PlayerAction::kDeflect, key) && Playing() && !Pad() && !SteeredByTicks()) {
+        } else if (OwnKey(PlayerAction::kDeflect, key) && Playing() && !Pad() && !SteeredByTicks()) {
             Deflect();
         }
     }
@@ -281,9 +325,13 @@ void PlayerController::Deflect() {
     }
 }
 
-void PlayerController::Update(float) {
+void PlayerController::Update(float deltaTime) {
     if (const auto pad = Pad(); pad && Playing()) {
         direction = DirectionFromPad(*pad);
+    }
+    // Steered by the ticks, the pilot has chosen already; else it chooses now, as keys are read now.
+    if (pilot && Playing() && !SteeredByTicks()) {
+        Steer(PilotInput(deltaTime));
     }
     if (Length(direction) == 0.f) {
         return;

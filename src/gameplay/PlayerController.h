@@ -2,11 +2,14 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "gameplay/ArenaSight.h"
 #include "gameplay/ControllerComponent.h"
+#include "gameplay/CpuPilot.h"
 #include "input/PadState.h"
 #include "input/PlayerInput.h"
 
@@ -18,7 +21,9 @@ class InputManager;
 // player also holds the fixed keys that switch between menu and play and
 // close the game, and the pause key; they work whatever device it plays on.
 // On a pad the left stick and the d-pad move, South dashes, East or the right
-// shoulder deflects, Start pauses and Back goes to the menu.
+// shoulder deflects, Start pauses and Back goes to the menu. A player the
+// settings give to a CPU is steered by a CpuPilot through the same actions;
+// its own keys then do nothing.
 class PlayerController : public ControllerComponent {
 public:
     PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed);
@@ -27,6 +32,8 @@ public:
     // no bindings for this player.
     bool Init() override;
     void Update(float deltaTime) override;
+    // A new round: the settings' device for this player takes over from here.
+    void Reset(sf::Vector2f start) override;
 
     // Uses `key` for the action from now on, watched by the input dispatcher.
     void Rebind(const std::string& action, sf::Keyboard::Key key);
@@ -40,6 +47,8 @@ public:
     // tick's steering by it (direction always; a dash or deflect on a press,
     // in play only). ForgetInput starts a round with nothing held before.
     PlayerInput HeldInput() const;
+    // What the player asks of a tick `seconds` long: its pilot's choice, or the held keys.
+    PlayerInput TickInput(float seconds);
     void Steer(PlayerInput input);
     void ForgetInput();
 
@@ -61,6 +70,8 @@ public:
     std::function<void(sf::Keyboard::Key)> onKeyHeld;
     // The input of the last tick steered, whose presses are not pressed again.
     PlayerInput lastInput;
+    // Set while a CPU steers this player.
+    std::unique_ptr<CpuPilot> pilot;
 
 private:
     // In play, neither paused, waiting for a pad nor frozen by a match: only
@@ -71,10 +82,20 @@ private:
     bool IsKey(const std::string& action, sf::Keyboard::Key key) const;
     // Whether the key bound to the action is held; false for an action without a key.
     bool Holds(const std::string& action) const;
+    // Whether the key is bound to the player's own action and the player's keys steer it.
+    bool OwnKey(const std::string& action, sf::Keyboard::Key key) const;
+    // The settings' device and skill for this player, a pilot made or dropped to match.
+    void TakeDeviceFromSettings();
+    // The pilot's choice for the next `seconds`; the arena is looked at only when the pilot thinks.
+    PlayerInput PilotInput(float seconds);
     // The direction the pad points now: the d-pad, or else the stick outside its dead zone.
     sf::Vector2f DirectionFromPad(int pad) const;
     void Dash();
     // Opens the deflect window, where the deflect setting is on.
     void Deflect();
     void FaceDirection();
+
+    ArenaSight sight;
+    // Whether the pilot has moved the player this round: said once in the log.
+    bool movedOff = false;
 };

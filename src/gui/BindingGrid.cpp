@@ -1,5 +1,9 @@
 #include "gui/BindingGrid.h"
 
+#include <optional>
+#include <string>
+
+#include "core/CpuSkill.h"
 #include "core/Debug.h"
 #include "core/FixedKeys.h"
 #include "core/KeyLabels.h"
@@ -17,11 +21,24 @@ const float kMessageWidth = kLabelWidth + kActionCount * (kCellSize.x + kGap.x);
 const char* const kHint = "Click a key to change it";
 const int kDeviceColumn = kActionCount;
 
-std::string DeviceLabel(const PlayerDevice& device) {
+std::string DeviceLabel(const PlayerDevice& device, CpuSkill skill) {
     if (const auto pad = device.PadIndex()) {
         return "pad " + std::to_string(*pad + 1);
     }
-    return "keys";
+    return device.IsCpu() ? "CPU " + NameOf(skill) : "keys";
+}
+
+// The CPU's skills in the order a click goes through them.
+std::optional<CpuSkill> HarderThan(CpuSkill skill) {
+    switch (skill) {
+    case CpuSkill::Easy:
+        return CpuSkill::Normal;
+    case CpuSkill::Normal:
+        return CpuSkill::Hard;
+    case CpuSkill::Hard:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::string BoundName(int player, int action) {
@@ -72,18 +89,29 @@ void BindingGrid::Choose(int player, int action) {
     Refresh();
 }
 
+// Keys, the free pads, then a CPU from easy up to hard, and round again.
 void BindingGrid::ChangeDevice(int player) {
     SettingsManager* settings = SettingsManager::Instance();
-    const PlayerDevice next = NextDevice(settings->devices, player);
-    settings->SetDevice(player, next);
-    message->setText("Player " + PlayerNumber(player) + " plays on " + DeviceLabel(next));
+    const auto at = static_cast<std::size_t>(player);
+    const auto harder = HarderThan(settings->cpuSkills[at]);
+    if (settings->devices[at].IsCpu() && harder) {
+        settings->SetCpuSkill(player, *harder);
+    } else {
+        const PlayerDevice next = NextDevice(settings->devices, player);
+        settings->SetDevice(player, next);
+        if (next.IsCpu()) {
+            settings->SetCpuSkill(player, CpuSkill::Easy);
+        }
+    }
+    message->setText("Player " + PlayerNumber(player) + " plays on " +
+                     DeviceLabel(settings->devices[at], settings->cpuSkills[at]));
     Refresh();
 }
 
 void BindingGrid::Refresh() {
-    const auto& devices = SettingsManager::Instance()->devices;
-    for (int player = 0; player < kMaxPlayers; ++player) {
-        deviceCells[static_cast<std::size_t>(player)]->setText(DeviceLabel(devices[static_cast<std::size_t>(player)]));
+    const SettingsManager& settings = *SettingsManager::Instance();
+    for (std::size_t player = 0; player < deviceCells.size(); ++player) {
+        deviceCells[player]->setText(DeviceLabel(settings.devices[player], settings.cpuSkills[player]));
     }
     for (int player = 0; player < kMaxPlayers; ++player) {
         for (int action = 0; action < kActionCount; ++action) {

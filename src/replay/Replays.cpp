@@ -7,6 +7,7 @@
 
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
+#include "core/FixedStep.h"
 #include "core/SettingsManager.h"
 #include "gameplay/PlayerController.h"
 #include "input/InputManager.h"
@@ -215,7 +216,8 @@ void Replays::Steer() {
         const int id = controller->playerId;
         const bool recorded = id >= 0 && id < static_cast<int>(Replay::kMaxPlayers);
         const PlayerInput input =
-            playback ? (recorded ? playback->inputs[static_cast<std::size_t>(id)] : PlayerInput()) : controller->HeldInput();
+            playback ? (recorded ? playback->inputs[static_cast<std::size_t>(id)] : PlayerInput())
+                     : controller->TickInput(FixedStep::kTickSeconds);
         recorder.Note(id, input);
         controller->Steer(input);
     }

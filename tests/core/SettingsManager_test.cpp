@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -662,6 +663,81 @@ TEST_F(SettingsManagerTest, TheBulletPoolHoldsTwoThousandWithoutTheKeyAndOneToAH
     }
 }
 
+TEST_F(SettingsManagerTest, EachPlayersDeviceAndCpuSkillAreReadUnderItsOwnNumberAndAbsentMeanKeysAndNormal) {
+    ASSERT_TRUE(LoadWith({}));
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        EXPECT_EQ(settings->devices[player], PlayerDevice()) << "player " << player + 1 << ", absent";
+        EXPECT_EQ(settings->cpuSkills[player], CpuSkill::Normal) << "player " << player + 1 << ", absent";
+    }
+    EXPECT_TRUE(Warnings().empty());
+    // Each player on its own, so that one read under another's number shows.
+    const std::pair<const char*, CpuSkill> skills[] = {
+        {"easy", CpuSkill::Easy}, {"normal", CpuSkill::Normal}, {"hard", CpuSkill::Hard}};
+    for (int player = 0; player < kMaxPlayers; ++player) {
+        for (const auto& [name, skill] : skills) {
+            const std::string section = "player" + std::to_string(player + 1);
+            ASSERT_TRUE(LoadWith({{section + ".device", "cpu"}, {section + ".cpu", name}}));
+            EXPECT_TRUE(Warnings().empty()) << section;
+            for (int other = 0; other < kMaxPlayers; ++other) {
+                const bool chosen = other == player;
+                EXPECT_EQ(settings->devices[other], chosen ? PlayerDevice::Cpu() : PlayerDevice())
+                    << section << " = " << name << ", player " << other + 1;
+                EXPECT_EQ(settings->cpuSkills[other], chosen ? skill : CpuSkill::Normal)
+                    << section << " = " << name << ", player " << other + 1;
+            }
+            // Back to the defaults for the next: an absent key keeps what an earlier load set.
+            settings->devices = {};
+            settings->cpuSkills.fill(CpuSkill::Normal);
+        }
+    }
+}
+
+TEST_F(SettingsManagerTest, EveryPlayerMayBeACpuAtOnceWithoutAWarning) {
+    ASSERT_TRUE(LoadWith({{"player1.device", "cpu"},
+                          {"player2.device", "cpu"},
+                          {"player3.device", "cpu"},
+                          {"player4.device", "cpu"}}));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{}) << "unlike a pad, a CPU is no one player's";
+    for (const PlayerDevice& device : settings->devices) {
+        EXPECT_TRUE(device.IsCpu());
+    }
+}
+
+TEST_F(SettingsManagerTest, ADeviceOrSkillThatNamesNoneFallsBackToKeysOrNormalWithAWarningQuotingIt) {
+    for (const char* value : {"CPU", "cpu1", "computer"}) {
+        ASSERT_TRUE(LoadWith({{"player3.device", std::string(value)}})) << "the game still starts";
+        EXPECT_EQ(settings->devices[2], PlayerDevice()) << '"' << value << '"';
+        EXPECT_EQ(Warnings(), std::vector<std::string>{"The setting player3.device = \"" + std::string(value) +
+                                                       "\" names no device: keyboard, cpu or pad1 to pad4; "
+                                                       "keyboard is used"});
+    }
+    for (const char* value : {"Hard", "expert"}) {
+        settings->cpuSkills[3] = CpuSkill::Hard;
+        ASSERT_TRUE(LoadWith({{"player4.cpu", std::string(value)}}));
+        EXPECT_EQ(settings->cpuSkills[3], CpuSkill::Normal) << '"' << value << '"';
+        EXPECT_EQ(Warnings(), std::vector<std::string>{"The setting player4.cpu = \"" + std::string(value) +
+                                                       "\" names no skill (easy, normal or hard); normal is used"});
+    }
+}
+
+TEST_F(SettingsManagerTest, ChosenDevicesAndSkillsAreSavedUnderTheirPlayersAndReadBackTheSame) {
+    ASSERT_TRUE(LoadWith({}));
+    settings->SetDevice(1, PlayerDevice::Cpu());
+    settings->SetCpuSkill(1, CpuSkill::Hard);
+    settings->SetDevice(3, PlayerDevice::Cpu());
+    settings->SetCpuSkill(3, CpuSkill::Easy);
+    ASSERT_TRUE(settings->SaveChanges());
+    settings->devices = {};
+    settings->cpuSkills.fill(CpuSkill::Normal);
+    ASSERT_TRUE(settings->Load());
+    const std::array<PlayerDevice, 4> devices{PlayerDevice(), PlayerDevice::Cpu(), PlayerDevice(),
+                                              PlayerDevice::Cpu()};
+    const std::array<CpuSkill, 4> skills{CpuSkill::Normal, CpuSkill::Hard, CpuSkill::Normal, CpuSkill::Easy};
+    EXPECT_EQ(settings->devices, devices);
+    EXPECT_EQ(settings->cpuSkills, skills);
+    EXPECT_TRUE(Warnings().empty()) << "the saved keys are known ones";
+}
+
 namespace {
 
 TEST_F(SettingsManagerTest, EveryPlayerPlaysOnTheKeyboardUnlessTheDeviceSettingNamesAPad) {
@@ -687,9 +763,9 @@ TEST_F(SettingsManagerTest, ADeviceThatIsNoneOrAPadTakenAlreadyIsTheKeyboardWith
     ASSERT_TRUE(LoadWith({{"player1.device", "pad5"}, {"player4.device", "joystick"}}));
     EXPECT_EQ(Warnings(),
               (std::vector<std::string>{
-                  "The setting player1.device = \"pad5\" names no device: keyboard or pad1 to pad4; keyboard is used",
-                  "The setting player4.device = \"joystick\" names no device: keyboard or pad1 to pad4; keyboard is "
-                  "used"}));
+                  "The setting player1.device = \"pad5\" names no device: keyboard, cpu or pad1 to pad4; keyboard is used",
+                  "The setting player4.device = \"joystick\" names no device: keyboard, cpu or pad1 to pad4; keyboard "
+                  "is used"}));
     EXPECT_EQ(settings->devices[0], PlayerDevice());
     EXPECT_EQ(settings->devices[3], PlayerDevice());
 

@@ -49,7 +49,7 @@ TEST(PadSeats, TheNoticeCountsPadsAndPlayersFromOne) {
 
 namespace {
 
-TEST(PadSeats, TheNextDeviceGoesRoundKeysAndTheFourPadsPassingOverPadsOthersHave) {
+TEST(PadSeats, TheNextDeviceGoesRoundKeysTheFourPadsAndACpuPassingOverPadsOthersHave) {
     struct Case {
         const char* what;
         PlayerDevices devices;
@@ -57,15 +57,17 @@ TEST(PadSeats, TheNextDeviceGoesRoundKeysAndTheFourPadsPassingOverPadsOthersHave
         PlayerDevice next;
     };
     const PlayerDevice p1 = PlayerDevice::Pad(0), p2 = PlayerDevice::Pad(1), p3 = PlayerDevice::Pad(2),
-                       p4 = PlayerDevice::Pad(3);
+                       p4 = PlayerDevice::Pad(3), cpu = PlayerDevice::Cpu();
     for (const Case& c : {
              Case{"keys to pad 1", {kKeys, kKeys, kKeys, kKeys}, 0, p1},
              Case{"pad 1 to pad 2", {p1, kKeys, kKeys, kKeys}, 0, p2},
-             Case{"pad 4 back to keys", {kKeys, kKeys, kKeys, p4}, 3, kKeys},
+             Case{"pad 4 to a CPU", {kKeys, kKeys, kKeys, p4}, 3, cpu},
+             Case{"a CPU back to keys", {kKeys, kKeys, kKeys, cpu}, 3, kKeys},
              Case{"over pads 1 and 2 that others have", {kKeys, p1, p2, kKeys}, 0, p3},
-             Case{"over pad 4 to keys", {p3, kKeys, kKeys, p4}, 0, kKeys},
+             Case{"over pad 4 to a CPU", {p3, kKeys, kKeys, p4}, 0, cpu},
+             Case{"to a CPU though others are CPUs", {p4, cpu, cpu, cpu}, 0, cpu},
              Case{"player 4 too", {p1, p2, p3, kKeys}, 3, p4},
-             Case{"every later pad taken", {p2, p1, p3, p4}, 0, kKeys},
+             Case{"every later pad taken", {p2, p1, p3, p4}, 0, cpu},
          }) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(NextDevice(c.devices, c.player), c.next);

@@ -386,13 +386,24 @@ TEST_F(OptionsSaveTest, EachClickOnAPlayersDeviceMovesItToTheNextFreeOneAndLeavi
     EXPECT_EQ(grid->Message(), "Player 4 plays on pad 3");
     clickDevice(3);
     clickDevice(3);
-    EXPECT_EQ(grid->DeviceText(3), "keys") << "round past pad 4";
+    EXPECT_EQ(grid->DeviceText(3), "CPU easy") << "past pad 4";
+    EXPECT_TRUE(settings->devices[3].IsCpu());
+    EXPECT_EQ(settings->cpuSkills[3], CpuSkill::Easy);
+    clickDevice(3);
+    EXPECT_EQ(grid->DeviceText(3), "CPU normal");
+    clickDevice(3);
+    EXPECT_EQ(grid->DeviceText(3), "CPU hard");
+    EXPECT_EQ(grid->Message(), "Player 4 plays on CPU hard");
+    EXPECT_EQ(settings->cpuSkills[3], CpuSkill::Hard);
+    clickDevice(3);
+    EXPECT_EQ(grid->DeviceText(3), "keys") << "round past the hardest CPU";
     clickDevice(3);
     EXPECT_EQ(grid->DeviceText(0), "keys") << "only the clicked player's";
 
     Click("back");
     const std::string saved = ReadWholeFile(path);
     EXPECT_NE(saved.find("player4.device = pad1\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("player4.cpu = hard\n"), std::string::npos) << "the last skill chosen" << saved;
     EXPECT_EQ(saved.find("player1.device"), std::string::npos) << "unchanged devices are not written";
     settings->devices = {};
 }
