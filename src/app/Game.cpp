@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/FrameProbe.h"
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
+#include "gameplay/BestTimes.h"
 #include "core/SettingsManager.h"
 #include "gameplay/PlayerController.h"
 #include "gui/GuiManager.h"
@@ -61,7 +63,11 @@ bool Game::LoadSettings() {
         return false;
     }
     settingsManager->path = folders.settings;
-    return settingsManager->Load();
+    if (!settingsManager->Load()) {
+        return false;
+    }
+    BestTimes::Instance()->Load(BestTimesPath());
+    return true;
 }
 
 bool Game::OpenWindow() {
@@ -124,6 +130,10 @@ std::string Game::ArenaPath() const {
     return assetManager->mapsPath + World::kArenaFile;
 }
 
+std::string Game::BestTimesPath() const {
+    return (std::filesystem::path(folders.settings).parent_path() / BestTimes::kFileName).string();
+}
+
 bool Game::OpenLog() {
     Debug::logPath = folders.logs;
     return Debug::Init();
@@ -150,7 +160,7 @@ void Game::CreateGui() {
 }
 
 void Game::FitViewToWindow(sf::Vector2u windowSize) {
-    GuiManager::FitView(window, **gui, windowSize);
+    GuiManager::FitView(window, **gui, windowSize, gameStateManager && gameStateManager->ArenaShown());
 }
 
 void Game::FetchManagers() {

@@ -75,8 +75,8 @@ public:
     void Draw();
     // False when the settings changed in the game could not be saved.
     bool Shutdown();
-    // The view for a window of this size: the play area letterboxed when the
-    // settings scale it, else one world unit per window pixel from the corner.
+    // The views for a window of this size and the screen now shown (see
+    // GuiManager::FitView).
     void FitViewToWindow(sf::Vector2u windowSize);
 
     // Where the data, the settings and the log are; the source tree's by default.
@@ -104,6 +104,8 @@ public:
 
 private:
     bool OpenLog();
+    // Beside the settings, so an installed game keeps them in the user's folder.
+    std::string BestTimesPath() const;
     void CreateWindow();
     void CreateGui();
     void ReleaseObjects();

@@ -59,8 +59,8 @@ std::string EntryLine(const std::string& key, const std::string& value) {
     return value.empty() ? key : key + " = " + value;
 }
 
-void ReportOpenFailure(const std::string& path, const char* purpose) {
-    std::cerr << "Error: Unable to open settings file \"" << path << "\" for " << purpose << "!" << std::endl;
+void ReportOpenFailure(const std::string& contents, const std::string& path, const char* purpose) {
+    std::cerr << "Error: Unable to open " << contents << " file \"" << path << "\" for " << purpose << "!" << std::endl;
 }
 
 // Saving through a symbolic link replaces the file it points at, not the link.
@@ -173,7 +173,7 @@ SettingsFile::TextRead SettingsFile::ReadText(std::string& text, std::string& re
         text.append(buffer, static_cast<std::size_t>(count));
         // Read no further than the limit, even from a file that grows meanwhile.
         if (text.size() > kMaxBytes) {
-            reason = "it is larger than " + std::to_string(kMaxBytes) + " bytes, far more than settings take";
+            reason = "it is larger than " + std::to_string(kMaxBytes) + " bytes, far more than " + contents + " take";
             return TextRead::TooLarge;
         }
     }
@@ -185,9 +185,9 @@ bool SettingsFile::Read() {
     const TextRead read = ReadText(text, reason);
     if (read != TextRead::Read) {
         if (read != TextRead::TooLarge) {
-            ReportOpenFailure(AbsolutePath(), "reading");
+            ReportOpenFailure(contents, AbsolutePath(), "reading");
         }
-        problem = "Couldn't read the settings file " + AbsolutePath() + ": " + reason;
+        problem = "Couldn't read the " + contents + " file " + AbsolutePath() + ": " + reason;
         Debug::Log<SettingsFile>(problem, LogLevel::Error);
         return false;
     }
@@ -302,7 +302,8 @@ bool SettingsFile::ReadOnly() const {
 }
 
 bool SettingsFile::SaveFailed(const std::string& step, const std::string& reason, const std::string& outcome) {
-    problem = "Couldn't save the settings to " + AbsolutePath() + ": " + reason + " while " + step + "; " + outcome;
+    problem = "Couldn't save the " + contents + " to " + AbsolutePath() + ": " + reason + " while " + step + "; " +
+              outcome;
     Debug::Log<SettingsFile>(problem, LogLevel::Error);
     return false;
 }
@@ -314,7 +315,7 @@ bool SettingsFile::WriteReplacement(const std::string& target, const std::string
     Descriptor file(steps.createTemporary(name.data()));
     if (file.Get() < 0) {
         const std::string reason = std::strerror(errno);
-        ReportOpenFailure(AbsolutePath(), "writing");
+        ReportOpenFailure(contents, AbsolutePath(), "writing");
         return SaveFailed("creating a new file beside it", reason, kLeftAsItWas);
     }
     const auto discard = [&](const char* step) {
@@ -341,7 +342,7 @@ bool SettingsFile::WriteReplacement(const std::string& target, const std::string
     }
     if (steps.syncFolder(FolderOf(target).c_str()) != 0) {
         return SaveFailed("flushing its folder to disk", std::strerror(errno),
-                          "the new settings are in place but may not outlast a power cut");
+                          "the new " + contents + " are in place but may not outlast a power cut");
     }
     problem.clear();
     return true;
@@ -350,7 +351,8 @@ bool SettingsFile::WriteReplacement(const std::string& target, const std::string
 bool SettingsFile::Save() {
     const std::string target = SaveTarget(fileName);
     if (ReadOnly()) {
-        problem = "The settings file " + AbsolutePath() + " is read-only, so the settings changed in the game "
+        problem = "The " + contents + " file " + AbsolutePath() + " is read-only, so the " + contents +
+                  " changed in the game "
                   "are not saved";
         if (!readOnlyReported) {
             readOnlyReported = true;

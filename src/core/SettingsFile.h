@@ -69,6 +69,8 @@ public:
 
     bool modified = false;
     std::string fileName;
+    // What the file holds, as its messages name it ("the settings file ...").
+    std::string contents = "settings";
     std::map<std::string, std::string> entries;
     std::locale locale;
     SaveSteps steps = kSystemSteps;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/PlayArea.h"
+#include "gameplay/Deflector.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ const float kDashAcceleration = 20000.f / 0.25f;
 const float kDamping = 0.95f;
 // The fastest a player walks, for what could come near at all.
 const float kTopWalkSpeed = 650.f;
-// The deflect's reach beyond the player's radius, and how long it stays open.
-const float kDeflectMargin = 24.f;
-const float kDeflectWindow = 0.2f;
 // The press should land early in the window, with some room for error.
 const float kDeflectEarliest = 0.02f;
 const float kDeflectLatest = 0.16f;
@@ -233,7 +231,7 @@ CpuPilot::Plan CpuPilot::Think(const PilotView& view) {
     const bool lastResort = best.hit && AnyInDeflectWindow(view);
     if (canDeflect && (sendBack || lastResort)) {
         plan.deflect = true;
-        deflectRestUntil = clock + tuning.reaction + kDeflectWindow;
+        deflectRestUntil = clock + tuning.reaction + Deflector::kWindow;
     }
     return plan;
 }
@@ -389,7 +387,7 @@ CpuPilot::Forecast CpuPilot::Foresee(const PilotView& view, sf::Vector2i heading
 }
 
 float CpuPilot::ArrivalAtRing(const PilotView& view, const PilotView::Body& bullet) const {
-    const float reach = view.self.radius + kDeflectMargin + bullet.radius;
+    const float reach = view.self.radius + Deflector::kRingMargin + bullet.radius;
     return TimeToReach(bullet.centre - view.self.centre, bullet.velocity - view.self.velocity, reach);
 }
 

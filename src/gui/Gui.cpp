@@ -86,8 +86,21 @@ void Gui::removeAllWidgets() {
     ++removals;
 }
 
+void Gui::remove(const std::shared_ptr<Widget>& widget) {
+    const auto found = std::find_if(widgets.begin(), widgets.end(),
+                                    [&](const auto& entry) { return entry.second == widget; });
+    if (found != widgets.end()) {
+        widgets.erase(found);
+        ++removals;
+    }
+}
+
 const std::vector<std::pair<std::string, std::shared_ptr<Widget>>>& Gui::getWidgets() const {
     return widgets;
+}
+
+sf::Vector2i Gui::mapCoordsToPixel(sf::Vector2f point) const {
+    return target ? target->mapCoordsToPixel(point, CurrentView()) : sf::Vector2i(point);
 }
 
 namespace {

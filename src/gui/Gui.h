@@ -29,9 +29,13 @@ public:
     void setNotice(std::shared_ptr<Widget> widget);
     const std::shared_ptr<Widget>& getNotice() const { return notice; }
     // Safe from inside a widget's handler: that widget lives until the handler
-    // returns, and no removed widget sees the rest of the event.
+    // returns, and no widget sees the rest of the event.
     void removeAllWidgets();
+    // The same for one widget; nothing happens when it is not there.
+    void remove(const std::shared_ptr<Widget>& widget);
     const std::vector<std::pair<std::string, std::shared_ptr<Widget>>>& getWidgets() const;
+    // The window pixel where a point of the widgets' coordinates shows.
+    sf::Vector2i mapCoordsToPixel(sf::Vector2f point) const;
 
     // A pad's way through the shown boxes. With nothing focused yet the first
     // box takes the focus; otherwise it goes to the nearest box whose centre

@@ -17,6 +17,7 @@ const float kTextTop = 5.f;
 const float kBarHeight = 4.f;
 const unsigned int kNoticeSize = 26;
 const float kPipGap = 3.f;
+const float kBestGap = 4.f;
 // Below the pips.
 const float kNoticeTop = Hud::kTop + Hud::kBadgeHeight + 24.f;
 const float kNoticeSpacing = 34.f;
@@ -27,8 +28,9 @@ sf::Color Dimmed(sf::Color colour) {
 }
 }  // namespace
 
-Hud::Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars, unsigned int pips)
-    : round(round), font(std::move(font)), deflectBars(deflectBars), pips(pips) {}
+Hud::Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars, unsigned int pips,
+         std::optional<float> best)
+    : round(round), font(std::move(font)), deflectBars(deflectBars), pips(pips), best(best) {}
 
 sf::FloatRect Hud::BadgeArea(std::size_t index, std::size_t count) {
     const float total = static_cast<float>(count) * kBadgeWidth + static_cast<float>(count - 1) * kBadgeGap;
@@ -101,6 +103,14 @@ std::string Hud::NoticeText(const RoundRecord::Takedown& takedown) {
     return "P" + std::to_string(takedown.by + 1) + " took out P" + std::to_string(takedown.of + 1);
 }
 
+std::string Hud::BestText(float seconds) {
+    return "best " + FormatSeconds(seconds);
+}
+
+sf::Vector2f Hud::BestPosition(const sf::FloatRect& area) {
+    return {area.left + kTextInset, area.top + area.height + kBestGap};
+}
+
 sf::Vector2f Hud::MarkPosition(const sf::FloatRect& area) {
     return {area.left + area.width - kTextInset, area.top + kTextTop};
 }
@@ -127,6 +137,10 @@ void Hud::draw(sf::RenderTarget& target) const {
         texts.AddLine(font.get(), BadgeText(entry), kTextSize, TextColour(entry), TextPosition(area));
         texts.AddLine(font.get(), BadgeMark(entry), kTextSize, MarkColour(entry), MarkPosition(area),
                       TextAlign::Right);
+    }
+    if (best && count == 1) {
+        texts.AddLine(font.get(), BestText(*best), kBestTextSize, TextColour(round.entries.front()),
+                      BestPosition(BadgeArea(0, 1)));
     }
     texts.Draw();
     DrawNotices(target);

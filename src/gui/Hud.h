@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,9 @@ public:
     // `deflectBars` shows each badge's deflect recovery, for games with deflect
     // on; `pips` (in a match, the rounds needed to win) shows each player's
     // points as that many pips under its badge, filled for the rounds taken.
-    Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars = false, unsigned int pips = 0);
+    // `best`, for a lone player, is the best time on the map so far, shown under its badge.
+    Hud(const RoundRecord& round, std::shared_ptr<sf::Font> font, bool deflectBars = false, unsigned int pips = 0,
+        std::optional<float> best = std::nullopt);
 
     // Where the badge of the index-th player of `count` sits.
     static sf::FloatRect BadgeArea(std::size_t index, std::size_t count);
@@ -55,6 +58,10 @@ public:
     // "P2 took out P3", for the takedowns of the last kNoticeSeconds, oldest first.
     static std::vector<RoundRecord::Takedown> ShownTakedowns(const RoundRecord& round);
     static std::string NoticeText(const RoundRecord::Takedown& takedown);
+    // "best 42.1 s", and where it stands: under the badge, from its text's left edge.
+    static std::string BestText(float seconds);
+    static sf::Vector2f BestPosition(const sf::FloatRect& area);
+    static constexpr unsigned int kBestTextSize = 18;
 
     void handleEvent(const sf::Event& event) override;
     void draw(sf::RenderTarget& target) const override;
@@ -66,6 +73,7 @@ private:
     std::shared_ptr<sf::Font> font;
     bool deflectBars;
     unsigned int pips;
+    std::optional<float> best;
     // Drawing keeps no state, but the vertex stores are kept between frames.
     mutable ShapeBatch badges;
     mutable TextBatch texts;

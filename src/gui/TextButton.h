@@ -9,17 +9,23 @@
 
 #include "gui/Widget.h"
 
-// A framed box with a line of text; pressed like an image button. Without a
-// handler it is a plain label: the text alone, with no box to look pressable.
+// A plate with a line of text, styled like the menu's painted buttons and
+// pressed like them. Without a handler it is a plain label: the text alone,
+// with no plate to look pressable.
 // Texts in boxes of one height share one baseline. It shares the AssetManager's font, and shows
 // no text when there is none.
 class TextButton : public Widget, public Pressable {
 public:
+    // The plate's rim: as the menu's buttons have it, in hover, and waiting.
+    static const sf::Color kRim;
+    static const sf::Color kHoverRim;
+    static const sf::Color kHighlight;
+
     TextButton(sf::Vector2f position, sf::Vector2f size, std::string text);
 
     void setText(std::string newText);
     const std::string& getText() const;
-    // Shown framed in the highlight colour, e.g. a cell waiting for its key.
+    // Shown with a rim in the highlight colour, e.g. a cell waiting for its key.
     void setHighlighted(bool on);
     // Smaller for a notice of several lines.
     void setTextSize(unsigned int pixels);
@@ -38,6 +44,8 @@ public:
     bool Focused() const { return focused; }
 
 private:
+    void DrawPlate(sf::RenderTarget& target) const;
+
     sf::Vector2f position;
     sf::Vector2f size;
     std::string text;

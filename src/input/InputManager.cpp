@@ -103,6 +103,12 @@ KeyEvent InputManager::Sample(sf::Keyboard::Key key, const KeyboardState& keyboa
                               std::unordered_set<sf::Keyboard::Key>& pressesForNextUpdate) {
     const bool pressedInWindow = windowPresses.count(key) > 0;
     if (pressedKeys.count(key) > 0 && windowReleases.count(key) > 0) {
+        // X repeats a held key as a release and a press together; a key still
+        // down that was let go and pressed again within one update is that
+        // repeat, not a new press (no hand lets go and presses again so fast).
+        if (pressedInWindow && keyboard.IsDown(key)) {
+            return KeyEvent::Held;
+        }
         // Let go since the last update and perhaps pressed again: the release
         // comes first, and the new press waits for the next update.
         pressedKeys.erase(key);

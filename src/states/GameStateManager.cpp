@@ -8,6 +8,7 @@
 #include "gui/Notice.h"
 #include "input/GamePads.h"
 #include "states/ScreenNames.h"
+#include "states/SettingsEffects.h"
 
 GameStateManager* GameStateManager::Instance() {
     static GameStateManager instance;
@@ -55,11 +56,13 @@ bool GameStateManager::SwitchState(const std::string& name) {
         previous->Exit();
     }
     currentState = state;
+    FitViewToWindow();
     if (state->Init()) {
         return true;
     }
     Debug::Log<GameStateManager>("Couldn't enter " + name + "; back to " + previousName, LogLevel::Error);
     currentState = previous;
+    FitViewToWindow();
     // Its screen was taken down by the state that failed.
     if (previous) {
         previous->Init();
@@ -76,6 +79,7 @@ bool GameStateManager::Enter(const std::string& name) {
         currentState->Exit();
     }
     currentState = state;
+    FitViewToWindow();
     return state->Init();
 }
 
@@ -86,6 +90,10 @@ std::string GameStateManager::GetCurrentStateName() const {
         }
     }
     return "";
+}
+
+bool GameStateManager::ArenaShown() const {
+    return currentState && currentState == playState;
 }
 
 void GameStateManager::NoticePads() {

@@ -37,6 +37,8 @@ public:
     // True while play is current and a match holds its players and turrets
     // still (its countdown, or between rounds).
     bool PlayFrozen() const;
+    // True while play is current: the arena, not a screen laid out on the field.
+    bool ArenaShown() const;
     // After the pads are read each frame: a pad just plugged in goes to the
     // first player on keys, with a notice, and play waits while a player in
     // it has lost their pad. On the other screens the pads move the focus

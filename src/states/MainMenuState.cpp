@@ -95,7 +95,7 @@ void ShowLastResult(Gui& gui) {
         gui.add(std::make_shared<RoundResults>(*match, font, takedowns), "");
         OfferReplay(gui);
     } else if (play.ShowsRoundResult()) {
-        gui.add(std::make_shared<RoundResults>(play.round, font, takedowns), "");
+        gui.add(std::make_shared<RoundResults>(play.round, font, takedowns, play.soloBest), "");
         OfferReplay(gui);
     }
 }

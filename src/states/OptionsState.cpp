@@ -1,12 +1,15 @@
 #include "states/OptionsState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "audio/AudioComponent.h"
+#include "core/Debug.h"
+#include "core/PlayArea.h"
 #include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 #include "gui/Backdrop.h"
@@ -52,6 +55,12 @@ const std::size_t kNoticeLineLength = 66;
 // Over the menu picture, whose title and controls would read through the grid
 // and the rows; the picture stays faintly in view.
 const sf::Color kVeil(8, 10, 18, 225);
+// Right of Back, clear of the save notice on its left.
+const sf::Vector2f kRevertNoticePosition(1077.f, 920.f);
+const sf::Vector2f kRevertNoticeSize(640.f, 150.f);
+const std::size_t kRevertNoticeLineLength = 52;
+const sf::Vector2f kKeepPosition(1730.f, 965.f);
+const sf::Vector2f kKeepSize(160.f, 60.f);
 
 std::string OnOff(bool on) {
     return on ? "on" : "off";
@@ -101,10 +110,14 @@ void ToggleOutlines() {
     ApplySettings();
 }
 
-void ToggleScaling() {
-    SettingsManager* settings = SettingsManager::Instance();
-    settings->SetScale(!settings->scale);
+void SetScaling(bool on) {
+    SettingsManager::Instance()->SetScale(on);
     ApplySettings();
+}
+
+sf::Vector2u WindowSize() {
+    const sf::RenderWindow* window = GuiManager::Instance()->window;
+    return window ? window->getSize() : sf::Vector2u(kPlayArea);
 }
 
 // A row of a label and two buttons that step its value down and up.
@@ -127,7 +140,8 @@ void AddStepper(float top, const std::string& name, std::function<std::string()>
     gui->add(up, name + " up");
 }
 
-void AddToggle(float top, const std::string& name, std::function<std::string()> text, std::function<void()> flip) {
+std::shared_ptr<TextButton> AddToggle(float top, const std::string& name, std::function<std::string()> text,
+                                      std::function<void()> flip) {
     auto toggle = std::make_shared<TextButton>(sf::Vector2f(kRowLeft, top), kToggleSize, text());
     TextButton* shown = toggle.get();
     toggle->onPress([shown, text, flip] {
@@ -135,6 +149,7 @@ void AddToggle(float top, const std::string& name, std::function<std::string()> 
         shown->setText(text());
     });
     GuiManager::Instance()->gui->add(toggle, name);
+    return toggle;
 }
 
 }  // namespace
@@ -152,6 +167,8 @@ bool OptionsState::Init() {
     grid = std::make_shared<BindingGrid>(kGridPosition, [this] { Leave(); });
     gui->add(grid, "keys");
     notice.reset();
+    revertNotice.reset();
+    keepButton.reset();
     saveFailed = false;
     // Keys already down when the screen opens are not new presses.
     lastKeyboard = InputManager::Instance()->ReadKeyboardInFocus();
@@ -169,6 +186,9 @@ bool OptionsState::Init() {
 }
 
 void OptionsState::Leave() {
+    if (revertNotice) {
+        RevertScaling();
+    }
     SettingsManager* settings = SettingsManager::Instance();
     if (!saveFailed && !settings->SaveChanges() && !settings->file.ReadOnly()) {
         saveFailed = true;
@@ -190,7 +210,15 @@ void OptionsState::ShowNotice(const std::string& text) {
     notice->setText(WrapText(text, kNoticeLineLength));
 }
 
-void OptionsState::Update(float) {
+void OptionsState::Update(float deltaTime) {
+    if (revertNotice) {
+        revertSecondsLeft -= deltaTime;
+        if (revertSecondsLeft <= 0.f) {
+            RevertScaling();
+        } else {
+            revertNotice->setText(ScalingRevertText());
+        }
+    }
     const KeyboardState keyboard = InputManager::Instance()->ReadKeyboardInFocus();
     // From Unknown, every key the game cannot name, which the grid refuses saying so.
     for (int code = sf::Keyboard::Unknown; code < sf::Keyboard::KeyCount; ++code) {
@@ -217,7 +245,61 @@ void OptionsState::AddVolume() {
 
 void OptionsState::AddToggles() {
     AddToggle(kOutlinesRow, "outlines", OutlinesText, ToggleOutlines);
-    AddToggle(kScalingRow, "scaling", ScalingText, ToggleScaling);
+    scalingToggle = AddToggle(kScalingRow, "scaling", ScalingText, [this] { FlipScaling(); });
+}
+
+void OptionsState::FlipScaling() {
+    const bool on = !SettingsManager::Instance()->scale;
+    SetScaling(on);
+    if (!on && !GuiManager::HoldsPlayArea(WindowSize())) {
+        OfferScalingRevert();
+    } else if (revertNotice) {
+        DropScalingRevert();
+    }
+}
+
+void OptionsState::OfferScalingRevert() {
+    const sf::Vector2u size = WindowSize();
+    Debug::Log<OptionsState>("Fitting the arena turned off in a window of " + std::to_string(size.x) + " x " +
+                                 std::to_string(size.y) + ", smaller than the arena: it comes back on unless kept",
+                             LogLevel::Info);
+    revertSecondsLeft = kScalingRevertSeconds;
+    auto& gui = GuiManager::Instance()->gui;
+    revertNotice = std::make_shared<TextButton>(kRevertNoticePosition, kRevertNoticeSize, ScalingRevertText());
+    revertNotice->setTextSize(kNoticeTextSize);
+    gui->add(revertNotice, "scaling notice");
+    keepButton = std::make_shared<TextButton>(kKeepPosition, kKeepSize, "Keep");
+    keepButton->onPress([this] { KeepScalingOff(); });
+    gui->add(keepButton, "keep scaling");
+}
+
+std::string OptionsState::ScalingRevertText() const {
+    const sf::Vector2u size = WindowSize();
+    const int seconds = static_cast<int>(std::ceil(revertSecondsLeft));
+    return WrapText("Without fitting, this " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                        " window shows only the top-left part of the arena. Fitting comes back on in " +
+                        std::to_string(seconds) + " s unless you keep it off.",
+                    kRevertNoticeLineLength);
+}
+
+void OptionsState::KeepScalingOff() {
+    Debug::Log<OptionsState>("Fitting the arena kept off", LogLevel::Info);
+    DropScalingRevert();
+}
+
+void OptionsState::DropScalingRevert() {
+    auto& gui = GuiManager::Instance()->gui;
+    gui->remove(revertNotice);
+    gui->remove(keepButton);
+    revertNotice.reset();
+    keepButton.reset();
+}
+
+void OptionsState::RevertScaling() {
+    DropScalingRevert();
+    Debug::Log<OptionsState>("Fitting the arena back on: turning it off was not kept", LogLevel::Info);
+    SetScaling(true);
+    scalingToggle->setText(ScalingText());
 }
 
 void OptionsState::AddKeyTest() {

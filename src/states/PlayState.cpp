@@ -5,6 +5,7 @@
 #include "core/Debug.h"
 #include "core/RandomSource.h"
 #include "core/SettingsManager.h"
+#include "gameplay/BestTimes.h"
 #include "gameplay/Deflector.h"
 #include "gameplay/HitBurst.h"
 #include "gameplay/PlayerController.h"
@@ -20,6 +21,7 @@
 #include "states/MatchBanner.h"
 #include "states/PauseOverlay.h"
 #include "states/ScreenNames.h"
+#include "world/World.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ std::vector<std::shared_ptr<GameObject>> PlayersInPlay() {
 }  // namespace
 
 bool PlayState::Init() {
+    soloBest.reset();
     const unsigned int roundsToWin = SettingsManager::Instance()->roundsToWin;
     inMatch = roundsToWin >= 2;
     seed = nextSeed ? *nextSeed : RandomSource::FreshSeed();
@@ -142,7 +145,9 @@ void PlayState::ShowHud() {
     gui->removeAllWidgets();
     const auto font = AssetManager::Instance()->font;
     const unsigned int pips = inMatch ? SettingsManager::Instance()->roundsToWin : 0;
-    gui->add(std::make_shared<Hud>(round, font, SettingsManager::Instance()->deflect, pips));
+    const std::optional<float> best =
+        round.entries.size() == 1 ? BestTimes::Instance()->Best(World::Instance()->MapName()) : std::nullopt;
+    gui->add(std::make_shared<Hud>(round, font, SettingsManager::Instance()->deflect, pips, best));
     if (inMatch) {
         gui->add(std::make_shared<MatchBanner>(match, font));
     }
@@ -174,6 +179,7 @@ void PlayState::UpdateMatch(float deltaTime) {
         ShowPoints();
         break;
     case Match::Next::Finish:
+        RecordSoloTime();
         GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
         break;
     case Match::Next::Carry:
@@ -212,7 +218,20 @@ void PlayState::UpdateRound(float deltaTime) {
         gameOver = true;
     }
     if (gameOver) {
+        RecordSoloTime();
         GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
+    }
+}
+
+void PlayState::RecordSoloTime() {
+    if (round.entries.size() != 1 || !round.Over()) {
+        return;
+    }
+    BestTimes* times = BestTimes::Instance();
+    const std::string& map = World::Instance()->MapName();
+    const bool setNow = times->Offer(map, round.entries.front().seconds);
+    if (const auto best = times->Best(map)) {
+        soloBest = BestTimes::Record{*best, setNow};
     }
 }
 

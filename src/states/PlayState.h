@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "gameplay/BestTimes.h"
 #include "gameplay/Match.h"
 #include "gameplay/RoundRecord.h"
 #include "states/GameState.h"
@@ -61,6 +62,9 @@ public:
     // it), and the one the next play is to use instead of a fresh one: a replay's.
     std::uint64_t seed = 0;
     std::optional<std::uint64_t> nextSeed;
+    // A lone player's best time on the map after the last round that ended with
+    // the player out, and whether that round set it; empty otherwise.
+    std::optional<BestTimes::Record> soloBest;
     // Told as a play has begun (its first round set up) and as it ends,
     // before the next screen changes anything: the replays' recorder.
     std::function<void()> whenBegun;
@@ -79,6 +83,8 @@ private:
     std::optional<PadWait> PlayerWithoutPad() const;
     void ShowHit(const GameObject& player);
     void ShowHud();
+    // The round just ended: a lone player's time may be the map's new best.
+    void RecordSoloTime();
 
     // The pooled hit flashes, found among the objects on first entry.
     std::vector<std::shared_ptr<HitBurst>> bursts;

@@ -9,6 +9,8 @@ namespace {
 // Opaque, so the menu picture's sprites do not show between the lines.
 const sf::Color kPanelFill(10, 10, 20);
 const sf::Color kTieColour(255, 255, 255);
+const sf::Color kBestColour(200, 200, 210);
+const sf::Color kNewBestColour(255, 200, 40);
 const unsigned int kHeadlineSize = 48;
 const unsigned int kLineSize = 30;
 const float kPadding = 24.f;
@@ -22,10 +24,14 @@ sf::Color HeadlineColour(const RoundRecord& round) {
     return winners.size() == 1 ? PlayerColour(winners.front().playerId) : kTieColour;
 }
 
-std::vector<RoundResults::Line> RoundLines(const RoundRecord& round, bool withTakedowns) {
+std::vector<RoundResults::Line> RoundLines(const RoundRecord& round, bool withTakedowns,
+                                           const std::optional<BestTimes::Record>& best) {
     std::vector<RoundResults::Line> lines;
     for (const RoundRecord::Entry& entry : round.entries) {
         lines.push_back({RoundResults::EntryLine(entry, withTakedowns), PlayerColour(entry.playerId)});
+    }
+    if (best) {
+        lines.push_back({RoundResults::BestLine(*best), best->setNow ? kNewBestColour : kBestColour});
     }
     return lines;
 }
@@ -44,11 +50,12 @@ std::string Counted(int count, const char* one, const char* many) {
 
 }  // namespace
 
-RoundResults::RoundResults(RoundRecord shown, std::shared_ptr<sf::Font> font, bool withTakedowns)
+RoundResults::RoundResults(RoundRecord shown, std::shared_ptr<sf::Font> font, bool withTakedowns,
+                           std::optional<BestTimes::Record> best)
     : round(std::move(shown)),
       headline(Headline(round)),
       headlineColour(HeadlineColour(round)),
-      lines(RoundLines(round, withTakedowns)),
+      lines(RoundLines(round, withTakedowns, best)),
       font(std::move(font)) {}
 
 RoundResults::RoundResults(const Match& match, std::shared_ptr<sf::Font> font, bool withTakedowns)
@@ -88,6 +95,10 @@ std::string RoundResults::EntryLine(const RoundRecord::Entry& entry, bool withTa
         line += ", " + Counted(entry.takedowns, "takedown", "takedowns");
     }
     return line;
+}
+
+std::string RoundResults::BestLine(const BestTimes::Record& best) {
+    return (best.setNow ? "New best: " : "best ") + FormatSeconds(best.seconds);
 }
 
 void RoundResults::handleEvent(const sf::Event&) {}

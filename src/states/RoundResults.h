@@ -2,9 +2,11 @@
 
 #include <SFML/Graphics/Font.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "gameplay/BestTimes.h"
 #include "gameplay/Match.h"
 #include "gameplay/RoundRecord.h"
 #include "gui/Widget.h"
@@ -20,8 +22,10 @@ public:
     static constexpr float kPanelTop = 470.f;
     static constexpr float kPanelWidth = 560.f;
 
-    // `withTakedowns` adds each player's takedowns to its line, for games with deflect on.
-    RoundResults(RoundRecord round, std::shared_ptr<sf::Font> font, bool withTakedowns = false);
+    // `withTakedowns` adds each player's takedowns to its line, for games with deflect on;
+    // `best`, a lone player's best time on the map after the round, a line of its own.
+    RoundResults(RoundRecord round, std::shared_ptr<sf::Font> font, bool withTakedowns = false,
+                 std::optional<BestTimes::Record> best = std::nullopt);
     RoundResults(const Match& match, std::shared_ptr<sf::Font> font, bool withTakedowns = false);
 
     // "Player 2 wins", or the tied players: "Players 1 and 3 tie".
@@ -32,6 +36,8 @@ public:
     static std::string MatchHeadline(const Match& match);
     // "Player 1:  2 points, 45.2 s", and with takedowns "Player 1:  2 points, 1 takedown, 45.2 s".
     static std::string StandingLine(const Match::Standing& standing, bool withTakedowns);
+    // "New best: 42.1 s" when the round set it, else "best 42.1 s".
+    static std::string BestLine(const BestTimes::Record& best);
 
     struct Line {
         std::string text;

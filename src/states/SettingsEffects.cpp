@@ -18,10 +18,7 @@ void ApplySettings() {
     if (settings.fixedStep && !RandomSource::Jukebox()->Seeded()) {
         RandomSource::Jukebox()->Seed(RandomSource::FreshSeed());
     }
-    GuiManager* guiManager = GuiManager::Instance();
-    if (guiManager->window && guiManager->gui) {
-        GuiManager::FitView(*guiManager->window, *guiManager->gui, guiManager->window->getSize());
-    }
+    FitViewToWindow();
     for (const auto& object : GameObjectManager::Instance()->gameObjects) {
         if (const auto music = object->GetComponent<AudioComponent>()) {
             music->SetVolume(static_cast<float>(settings.volume));
@@ -31,5 +28,13 @@ void ApplySettings() {
     // the setting on sit out the next rounds.
     if (!GameObjectManager::Instance()->players.empty()) {
         GameStateManager::Instance()->playState->playerLimit = settings.players;
+    }
+}
+
+void FitViewToWindow() {
+    GuiManager* guiManager = GuiManager::Instance();
+    if (guiManager->window && guiManager->gui) {
+        GuiManager::FitView(*guiManager->window, *guiManager->gui, guiManager->window->getSize(),
+                            GameStateManager::Instance()->ArenaShown());
     }
 }

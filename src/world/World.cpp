@@ -3,6 +3,7 @@
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -124,6 +125,7 @@ void World::BuildFixedObjects() {
 }
 
 bool World::BuildLevel(const std::string& mapPath) {
+    mapName = std::filesystem::path(mapPath).filename().string();
     // A map is data from outside: whatever it asks for, running out of memory
     // is one error line, not the end of the program.
     try {
@@ -183,6 +185,7 @@ bool World::HasPlayerOne() {
 }
 
 void World::TakeDownLevel() {
+    mapName.clear();
     GameObjectManager* objects = GameObjectManager::Instance();
     ObjectSet level;
     for (const auto& object : objects->gameObjects) {

@@ -31,6 +31,8 @@ public:
     // components released, the map's pictures are forgotten, the watched keys
     // go with the players that watched them, and the pool's bullets are idle.
     void TakeDownLevel();
+    // The file name of the map the level standing now was built from ("ring.tmx"); empty without one.
+    const std::string& MapName() const { return mapName; }
 
     // Of the map last built: its "name" property (empty without one) and its
     // "Player" objects, whether or not the number of players lets them play.
@@ -42,4 +44,5 @@ private:
     bool ReadAndBuildLevel(const std::string& mapPath);
 
     ObjectSet fixedObjects;
+    std::string mapName;
 };

@@ -525,18 +525,31 @@ TEST_F(GameViewTest, ScaledTheWindowShowsTheWholeFieldAndItsClicksLandWhereTheFi
     EXPECT_EQ(PressesOfClickAt(900, 500), 0) << "the button's place in window pixels";
 }
 
-TEST_F(GameViewTest, UnscaledTheWindowShowsOneUnitPerPixelFromTheCornerAndClicksAreWindowPixels) {
-    SettingsManager::Instance()->scale = true;
-    game.FitViewToWindow({kWidth, kHeight});
+TEST_F(GameViewTest, UnscaledInAWindowSmallerThanTheFieldAScreenStillFitsItSoEveryButtonStaysInReach) {
     SettingsManager::Instance()->scale = false;
 
     game.FitViewToWindow({kWidth, kHeight});
 
-    EXPECT_EQ(game.window.getView().getSize(), sf::Vector2f(960.f, 720.f));
-    EXPECT_EQ(game.window.getView().getCenter(), sf::Vector2f(480.f, 360.f));
+    // No screen is current, so this is no arena in play: the world fits as the widgets do.
+    EXPECT_EQ(game.window.getView().getSize(), sf::Vector2f(1920.f, 1080.f));
+    EXPECT_EQ(PressesOfClickAt(480, 360), 1);
+    EXPECT_EQ(PressesOfClickAt(900, 500), 0) << "the button's place in window pixels";
+}
+
+TEST_F(GameViewTest, UnscaledInAWindowThatHoldsTheFieldTheWindowShowsOneUnitPerPixelFromTheCorner) {
+    const sf::Vector2u roomy(2000, 1200);
+    game.window.setSize(roomy);
+    SettingsManager::Instance()->scale = true;
+    game.FitViewToWindow(roomy);
+    SettingsManager::Instance()->scale = false;
+
+    game.FitViewToWindow(roomy);
+
+    EXPECT_EQ(game.window.getView().getSize(), sf::Vector2f(2000.f, 1200.f));
+    EXPECT_EQ(game.window.getView().getCenter(), sf::Vector2f(1000.f, 600.f));
     EXPECT_EQ(game.window.getView().getViewport(), sf::FloatRect(0.f, 0.f, 1.f, 1.f));
     EXPECT_EQ(PressesOfClickAt(900, 500), 1);
-    EXPECT_EQ(PressesOfClickAt(480, 360), 0) << "where the scaled field showed the button";
+    EXPECT_EQ(PressesOfClickAt(1060, 700), 0) << "where the scaled field showed the button's lower right";
 }
 
 }  // namespace

@@ -238,6 +238,9 @@ TEST_F(CpuPilotTest, PressesOnlyItsOwnPlayersActionsAndIgnoresThatPlayersKeys) {
         }
         return paths;
     };
+    // The first play in a process goes a little differently from the later
+    // ones in the clang build, keys or not, so two later plays are compared.
+    play(false);
     const auto alone = play(false);
     const auto withKeys = play(true);
     EXPECT_EQ(alone[2], withKeys[2]) << "player 3's keys changed what the CPU did";

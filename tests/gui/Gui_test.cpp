@@ -318,6 +318,37 @@ TEST_F(GuiDrawingTest, AfterRemovingAllWidgetsNothingIsDrawn) {
 
 }  // namespace
 
+TEST(GuiEvents, AWidgetRemovedFromInsideItsHandlerGoesAloneAndNoOtherSeesTheRestOfThatEvent) {
+    Gui gui;
+    const auto before = std::make_shared<RecordingWidget>();
+    const auto after = std::make_shared<RecordingWidget>();
+    std::shared_ptr<ImageButton> button;
+    int presses = 0;
+    button = ButtonAt(0.f, 0.f, [&] {
+        ++presses;
+        gui.remove(button);
+    });
+    gui.add(before);
+    gui.add(button);
+    gui.add(after);
+
+    Click(gui, 10, 10);
+    Click(gui, 10, 10);
+
+    EXPECT_EQ(presses, 1);
+    ASSERT_EQ(gui.getWidgets().size(), 2u);
+    EXPECT_EQ(gui.getWidgets()[0].second, before);
+    EXPECT_EQ(gui.getWidgets()[1].second, after);
+    EXPECT_EQ(after->received, (std::vector<sf::Event::EventType>{sf::Event::MouseButtonPressed,
+                                                                   sf::Event::MouseButtonPressed,
+                                                                   sf::Event::MouseButtonReleased}))
+        << "the release that removed the button went no further; the next click reached it";
+
+    gui.remove(button);
+    gui.remove(nullptr);
+    EXPECT_EQ(gui.getWidgets().size(), 2u) << "removing what is not there changes nothing";
+}
+
 namespace {
 
 // Three buttons in an L and a lone one far right and a little lower:

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -333,5 +334,39 @@ TEST(Hud, WithDeflectOnTheBarsAndTheNoticeAreDrawnInThePlayersColours) {
 
         EXPECT_EQ(AnyPixel(picture, barArea, PlayerColour(2)), deflectOn);
         EXPECT_TRUE(AnyPixel(picture, noticeArea, PlayerColour(2))) << "the notice, in the taker's colour";
+    }
+}
+
+TEST(Hud, ALonePlayersBadgeHasItsBestTimeUnderItAndOnlyWhenThereIsOne) {
+    UsePrivateDisplay();
+    EXPECT_EQ(Hud::BestText(42.125f), "best 42.1 s");
+    const auto font = InstalledFont();
+    const sf::FloatRect badge = Hud::BadgeArea(0, 1);
+    // Under the badge, from its text's left edge, as tall as the best's line.
+    const sf::FloatRect under(badge.left, badge.top + badge.height, badge.width, 30.f);
+    const struct {
+        const char* what;
+        std::size_t players;
+        std::optional<float> best;
+        bool shown;
+    } cases[] = {
+        {"a lone player with a best", 1, 42.1f, true},
+        {"a lone player on a map without one", 1, std::nullopt, false},
+        {"two players, whatever is given", 2, 42.1f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RoundRecord round = RoundOf(c.players);
+        Canvas canvas(1920, 120, kArena);
+        Hud(round, font, false, 0, c.best).draw(canvas.target());
+        const sf::Image picture = canvas.Snapshot();
+        const sf::Color colour = Hud::TextColour(round.entries.front());
+        bool inked = false;
+        for (auto y = static_cast<unsigned int>(under.top); y < under.top + under.height; ++y) {
+            for (auto x = static_cast<unsigned int>(under.left); x < under.left + under.width; ++x) {
+                inked = inked || Near(picture.getPixel(x, y), colour, 60);
+            }
+        }
+        EXPECT_EQ(inked, c.shown);
     }
 }

@@ -109,9 +109,15 @@ const std::vector<StepCase> kStepScripts = {
     {"TwoTapsWithinOneFrameOfEachOtherAreTwoPresses",
      {S::WindowPress, S::WindowRelease, S::Update, S::WindowPress, S::WindowRelease, S::Update, S::Update, S::Update},
      {E::Pressed, E::Released, E::Pressed, E::Released}},
-    {"AHeldKeyLetGoAndPressedAgainWithinAFrameIsReleasedThenPressed",
-     {S::Hold, S::Update, S::WindowRelease, S::WindowPress, S::Update, S::Update, S::Update},
-     {E::Pressed, E::Released, E::Pressed, E::Held}},
+    // The keyboard's repeat of a held key comes as a release and a press at once.
+    {"AHeldKeyRepeatedByTheKeyboardIsNoNewPress",
+     {S::Hold, S::Update, S::WindowRelease, S::WindowPress, S::Update, S::Update}, {E::Pressed, E::Held, E::Held}},
+    {"AHeldKeyLetGoAndPressedAgainAfterTheReleaseWasSeenIsReleasedThenPressed",
+     {S::Hold, S::Update, S::LetGo, S::WindowRelease, S::Update, S::Hold, S::WindowPress, S::Update},
+     {E::Pressed, E::Released, E::Pressed}},
+    {"AHeldKeyLetGoAndPressedAgainWhileUpAtTheUpdateIsReleasedThenPressed",
+     {S::Hold, S::Update, S::LetGo, S::WindowRelease, S::WindowPress, S::Update, S::Update},
+     {E::Pressed, E::Released, E::Pressed}},
     {"AWindowPressCountsForOneUpdateOnly",
      {S::WindowPress, S::Update, S::Update, S::Hold, S::Update}, {E::Pressed, E::Released, E::Pressed}},
     // Another window takes the focus while the key is held.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/TextButton.h"
 #include "support/PlayedGame.h"
 #include "support/SettingsText.h"
 #include "support/TextLines.h"
@@ -397,8 +398,8 @@ const sf::Vector2i kBackButtonCentre(960, 998);
 // Player 1's "right" cell on the options screen: its frame's left edge, and its middle.
 const sf::Vector2i kRightCellFrame(1066, 240);
 const sf::Vector2i kRightCellCentre(1160, 240);
-const sf::Color kCellFrame(120, 130, 150);
-const sf::Color kWaitingCellFrame(255, 200, 40);
+const sf::Color& kCellFrame = TextButton::kRim;
+const sf::Color& kWaitingCellFrame = TextButton::kHighlight;
 
 // Holds `key` in play until player 1 has gone at least 100 pixels right of its start.
 bool PlayerOneWalksRightOn(PlayedGame& played, const std::string& key) {
@@ -978,4 +979,77 @@ TEST(PlayedGame, KeysTypedInAnotherWindowDoNothingAndOneHeldAsTheFocusComesBackC
     EXPECT_TRUE(played.WaitForPicture(PlayShown, picture)) << "the next press of Space did not start play";
     ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
     ExitedCleanly(played);
+}
+
+namespace {
+
+// On the options screen, in field coordinates: inside player 1's right cell clear of its label,
+// the fit toggle's middle, and Keep's middle.
+const sf::Vector2f kRightCellFace(1100.f, 232.f);
+const sf::Vector2f kScalingToggleCentre(930.f, 890.f);
+const sf::Vector2f kKeepCentre(1810.f, 995.f);
+// The middle of a pressable plate's face, halfway between its top and foot colours.
+const sf::Color kPlateMiddle(82, 90, 106);
+
+}  // namespace
+
+TEST(PlayedGame, TurningScalingOffInASmallWindowKeepsEveryButtonInReachAndFittingComesBackUnlessKept) {
+    PlayedGame played(ShippedSettingsWith(
+        {{"fullscreen", "FALSE"}, {"width", "1280"}, {"height", "720"}, {"scale", "TRUE"}}));
+    ASSERT_TRUE(played.WaitForWindow()) << played.Log() << played.Errors();
+    sf::Vector2i window = WindowSize(played.session);
+    const auto at = [&](sf::Vector2f field) { return Fitted(window, field); };
+    const auto optionsShown = [&](const WindowPicture& p) {
+        return p.AnyIn(at(kRightCellFace) - sf::Vector2i(3, 3), {6, 6},
+                       [](sf::Color c) { return Near(c, kPlateMiddle, 24); });
+    };
+    // The menu may take a moment to come up, and the window manager to settle the window's size:
+    // click the fitted Options button until the options screen shows.
+    const auto openOptions = [&] {
+        std::unique_ptr<WindowPicture> picture;
+        return WaitUntil(
+            [&] {
+                window = WindowSize(played.session);
+                const sf::Vector2i options = at(sf::Vector2f(kOptionsButtonCentre));
+                played.Click(options.x, options.y);
+                return played.WaitForPicture(optionsShown, picture, std::chrono::seconds(2));
+            },
+            PlayedGame::kTimeout);
+    };
+    const auto click = [&](sf::Vector2f field) {
+        const sf::Vector2i point = at(field);
+        return played.Click(point.x, point.y);
+    };
+    const std::string offered = "smaller than the arena: it comes back on unless kept";
+    const std::string kept = "[INFO][OptionsState]Fitting the arena kept off";
+    const std::string reverted = "[INFO][OptionsState]Fitting the arena back on: turning it off was not kept";
+    const auto settingsFile = played.tree.root() / "config" / "settings.txt";
+
+    ASSERT_TRUE(openOptions()) << "the options screen did not show in a window of " << window.x << " x " << window.y;
+    ASSERT_TRUE(click(kScalingToggleCentre));
+    ASSERT_TRUE(played.LogShows(offered)) << played.Log();
+    ASSERT_TRUE(click(kKeepCentre));
+    ASSERT_TRUE(played.LogShows(kept)) << "Keep is out of reach:\n" << played.Log();
+
+    // Unscaled now: Back, and the menu's Options button, are still where the fitted field puts them.
+    ASSERT_TRUE(click(sf::Vector2f(kBackButtonCentre)));
+    std::unique_ptr<WindowPicture> picture;
+    ASSERT_TRUE(played.WaitForPicture([&](const WindowPicture& p) { return !optionsShown(p); }, picture))
+        << "Back is out of reach";
+    EXPECT_TRUE(HasLineEndingWith(LinesOf(ReadWholeFile(settingsFile)), "scale = FALSE")) << "kept off, and saved";
+    ASSERT_TRUE(openOptions()) << "the menu's Options button is out of reach";
+    EXPECT_EQ(played.LogCount(offered), 1);
+
+    // On, then off again, and left alone: it comes back on by itself.
+    ASSERT_TRUE(click(kScalingToggleCentre));
+    ASSERT_TRUE(click(kScalingToggleCentre));
+    ASSERT_TRUE(WaitUntil([&] { return played.LogCount(offered) == 2; }, PlayedGame::kTimeout)) << played.Log();
+    EXPECT_TRUE(played.LogShows(reverted)) << played.Log();
+    EXPECT_EQ(played.LogCount(kept), 1);
+
+    ASSERT_TRUE(played.HoldUntilThenRelease("Escape", "Escape",
+                                            [&] { return !optionsShown(WindowPicture(played.session)); }));
+    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
+    EXPECT_TRUE(ExitedCleanly(played));
+    EXPECT_TRUE(HasLineEndingWith(LinesOf(ReadWholeFile(settingsFile)), "scale = TRUE"));
 }

@@ -196,24 +196,30 @@ TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
     const int beyondTheStart = 688 + 64 + 8;
     std::unique_ptr<WindowPicture> picture;
 
-    // The main menu shows its picture (the window sees its top-left quarter) and no level object.
-    sf::Image menuQuarter;
-    menuQuarter.create(static_cast<unsigned>(windowWidth), 540);
-    menuQuarter.copy(ShippedImage("Screens/Mainscreen.png"), 0, 0, sf::IntRect(0, 0, windowWidth, 540));
-    // The arena chooser stands over this part of the picture; it is left out of the comparison.
+    // The main menu fits the window even unscaled, so its buttons stay in reach: the window shows
+    // the whole picture at half size, each pixel sampled from the middle of the two by two it stands for.
+    // Its top part, above every button and panel, is compared, leaving out the arena chooser's box
+    // (at half size too), which stands over the picture.
+    const sf::Image menu = ShippedImage("Screens/Mainscreen.png");
+    const auto fittedMenuAt = [&](int x, int y) {
+        return menu.getPixel(static_cast<unsigned>(2 * x + 1), static_cast<unsigned>(2 * y + 1));
+    };
     const sf::FloatRect chooser = ArenaChooser::Area();
-    const int bottom = std::min(static_cast<int>(chooser.top + chooser.height) + 2, 540);
-    const int right = std::min(static_cast<int>(chooser.left + chooser.width) + 2, windowWidth);
-    for (int y = static_cast<int>(chooser.top) - 2; y < bottom; ++y) {
-        for (int x = static_cast<int>(chooser.left) - 2; x < right; ++x) {
-            menuQuarter.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), sf::Color::Transparent);
+    const sf::IntRect fittedChooser(static_cast<int>(chooser.left / 2) - 2, static_cast<int>(chooser.top / 2) - 2,
+                                    static_cast<int>(chooser.width / 2) + 4, static_cast<int>(chooser.height / 2) + 4);
+    sf::Image menuTop;
+    menuTop.create(static_cast<unsigned>(windowWidth), 200);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < windowWidth; ++x) {
+            const sf::Color shown = fittedChooser.contains(x, y) ? sf::Color::Transparent : fittedMenuAt(x, y);
+            menuTop.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), shown);
         }
     }
     ASSERT_TRUE(WaitForPicture(
-        session, [&](const WindowPicture& p) { return ShareShown(p, menuQuarter, {0, 0}, 12) > 0.9; }, picture,
+        session, [&](const WindowPicture& p) { return ShareShown(p, menuTop, {0, 0}, 12) > 0.9; }, picture,
         kLogTimeout))
-        << "the menu picture did not show";
-    const sf::Color menuAtPlayerOne = menuQuarter.getPixel(playerOneBody.x, playerOneBody.y);
+        << "the menu picture did not show fitted to the window";
+    const sf::Color menuAtPlayerOne = fittedMenuAt(playerOneBody.x, playerOneBody.y);
 
     ASSERT_EQ(session.Run("xdotool keydown space"), 0);
     const bool arenaShown =

@@ -18,6 +18,7 @@
 #include "core/SettingsManager.h"
 #include "states/ControlsPanel.h"
 #include "states/CreditsPanel.h"
+#include "gui/TextButton.h"
 #include "support/Canvas.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
@@ -116,8 +117,8 @@ const sf::Vector2i kOptionsButtonCentre(960, 698);
 // Player 1's "right" cell on the options screen: its frame's left edge, and its middle.
 const sf::Vector2i kRightCellFrame(1066, 240);
 const sf::Vector2i kRightCellCentre(1160, 240);
-const sf::Color kCellFrame(120, 130, 150);
-const sf::Color kWaitingCellFrame(255, 200, 40);
+const sf::Color& kCellFrame = TextButton::kRim;
+const sf::Color& kWaitingCellFrame = TextButton::kHighlight;
 
 void OpenOptions(PlayedGame& played, std::unique_ptr<WindowPicture>& picture) {
     ASSERT_TRUE(played.Click(kOptionsButtonCentre.x, kOptionsButtonCentre.y));

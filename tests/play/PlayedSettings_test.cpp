@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/TextButton.h"
 #include "support/PlayedGame.h"
 #include "support/SettingsText.h"
 #include "support/TextLines.h"
@@ -31,7 +32,7 @@ const sf::Vector2i kBackButtonCentre(960, 998);
 // Player 2's "up" cell on the options screen: its frame's left edge, and its middle.
 const sf::Vector2i kPlayerTwoUpFrame(466, 310);
 const sf::Vector2i kPlayerTwoUpCentre(560, 310);
-const sf::Color kWaitingCellFrame(255, 200, 40);
+const sf::Color& kWaitingCellFrame = TextButton::kHighlight;
 // The music volume's "+" on the options screen, and the label that shows the volume.
 const sf::Vector2i kVolumeUpCentre(1270, 730);
 const sf::Vector2i kVolumeLabelTopLeft(560, 700);

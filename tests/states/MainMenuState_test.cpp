@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         UsePrivateDisplay();
         loop = std::make_unique<TestGame>();
-        loop->OpenWindow();
+        loop->OpenWindow(TestGame::kRoomyWidth, TestGame::kRoomyHeight);
         auto& textures = AssetManager::Instance()->guiTextures;
         textures["playTexture"] = SolidTexture(194, 96, kPlay);
         textures["playTextureHover"] = SolidTexture(194, 96, kPlayHover);

@@ -27,6 +27,7 @@
 #include "states/GameStateManager.h"
 #include "states/KeyTestPanel.h"
 #include "states/ScreenNames.h"
+#include "support/CapturedLog.h"
 #include "support/Canvas.h"
 #include "support/MenuReady.h"
 #include "support/ProcessDisplay.h"
@@ -60,7 +61,8 @@ protected:
         for (int i = 0; i < 2; ++i) {
             GameObjectManager::Instance()->Add(std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player));
         }
-        loop.OpenWindow();
+        const sf::Vector2u size = WindowSize();
+        loop.OpenWindow(size.x, size.y);
         PrepareMainMenu();
         menuPicture->active = true;
         GameObjectManager::Instance()->Add(menuPicture);
@@ -95,12 +97,24 @@ protected:
         return {};
     }
 
-    // A click in GUI coordinates, the window showing them one to one.
+    virtual sf::Vector2u WindowSize() const { return {TestGame::kRoomyWidth, TestGame::kRoomyHeight}; }
+
+    // A click on the window pixel where the button's middle shows.
     void Click(const std::string& name) const {
         const sf::FloatRect bounds = BoundsOf(name);
         const sf::Vector2f centre(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
-        gui()->handleEvent(MouseButton(sf::Event::MouseButtonPressed, centre));
-        gui()->handleEvent(MouseButton(sf::Event::MouseButtonReleased, centre));
+        const sf::Vector2f at(gui()->mapCoordsToPixel(centre));
+        gui()->handleEvent(MouseButton(sf::Event::MouseButtonPressed, at));
+        gui()->handleEvent(MouseButton(sf::Event::MouseButtonReleased, at));
+    }
+
+    bool Shown(const std::string& name) const {
+        for (const auto& entry : gui()->getWidgets()) {
+            if (entry.first == name) {
+                return true;
+            }
+        }
+        return false;
     }
 
     static std::shared_ptr<Gui>& gui() { return GuiManager::Instance()->gui; }
@@ -209,6 +223,124 @@ TEST_F(OptionsStateTest, TurningScalingOnLetterboxesTheWindowAtOnce) {
     EXPECT_EQ(loop.game.window.getView().getSize(), sf::Vector2f(1920.f, 1080.f));
     EXPECT_EQ(loop.game.window.getView().getViewport(),
               LetterboxView(window, sf::Vector2f(1920.f, 1080.f)).getViewport());
+}
+
+TEST_F(OptionsStateTest, InAWindowThatHoldsTheArenaTurningScalingOffAsksNothing) {
+    Click("scaling");
+    Click("scaling");
+
+    EXPECT_FALSE(settings->scale);
+    EXPECT_FALSE(Shown("scaling notice"));
+    EXPECT_FALSE(Shown("keep scaling"));
+}
+
+// The same screen in a window smaller than the arena, where scaling off crops play.
+class OptionsInASmallWindowTest : public OptionsStateTest {
+protected:
+    static constexpr float kStep = 0.25f;
+
+    sf::Vector2u WindowSize() const override { return {1280, 720}; }
+
+    void SetUp() override {
+        OptionsStateTest::SetUp();
+        Click("scaling");
+        ASSERT_TRUE(settings->scale);
+        Click("scaling");
+        ASSERT_FALSE(settings->scale);
+    }
+
+    // The screen's frames, each kStep long, for this long in all.
+    void Wait(float seconds) {
+        for (float waited = 0.f; waited + kStep / 2.f < seconds; waited += kStep) {
+            states->currentState->Update(kStep);
+        }
+    }
+
+    long LogCount(const std::string& line) const { return log.Count(CapturedLog::kStamp + line); }
+
+    CapturedLog log;
+};
+
+TEST_F(OptionsInASmallWindowTest, TurningScalingOffSaysWhatItDoesAndScalingComesBackOnAfterTenSeconds) {
+    ASSERT_TRUE(Shown("scaling notice"));
+    ASSERT_TRUE(Shown("keep scaling"));
+    EXPECT_EQ(Widget<TextButton>("scaling notice")->getText(),
+              WrapText("Without fitting, this 1280 x 720 window shows only the top-left part of the arena. Fitting "
+                       "comes back on in 10 s unless you keep it off.",
+                       52));
+    EXPECT_EQ(LogCount("[INFO][OptionsState]Fitting the arena turned off in a window of 1280 x 720, smaller than "
+                       "the arena: it comes back on unless kept"),
+              1);
+
+    Wait(3.f);
+    EXPECT_EQ(Widget<TextButton>("scaling notice")->getText(),
+              WrapText("Without fitting, this 1280 x 720 window shows only the top-left part of the arena. Fitting "
+                       "comes back on in 7 s unless you keep it off.",
+                       52))
+        << "the time left counts down";
+    Wait(6.75f);
+    EXPECT_FALSE(settings->scale) << "at 9.75 s";
+
+    Wait(0.5f);
+
+    EXPECT_TRUE(settings->scale) << "at 10.25 s";
+    EXPECT_EQ(settings->file.entries.at("scale"), "TRUE");
+    EXPECT_EQ(Widget<TextButton>("scaling")->getText(), "Fit the arena to the window: on");
+    EXPECT_EQ(loop.game.window.getView().getSize(), sf::Vector2f(1920.f, 1080.f));
+    EXPECT_FALSE(Shown("scaling notice"));
+    EXPECT_FALSE(Shown("keep scaling"));
+    EXPECT_EQ(LogCount("[INFO][OptionsState]Fitting the arena back on: turning it off was not kept"), 1);
+    Wait(20.f);
+    EXPECT_EQ(LogCount("[INFO][OptionsState]Fitting the arena back on: turning it off was not kept"), 1);
+}
+
+TEST_F(OptionsInASmallWindowTest, KeepHoldsScalingOffForGoodAndTheButtonsStayInTheWindow) {
+    Click("keep scaling");
+    Wait(20.f);
+
+    EXPECT_FALSE(settings->scale);
+    EXPECT_FALSE(Shown("scaling notice"));
+    EXPECT_FALSE(Shown("keep scaling"));
+    EXPECT_EQ(LogCount("[INFO][OptionsState]Fitting the arena kept off"), 1);
+    const sf::IntRect window({0, 0}, sf::Vector2i(WindowSize()));
+    for (const char* name : {"scaling", "back", "players up", "volume down"}) {
+        SCOPED_TRACE(name);
+        const sf::FloatRect bounds = BoundsOf(name);
+        EXPECT_TRUE(window.contains(gui()->mapCoordsToPixel({bounds.left, bounds.top})));
+        EXPECT_TRUE(window.contains(gui()->mapCoordsToPixel({bounds.left + bounds.width - 1.f,
+                                                             bounds.top + bounds.height - 1.f})));
+    }
+}
+
+TEST_F(OptionsInASmallWindowTest, TurningScalingBackOnBeforeTheTimeEndsTheCountdown) {
+    Click("scaling");
+    EXPECT_TRUE(settings->scale);
+    EXPECT_FALSE(Shown("scaling notice"));
+    EXPECT_FALSE(Shown("keep scaling"));
+
+    Click("scaling");
+    Wait(9.75f);
+    EXPECT_FALSE(settings->scale) << "a new countdown of its own";
+    Wait(0.5f);
+    EXPECT_TRUE(settings->scale);
+}
+
+TEST_F(OptionsInASmallWindowTest, LeavingBeforeKeepTurnsScalingBackOnAndSavesThat) {
+    TempGameTree files;
+    files.CopyShippedSettings();
+    const std::string path = (files.root() / "config" / "settings.txt").string();
+    settings->file.fileName = path;
+    ASSERT_TRUE(settings->file.Read());
+    settings->SetScale(false);
+    ASSERT_TRUE(settings->file.Save());
+    ASSERT_TRUE(HasLineEndingWith(LinesOf(ReadWholeFile(path)), "scale = FALSE"));
+
+    Click("back");
+
+    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
+    EXPECT_TRUE(settings->scale);
+    EXPECT_TRUE(HasLineEndingWith(LinesOf(ReadWholeFile(path)), "scale = TRUE"));
+    settings->file.modified = false;
 }
 
 TEST_F(OptionsStateTest, BackAndEscapeBothReturnToTheMenu) {

@@ -6,16 +6,19 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/SettingsManager.h"
+#include "gameplay/BestTimes.h"
 #include "gameplay/HitBurst.h"
 #include "gameplay/Match.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SpawnerController.h"
 #include "gui/GuiManager.h"
+#include "gui/Hud.h"
 #include "input/GamePads.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
@@ -720,4 +723,112 @@ TEST_F(MatchOfTwo, WithoutAMatchARoundStillEndsOnlyWhenEveryPlayerIsOut) {
     Frames(1);
     EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
     EXPECT_TRUE(states->playState->ShowsRoundResult());
+}
+
+namespace {
+
+// A started game with one player on the shipped arena, a round at a time.
+class LonePlayerBest : public ::testing::Test {
+protected:
+    static TestGame::Options Lone() {
+        TestGame::Options options;
+        options.settings = {{"players", "1"}, {"rounds_to_win", "1"}};
+        options.map = "topdowntest01.tmx";
+        options.firstState = Screen::kPlay;
+        return options;
+    }
+
+    // Plays `seconds` of a round, then the player is hit: back on the menu.
+    void PlayRoundLasting(float seconds) {
+        if (states->GetCurrentStateName() != Screen::kPlay) {
+            states->SwitchState(Screen::kPlay);
+        }
+        for (float played = 0.f; played + kFrame / 2.f < seconds; played += kFrame) {
+            ASSERT_EQ(states->GetCurrentStateName(), Screen::kPlay) << "the player was hit early";
+            // The turrets' bullets are not what this is about.
+            for (const auto& bullet : GameObjectManager::Instance()->bullets) {
+                bullet->active = false;
+            }
+            loop->Frame(kFrame);
+        }
+        GameObjectManager::Instance()->players.front()->active = false;
+        loop->Frame(kFrame);
+        ASSERT_EQ(states->GetCurrentStateName(), Screen::kMainMenu);
+    }
+
+    std::vector<std::string> ResultLines() const {
+        std::vector<std::string> texts;
+        for (const auto& [name, widget] : GuiManager::Instance()->gui->getWidgets()) {
+            if (const auto results = std::dynamic_pointer_cast<RoundResults>(widget)) {
+                for (const auto& line : results->lines) {
+                    texts.push_back(line.text);
+                }
+            }
+        }
+        return texts;
+    }
+
+    std::string ScoresFile() const { return ReadWholeFile(loop->tree->root() / "config" / "scores.txt"); }
+
+    const XSession& display = UsePrivateDisplay();
+    std::unique_ptr<TestGame> loop = std::make_unique<TestGame>(Lone());
+    GameStateManager* states = GameStateManager::Instance();
+};
+
+}  // namespace
+
+TEST_F(LonePlayerBest, ALonePlayersLongestRoundOnTheMapIsKeptInTheScoresFileAndShownInTheResult) {
+    ASSERT_TRUE(ScoresFile().empty()) << "no best before the first round";
+
+    PlayRoundLasting(1.f);
+    const std::vector<std::string> first = ResultLines();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[1].rfind("New best: 1.0 s", 0), 0u) << first[1];
+    const std::string kept = ScoresFile();
+    EXPECT_EQ(kept.rfind("topdowntest01.tmx = 1.0", 0), 0u) << kept;
+
+    PlayRoundLasting(0.5f);
+    const std::vector<std::string> shorter = ResultLines();
+    ASSERT_EQ(shorter.size(), 2u);
+    EXPECT_EQ(shorter[1].rfind("best 1.0 s", 0), 0u) << "a shorter round keeps the best: " << shorter[1];
+    EXPECT_EQ(ScoresFile(), kept);
+
+    PlayRoundLasting(2.f);
+    EXPECT_EQ(ResultLines()[1].rfind("New best: 2.0 s", 0), 0u);
+    EXPECT_EQ(ScoresFile().rfind("topdowntest01.tmx = 2.0", 0), 0u);
+}
+
+TEST_F(LonePlayerBest, TheBestTimeStandsUnderTheBadgeOnceThereIsOneAndComesBackWithTheNextRun) {
+    // Ink in the player's colour under the lone badge, as the HUD draws it now.
+    const auto bestShown = [] {
+        Canvas canvas(1920, 120, sf::Color::Black);
+        for (const auto& [name, widget] : GuiManager::Instance()->gui->getWidgets()) {
+            if (std::dynamic_pointer_cast<Hud>(widget)) {
+                widget->draw(canvas.target());
+            }
+        }
+        const sf::Image picture = canvas.Snapshot();
+        const sf::FloatRect badge = Hud::BadgeArea(0, 1);
+        const sf::Color colour = PlayerColour(0);
+        for (auto y = static_cast<unsigned int>(badge.top + badge.height); y < badge.top + badge.height + 30; ++y) {
+            for (auto x = static_cast<unsigned int>(badge.left); x < badge.left + badge.width; ++x) {
+                const sf::Color c = picture.getPixel(x, y);
+                if (std::abs(c.r - colour.r) < 60 && std::abs(c.g - colour.g) < 60 && std::abs(c.b - colour.b) < 60 &&
+                    c != sf::Color::Black) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(bestShown()) << "no best on the map yet";
+    PlayRoundLasting(1.f);
+
+    states->SwitchState(Screen::kPlay);
+    EXPECT_TRUE(bestShown());
+
+    // The next run reads the file this one left.
+    BestTimes::Instance()->Load((loop->tree->root() / "config" / "scores.txt").string());
+    ASSERT_TRUE(BestTimes::Instance()->Best("topdowntest01.tmx"));
+    EXPECT_NEAR(*BestTimes::Instance()->Best("topdowntest01.tmx"), 1.f, 0.02f);
 }

@@ -195,3 +195,19 @@ TEST_F(MenuAfterARound, ARoundLeftWithSpaceShowsNoResult) {
 
     EXPECT_TRUE(Results().empty());
 }
+
+TEST(RoundResults, ALonePlayersResultEndsWithTheMapsBestAndSaysWhenTheRoundSetIt) {
+    RoundRecord round;
+    round.entries.push_back({std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player), 0, 12.34f,
+                             true});
+    EXPECT_EQ(RoundResults::BestLine({42.125f, false}), "best 42.1 s");
+    EXPECT_EQ(RoundResults::BestLine({12.34f, true}), "New best: 12.3 s");
+
+    const RoundResults withBest(round, nullptr, false, BestTimes::Record{12.34f, true});
+    ASSERT_EQ(withBest.lines.size(), 2u);
+    EXPECT_EQ(withBest.lines[0].text, "Player 1:  12.3 s");
+    EXPECT_EQ(withBest.lines[1].text, "New best: 12.3 s");
+    const RoundResults oldBest(round, nullptr, false, BestTimes::Record{42.f, false});
+    EXPECT_NE(oldBest.lines[1].colour, withBest.lines[1].colour) << "a new best stands out";
+    EXPECT_EQ(RoundResults(round, nullptr).lines.size(), 1u) << "no best given, no line";
+}

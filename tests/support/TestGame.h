@@ -23,6 +23,11 @@ class TestGame {
 public:
     static constexpr unsigned int kWindowSize = 64;
     static constexpr float kFrameSeconds = 1.f / 60.f;
+    // Larger than the field each way: unscaled, widgets take clicks in field
+    // coordinates one to one (a smaller window fits them to itself), and scaled,
+    // the view still differs from one to one.
+    static constexpr unsigned int kRoomyWidth = 2000;
+    static constexpr unsigned int kRoomyHeight = 1200;
 
     struct Options {
         sf::Vector2u window{kWindowSize, kWindowSize};
