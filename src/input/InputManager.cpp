@@ -29,6 +29,7 @@ void InputManager::RegisterAction(KeyEvent event, Callback callback) {
 void InputManager::Clear() {
     registeredKeys.clear();
     pressedKeys.clear();
+    pressesAheadOfTheirEvent.clear();
     actions.clear();
 }
 
@@ -52,7 +53,9 @@ void InputManager::TakeHeldKeysAsSeen() {
     for (const sf::Keyboard::Key key : registeredKeys) {
         if (keyboard.IsDown(key) || windowPresses.count(key) > 0) {
             pressedKeys.insert(key);
-            windowPresses.erase(key);
+            if (windowPresses.erase(key) == 0) {
+                pressesAheadOfTheirEvent.insert(key);
+            }
         }
     }
 }
@@ -60,6 +63,11 @@ void InputManager::TakeHeldKeysAsSeen() {
 void InputManager::OnWindowKeyPressed(sf::Keyboard::Key key) {
     if (focused) {
         heldFromElsewhere.SetDown(key, false);
+        // The keyboard showed this press before its event came: it counted
+        // already. After a release it is a new press.
+        if (pressesAheadOfTheirEvent.erase(key) > 0 && windowReleases.count(key) == 0) {
+            return;
+        }
         windowPresses.insert(key);
     }
 }
@@ -78,6 +86,7 @@ void InputManager::SetFocused(bool hasFocus) {
         heldFromElsewhere.SetAllDown();
         windowPresses.clear();
         windowReleases.clear();
+        pressesAheadOfTheirEvent.clear();
     }
     focused = hasFocus;
 }
@@ -112,14 +121,22 @@ KeyEvent InputManager::Sample(sf::Keyboard::Key key, const KeyboardState& keyboa
         // Let go since the last update and perhaps pressed again: the release
         // comes first, and the new press waits for the next update.
         pressedKeys.erase(key);
+        pressesAheadOfTheirEvent.erase(key);
         if (pressedInWindow) {
             pressesForNextUpdate.insert(key);
         }
         return KeyEvent::Released;
     }
     if (keyboard.IsDown(key) || pressedInWindow) {
-        return pressedKeys.insert(key).second ? KeyEvent::Pressed : KeyEvent::Held;
+        if (!pressedKeys.insert(key).second) {
+            return KeyEvent::Held;
+        }
+        if (!pressedInWindow) {
+            pressesAheadOfTheirEvent.insert(key);
+        }
+        return KeyEvent::Pressed;
     }
+    pressesAheadOfTheirEvent.erase(key);
     return pressedKeys.erase(key) > 0 ? KeyEvent::Released : KeyEvent::Idle;
 }
 

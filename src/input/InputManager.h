@@ -69,6 +69,10 @@ private:
     // Pressed, and let go, in the window since the last update; down or not by now.
     std::unordered_set<sf::Keyboard::Key> windowPresses;
     std::unordered_set<sf::Keyboard::Key> windowReleases;
+    // Keys seen down on the keyboard, and so pressed, before the window's
+    // event of that press came: on a busy machine the event can come an
+    // update late, and is then no second press.
+    std::unordered_set<sf::Keyboard::Key> pressesAheadOfTheirEvent;
     // Keys that may have been pressed for another window: up for the game
     // until seen up.
     KeyboardState heldFromElsewhere;

@@ -20,17 +20,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Smaller than the screen, so the window manager's frame leaves all of it in
-// sight; world pixels are window pixels from the corner.
-const int kWindowWidth = 1600;
-const int kWindowHeight = 900;
+// The window fills the private screen, so the menu and the arena are shown
+// unscaled and their pixels are screen pixels.
+const int kWindowWidth = 1920;
+const int kWindowHeight = 1080;
 // The arena in play shows its players, the HUD and the first bullets over the
 // tiles; a wrong arena matches almost nowhere.
 const double kSameArena = 0.9;
 const double kOtherArena = 0.5;
 
 std::string Settings() {
-    return ShippedSettingsWith({{"width", std::to_string(kWindowWidth)},
+    return ShippedSettingsWith({{"fullscreen", "TRUE"},
+                                {"width", std::to_string(kWindowWidth)},
                                 {"height", std::to_string(kWindowHeight)},
                                 {"scale", "FALSE"},
                                 {"players", "1"},
