@@ -1,15 +1,19 @@
 #include "rendering/SpriteBatch.h"
 
-void SpriteBatch::AppendCorners(const sf::Sprite& sprite, std::vector<sf::Vertex>& vertices) {
+#include <cmath>
+
+void SpriteBatch::AppendCorners(const sf::Sprite& sprite, std::vector<sf::Vertex>& vertices, float texelInset) {
     // The corners and texture coordinates a sprite draws itself with, moved
     // by the same transform the target applies to a lone sprite, so each
     // corner lands on exactly the same point.
     const sf::FloatRect bounds = sprite.getLocalBounds();
     const sf::IntRect rect = sprite.getTextureRect();
-    const float left = static_cast<float>(rect.left);
-    const float right = left + rect.width;
-    const float top = static_cast<float>(rect.top);
-    const float bottom = top + rect.height;
+    const float insetX = std::copysign(texelInset, static_cast<float>(rect.width));
+    const float insetY = std::copysign(texelInset, static_cast<float>(rect.height));
+    const float left = static_cast<float>(rect.left) + insetX;
+    const float right = static_cast<float>(rect.left + rect.width) - insetX;
+    const float top = static_cast<float>(rect.top) + insetY;
+    const float bottom = static_cast<float>(rect.top + rect.height) - insetY;
     const sf::Transform& transform = sprite.getTransform();
     const sf::Color colour = sprite.getColor();
     const sf::Vertex topLeft(transform.transformPoint(0.f, 0.f), colour, {left, top});

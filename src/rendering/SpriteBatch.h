@@ -16,8 +16,9 @@
 class SpriteBatch {
 public:
     // The two triangles a sprite draws itself with, in its own strip's order,
-    // appended to `vertices`.
-    static void AppendCorners(const sf::Sprite& sprite, std::vector<sf::Vertex>& vertices);
+    // appended to `vertices`. A `texelInset` pulls the texture corners that
+    // many texels in on every side, towards the middle of the sprite's rectangle.
+    static void AppendCorners(const sf::Sprite& sprite, std::vector<sf::Vertex>& vertices, float texelInset = 0.f);
 
     // Starts a run of drawing on `target`, which must outlive it.
     void Begin(sf::RenderTarget& newTarget);

@@ -27,6 +27,7 @@
 #include "objects/ObjectTag.h"
 #include "physics/BoxCollisionComponent.h"
 #include "rendering/LayerComponent.h"
+#include "rendering/Letterbox.h"
 #include "rendering/RenderManager.h"
 #include "rendering/SpriteComponent.h"
 #include "support/ProcessDisplay.h"
@@ -116,6 +117,62 @@ float DistanceToRay(sf::Vector2f point, sf::Vector2f origin, sf::Vector2f direct
     const sf::Vector2f toPoint = point - origin;
     const float along = std::max(0.f, toPoint.x * unit.x + toPoint.y * unit.y);
     return Length(toPoint - unit * along);
+}
+
+// One layer alone on an opaque backdrop, so each pixel shows one texel of it.
+sf::Image DrawLayerAlone(LayerComponent& layer, sf::Vector2u size, const sf::View& view) {
+    sf::RenderTexture target;
+    if (!target.create(size.x, size.y)) {
+        return {};
+    }
+    target.setView(view);
+    target.clear(sf::Color::Magenta);
+    layer.Draw(target);
+    target.display();
+    return target.getTexture().copyToImage();
+}
+
+bool CloseColours(sf::Color a, sf::Color b) {
+    return std::abs(a.r - b.r) <= kChannelTolerance && std::abs(a.g - b.g) <= kChannelTolerance &&
+           std::abs(a.b - b.b) <= kChannelTolerance;
+}
+
+// Whether `colour` is one the 1:1 picture has within a pixel of `point`.
+bool ColourNear(const sf::Image& plain, sf::Vector2f point, sf::Color colour) {
+    const int width = static_cast<int>(plain.getSize().x);
+    const int height = static_cast<int>(plain.getSize().y);
+    for (int y = static_cast<int>(point.y) - 1; y <= static_cast<int>(point.y) + 1; ++y) {
+        for (int x = static_cast<int>(point.x) - 1; x <= static_cast<int>(point.x) + 1; ++x) {
+            if (x >= 0 && y >= 0 && x < width && y < height &&
+                CloseColours(plain.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), colour)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Pixels of the scaled picture lying wholly on the field whose colour the 1:1
+// picture does not have around the same place.
+int StrayPixels(const sf::Image& plain, const sf::Image& scaled, const sf::View& view, std::string& first) {
+    const sf::Vector2f field(kPlayAreaWidth, kPlayAreaHeight);
+    sf::RenderTexture mapper;  // only maps pixels to the world through the view
+    mapper.create(scaled.getSize().x, scaled.getSize().y);
+    int stray = 0;
+    for (unsigned y = 0; y < scaled.getSize().y; ++y) {
+        for (unsigned x = 0; x < scaled.getSize().x; ++x) {
+            const sf::Vector2i pixel(static_cast<int>(x), static_cast<int>(y));
+            const sf::Vector2f from = mapper.mapPixelToCoords(pixel, view);
+            const sf::Vector2f to = mapper.mapPixelToCoords(pixel + sf::Vector2i(1, 1), view);
+            if (from.x < 0.f || from.y < 0.f || to.x > field.x || to.y > field.y) {
+                continue;
+            }
+            if (!ColourNear(plain, (from + to) / 2.f, scaled.getPixel(x, y)) && stray++ == 0) {
+                first = std::to_string(x) + ", " + std::to_string(y);
+            }
+        }
+    }
+    return stray;
 }
 
 class ShippedArena : public ::testing::TestWithParam<std::string> {
@@ -317,6 +374,32 @@ TEST_P(ShippedArena, TileLayersLookAsTiledRendersThem) {
     EXPECT_EQ(differing, 0) << "first difference at " << first;
 }
 
+// Scaled to a window manager's client area (1918 x 1055) and to a common
+// laptop screen, pixel centres fall on tile seams: each pixel must still show
+// a texel of its own place, not of the tile beside it in the tileset.
+TEST_P(ShippedArena, ScaledTileLayersShowOnlyColoursOfTheirOwnPlace) {
+    const sf::View oneToOne(sf::FloatRect(0.f, 0.f, kPlayAreaWidth, kPlayAreaHeight));
+    const sf::Vector2u fullSize(static_cast<unsigned>(kPlayAreaWidth), static_cast<unsigned>(kPlayAreaHeight));
+    int layersChecked = 0;
+    for (const auto& component : RenderManager::Instance()->renderComponents) {
+        const auto layer = std::dynamic_pointer_cast<LayerComponent>(component);
+        if (!layer) {
+            continue;
+        }
+        ++layersChecked;
+        const sf::Image plain = DrawLayerAlone(*layer, fullSize, oneToOne);
+        for (const sf::Vector2u window : {sf::Vector2u(1918, 1055), sf::Vector2u(1366, 768)}) {
+            SCOPED_TRACE("layer " + std::to_string(layersChecked) + " in " + std::to_string(window.x) + " x " +
+                         std::to_string(window.y));
+            const sf::View fitted = LetterboxView(window, {kPlayAreaWidth, kPlayAreaHeight});
+            std::string first;
+            EXPECT_EQ(StrayPixels(plain, DrawLayerAlone(*layer, window, fitted), fitted, first), 0)
+                << "first at " << first;
+        }
+    }
+    EXPECT_EQ(layersChecked, 2);
+}
+
 // A round's first second, with every turret firing in its first frame: no
 // player may be where the opening volleys fly.
 class ArenaOpening : public ::testing::TestWithParam<std::string> {};
@@ -378,3 +461,4 @@ INSTANTIATE_TEST_SUITE_P(EveryArena, ShippedArena, ::testing::ValuesIn(kArenas),
 INSTANTIATE_TEST_SUITE_P(EveryArena, ArenaOpening, ::testing::ValuesIn(kArenas), ArenaName);
 
 }  // namespace
+
