@@ -113,9 +113,10 @@ KeyEvent InputManager::Sample(sf::Keyboard::Key key, const KeyboardState& keyboa
     const bool pressedInWindow = windowPresses.count(key) > 0;
     if (pressedKeys.count(key) > 0 && windowReleases.count(key) > 0) {
         // X repeats a held key as a release and a press together; a key still
-        // down that was let go and pressed again within one update is that
-        // repeat, not a new press (no hand lets go and presses again so fast).
-        if (pressedInWindow && keyboard.IsDown(key)) {
+        // down that was let go since the last update is that repeat, not a new
+        // press (no hand lets go and presses again so fast), even when the
+        // repeat's press event comes an update after its release.
+        if (keyboard.IsDown(key)) {
             return KeyEvent::Held;
         }
         // Let go since the last update and perhaps pressed again: the release

@@ -112,6 +112,9 @@ const std::vector<StepCase> kStepScripts = {
     // The keyboard's repeat of a held key comes as a release and a press at once.
     {"AHeldKeyRepeatedByTheKeyboardIsNoNewPress",
      {S::Hold, S::Update, S::WindowRelease, S::WindowPress, S::Update, S::Update}, {E::Pressed, E::Held, E::Held}},
+    {"AHeldKeyRepeatedWhosePressComesAnUpdateAfterItsReleaseIsNoNewPress",
+     {S::Hold, S::Update, S::WindowRelease, S::Update, S::WindowPress, S::Update, S::LetGo, S::WindowRelease, S::Update},
+     {E::Pressed, E::Held, E::Held, E::Released}},
     {"AHeldKeyLetGoAndPressedAgainAfterTheReleaseWasSeenIsReleasedThenPressed",
      {S::Hold, S::Update, S::LetGo, S::WindowRelease, S::Update, S::Hold, S::WindowPress, S::Update},
      {E::Pressed, E::Released, E::Pressed}},
