@@ -95,14 +95,19 @@ bool Game::BuildLevel(const std::string& mapPath) {
     if (!World::Instance()->BuildLevel(mapPath) || !World::HasPlayerOne()) {
         return false;
     }
-    replays.OnLevelBuilt(mapPath);
+    OnLevelBuilt(mapPath);
     return true;
+}
+
+void Game::OnLevelBuilt(const std::string& mapPath) {
+    replays.OnLevelBuilt(mapPath);
+    levelPath = mapPath;
 }
 
 bool Game::BuildChosenLevel() {
     World::Instance()->BuildFixedObjects();
     ArenaList& arenas = *ArenaList::Instance();
-    arenas.whenBuilt = [this](const std::string& mapPath) { replays.OnLevelBuilt(mapPath); };
+    arenas.whenBuilt = [this](const std::string& mapPath) { OnLevelBuilt(mapPath); };
     arenas.Find(assetManager->mapsPath, folders.userMaps);
     const std::string& wanted = settingsManager->map;
     if (wanted != World::kArenaFile) {
@@ -120,6 +125,12 @@ bool Game::BuildChosenLevel() {
     }
     // Says what is wrong with the shipped arena's file.
     return BuildLevel(ArenaPath());
+}
+
+bool Game::RebuildLevelFor(unsigned int players) {
+    settingsManager->players = players;
+    TakeDownLevel();
+    return BuildLevel(levelPath) && InitComponents();
 }
 
 void Game::TakeDownLevel() {
@@ -204,19 +215,26 @@ void Game::RunFrame() {
 void Game::HandleEvents() {
     sf::Event event;
     while (window.pollEvent(event)) {
-        if (event.type == sf::Event::Closed) {
-            window.close();
-        } else if (event.type == sf::Event::Resized) {
-            FitViewToWindow({event.size.width, event.size.height});
-        }
-        const bool watching = replays.Playing();
-        if (watching && event.type == sf::Event::KeyPressed) {
-            replays.OnKeyPressed(event.key.code);
-        } else if (!watching || (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)) {
-            PassToInput(event);
-        }
-        (*gui)->handleEvent(event);
+        HandleEvent(event);
     }
+}
+
+void Game::HandleEvent(const sf::Event& event) {
+    if (event.type == sf::Event::Closed) {
+        window.close();
+    } else if (event.type == sf::Event::Resized) {
+        FitViewToWindow({event.size.width, event.size.height});
+    }
+    if (attract.OnEvent(event)) {
+        return;
+    }
+    const bool watching = replays.Playing();
+    if (watching && event.type == sf::Event::KeyPressed) {
+        replays.OnKeyPressed(event.key.code);
+    } else if (!watching || (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)) {
+        PassToInput(event);
+    }
+    (*gui)->handleEvent(event);
 }
 
 void Game::PassToInput(const sf::Event& event) {
@@ -239,6 +257,7 @@ void Game::PassToInput(const sf::Event& event) {
 }
 
 void Game::Update(float frameSeconds) {
+    attract.Update(frameSeconds);
     if (settingsManager->fixedStep) {
         RunTicks(std::llround(static_cast<double>(frameSeconds) * 1e6));
     } else {
@@ -247,6 +266,7 @@ void Game::Update(float frameSeconds) {
 }
 
 void Game::Update(sf::Time frame) {
+    attract.Update(frame.asSeconds());
     if (settingsManager->fixedStep) {
         RunTicks(frame.asMicroseconds());
     } else {

@@ -10,6 +10,7 @@
 #include "app/GameFolders.h"
 #include "core/FixedStep.h"
 #include "replay/Replays.h"
+#include "states/AttractMode.h"
 
 class AssetManager;
 class GameObjectManager;
@@ -78,6 +79,10 @@ public:
     // The views for a window of this size and the screen now shown (see
     // GuiManager::FitView).
     void FitViewToWindow(sf::Vector2u windowSize);
+    // One window event, as the frame loop hands each on.
+    void HandleEvent(const sf::Event& event);
+    // The level of the map last built, built again in its place for `players` players.
+    bool RebuildLevelFor(unsigned int players);
 
     // Where the data, the settings and the log are; the source tree's by default.
     GameFolders folders;
@@ -101,8 +106,16 @@ public:
     Replays replays;
     // The replay to watch from the start, as the command line named it.
     std::string replayFile;
+    // The menu's demo, which builds the level again when it needs more players.
+    AttractMode attract{[this](unsigned int players) { return RebuildLevelFor(players); }};
 
 private:
+    // The map the level was last built from, by start-up or the arena chooser.
+    std::string levelPath;
+
+    // Every build of a level is told to the replays, and kept for the demo's rebuilds.
+    void OnLevelBuilt(const std::string& mapPath);
+
     bool OpenLog();
     // Beside the settings, so an installed game keeps them in the user's folder.
     std::string BestTimesPath() const;

@@ -15,7 +15,7 @@ namespace {
 // The keys read besides the bindings; any other is a slip of the pen.
 const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
                                   "volume",  "outlines", "pause",  "rounds_to_win", "deflect",
-                                  "bullets",  "fixed_step", "map"};
+                                  "bullets",  "fixed_step", "attract_after", "map"};
 // "player1.device" and so on name each player's device.
 const char* const kDeviceAction = "device";
 // "player1.cpu" and so on: how well each CPU player plays.
@@ -87,6 +87,7 @@ bool SettingsManager::Load() {
     ReadFlag("fixed_step", fixedStep);
     ReadRoundsToWin();
     ReadBullets();
+    ReadAttractAfter();
     ReadDevices();
     ReadMap();
     ReadCpuSkills();
@@ -162,6 +163,23 @@ void SettingsManager::ReadBullets() {
                                     LogLevel::Warning);
     }
     bullets = static_cast<unsigned int>(count);
+}
+
+void SettingsManager::ReadAttractAfter() {
+    attractAfter = kDefaultAttractAfter;
+    const auto text = Entry("attract_after");
+    if (!text) {
+        return;
+    }
+    const auto number = WholeNumber(*text);
+    if (!number || *number < 0 || *number > kMaxAttractAfter) {
+        Debug::Log<SettingsManager>("The setting " + Quoted("attract_after") + " is refused: the menu waits a whole "
+                                    "number of seconds from 0 (never) to " + std::to_string(kMaxAttractAfter) +
+                                        " before its demo; " + std::to_string(attractAfter) + " is used",
+                                    LogLevel::Warning);
+        return;
+    }
+    attractAfter = static_cast<unsigned int>(*number);
 }
 
 sf::Keyboard::Key& SettingsManager::GetKeybind(const std::string& player, const std::string& action) {

@@ -106,6 +106,11 @@ public:
     static constexpr unsigned int kDefaultBullets = 2000;
     static constexpr unsigned int kMaxBullets = 100000;
     unsigned int bullets = kDefaultBullets;
+    // Seconds of nobody at the menu before its background shows four CPU
+    // players in play; 0 never shows them.
+    static constexpr unsigned int kDefaultAttractAfter = 30;
+    static constexpr unsigned int kMaxAttractAfter = 3600;
+    unsigned int attractAfter = kDefaultAttractAfter;
     // The arena played: a map file in the shipped or the user's maps folder.
     static constexpr const char* kDefaultMap = "topdowntest01.tmx";
     std::string map = kDefaultMap;
@@ -129,6 +134,8 @@ private:
     void ReadRoundsToWin();
     // Absent or refused, the pool keeps its usual size.
     void ReadBullets();
+    // Absent or refused, the menu waits its usual time.
+    void ReadAttractAfter();
     void ReadMap();
     // The setting as the file gives it, for messages: key = "value".
     std::string Quoted(const std::string& key) const;

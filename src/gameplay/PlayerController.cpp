@@ -84,6 +84,9 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
 }
 
 bool PlayerController::Playing() const {
+    if (demo) {
+        return true;
+    }
     return states->GetCurrentStateName() == Screen::kPlay && !states->playState->Halted() && !states->playState->Frozen();
 }
 

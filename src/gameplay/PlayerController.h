@@ -72,6 +72,8 @@ public:
     PlayerInput lastInput;
     // Set while a CPU steers this player.
     std::unique_ptr<CpuPilot> pilot;
+    // Set while it plays in the menu's demo: it moves, dashes and deflects as in play.
+    bool demo = false;
 
 private:
     // In play, neither paused, waiting for a pad nor frozen by a match: only

@@ -93,7 +93,7 @@ std::string GameStateManager::GetCurrentStateName() const {
 }
 
 bool GameStateManager::ArenaShown() const {
-    return currentState && currentState == playState;
+    return currentState && (currentState == playState || (arenaBehindMenu && currentState == mainMenuState));
 }
 
 void GameStateManager::NoticePads() {

@@ -37,8 +37,11 @@ public:
     // True while play is current and a match holds its players and turrets
     // still (its countdown, or between rounds).
     bool PlayFrozen() const;
-    // True while play is current: the arena, not a screen laid out on the field.
+    // True while play is current, or the menu shows the arena behind it: the
+    // arena, not a screen laid out on the field.
     bool ArenaShown() const;
+    // Set while the menu's demo shows the arena behind the menu.
+    bool arenaBehindMenu = false;
     // After the pads are read each frame: a pad just plugged in goes to the
     // first player on keys, with a notice, and play waits while a player in
     // it has lost their pad. On the other screens the pads move the focus

@@ -663,6 +663,30 @@ TEST_F(SettingsManagerTest, TheBulletPoolHoldsTwoThousandWithoutTheKeyAndOneToAH
     }
 }
 
+TEST_F(SettingsManagerTest, TheMenuWaitsThirtySecondsForItsDemoWithoutTheKeyAndZeroToAnHourWithIt) {
+    struct Case {
+        std::optional<std::string> value;
+        unsigned int used;
+        bool warned;
+    };
+    for (const Case& c : {Case{std::nullopt, 30, false}, Case{"0", 0, false}, Case{"1", 1, false},
+                          Case{"3600", 3600, false}, Case{"3601", 30, true}, Case{"-1", 30, true},
+                          Case{"soon", 30, true}, Case{"2.5", 30, true}}) {
+        SCOPED_TRACE(c.value.value_or("absent"));
+        ASSERT_TRUE(LoadWith({{"attract_after", "7"}}));
+        ASSERT_EQ(settings->attractAfter, 7u);
+        ASSERT_TRUE(LoadWith({{"attract_after", c.value}}));
+        EXPECT_EQ(settings->attractAfter, c.used);
+        const auto warnings = Warnings();
+        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u) << "every warning, an unknown key's among them";
+        if (c.warned) {
+            EXPECT_EQ(warnings.front().rfind("The setting attract_after = \"" + *c.value + "\" is refused", 0), 0u)
+                << warnings.front();
+            EXPECT_NE(warnings.front().find("; 30 is used"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(SettingsManagerTest, EachPlayersDeviceAndCpuSkillAreReadUnderItsOwnNumberAndAbsentMeanKeysAndNormal) {
     ASSERT_TRUE(LoadWith({}));
     for (int player = 0; player < kMaxPlayers; ++player) {

@@ -4,11 +4,12 @@
 #include <cstdlib>
 
 #include "assets/AssetManager.h"
+#include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
-#include "gameplay/Direction.h"
 #include "gameplay/PlayerController.h"
 #include "gui/Gui.h"
 #include "gui/GuiManager.h"
+#include "input/InputManager.h"
 #include "objects/GameObjectManager.h"
 #include "physics/RigidBodyComponent.h"
 #include "states/GameStateManager.h"
@@ -43,6 +44,8 @@ bool StrengthTrial::Start(const std::string& dataFolder, const std::string& logF
     game.assetManager->UseAssetsFolder(game.folders.assets);
     // The menu the game falls back to between rounds wants a GUI to fill, never shown.
     GuiManager::Instance()->gui = std::make_shared<Gui>();
+    // Only the walker's keys are down, never the real keyboard's.
+    game.inputManager->readKeyboard = [this] { return keyboard; };
     return game.LoadAssets() && game.EnterState("DeathState");
 }
 
@@ -66,16 +69,24 @@ bool StrengthTrial::FreshLevel(std::uint32_t seed, unsigned int players) {
     return true;
 }
 
+bool StrengthTrial::Play(std::uint32_t seed) {
+    // With the fixed step the turrets draw from the play's own seed, which
+    // would otherwise be fresh each time.
+    game.gameStateManager->playState->nextSeed = seed;
+    return game.gameStateManager->SwitchState(kPlayState);
+}
+
 void StrengthTrial::Frame() {
     game.Update(kFrame);
 }
 
 float StrengthTrial::Survival(const Steering& steering, std::uint32_t seed, float cap) {
+    keyboard = KeyboardState();
     SettingsManager& settings = *SettingsManager::Instance();
     settings.roundsToWin = 1;
     settings.devices[0] = steering.skill ? PlayerDevice::Cpu() : PlayerDevice();
     settings.cpuSkills[0] = steering.skill.value_or(CpuSkill::Normal);
-    if (!FreshLevel(seed, 1) || !game.gameStateManager->SwitchState(kPlayState)) {
+    if (!FreshLevel(seed, 1) || !Play(seed)) {
         return 0.f;
     }
     std::uint32_t walk = seed * 2654435761u + 1u;
@@ -90,16 +101,29 @@ float StrengthTrial::Survival(const Steering& steering, std::uint32_t seed, floa
     return play.round.entries.empty() ? 0.f : std::min(play.round.entries.front().seconds, cap);
 }
 
+// The walker presses keys as a person mashing them would: the keyboard the
+// game reads holds one of the nine combinations of the player's direction
+// keys, a new one every half second, and the game steers by them as by any keys.
 void StrengthTrial::WalkRandomly(std::uint32_t& state, int& framesLeft) {
     if (framesLeft-- > 0) {
         return;
     }
     framesLeft = kWalkFrames;
     const int heading = static_cast<int>(NextRandom(state) % 9);
-    const sf::Vector2f direction(static_cast<float>(heading % 3 - 1), static_cast<float>(heading / 3 - 1));
-    for (const auto& player : game.gameObjectManager->players) {
-        player->GetComponent<PlayerController>()->direction = NormaliseDirection(direction);
-    }
+    const int across = heading % 3 - 1;
+    const int down = heading / 3 - 1;
+    keyboard = KeyboardState();
+    const auto& keys = game.gameObjectManager->players.front()->GetComponent<PlayerController>()->keys;
+    const auto hold = [&](const char* action, bool held) {
+        const auto bound = keys.find(action);
+        if (bound != keys.end()) {
+            keyboard.SetDown(bound->second, held);
+        }
+    };
+    hold(PlayerAction::kLeft, across < 0);
+    hold(PlayerAction::kRight, across > 0);
+    hold(PlayerAction::kUp, down < 0);
+    hold(PlayerAction::kDown, down > 0);
 }
 
 std::optional<int> StrengthTrial::Duel(CpuSkill first, CpuSkill second, unsigned int roundsToWin,
@@ -109,7 +133,7 @@ std::optional<int> StrengthTrial::Duel(CpuSkill first, CpuSkill second, unsigned
     settings.devices[0] = settings.devices[1] = PlayerDevice::Cpu();
     settings.cpuSkills[0] = first;
     settings.cpuSkills[1] = second;
-    if (!FreshLevel(seed, 2) || !game.gameStateManager->SwitchState(kPlayState)) {
+    if (!FreshLevel(seed, 2) || !Play(seed)) {
         return std::nullopt;
     }
     const PlayState& play = *game.gameStateManager->playState;

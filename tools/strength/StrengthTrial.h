@@ -7,15 +7,17 @@
 
 #include "app/Game.h"
 #include "core/CpuSkill.h"
+#include "input/KeyboardState.h"
 
 // Plays rounds of the real game at full speed with no window: the level, the
 // physics, the turrets and the pilots as the game runs them, one fixed frame
 // after another. Each round starts from a level built afresh with the C
-// library's numbers seeded, so a seed always plays the same round.
+// library's numbers and the play's seeded, so a seed always plays the same round.
 class StrengthTrial {
 public:
     // Who steers: a CPU of a skill, or the random walker the skills are
-    // measured against (a new heading of the nine every half second).
+    // measured against (pressing a new one of the nine headings' keys every
+    // half second).
     struct Steering {
         std::optional<CpuSkill> skill;
         std::string Name() const;
@@ -37,9 +39,13 @@ public:
 private:
     // A fresh level of the arena with the numbers seeded, and the given number of players.
     bool FreshLevel(std::uint32_t seed, unsigned int players);
+    // Play begins, its rounds drawn from `seed`.
+    bool Play(std::uint32_t seed);
     void Frame();
     void WalkRandomly(std::uint32_t& state, int& framesLeft);
 
     Game game;
     std::string arena;
+    // What the game reads as the keyboard: the walker's keys, or none.
+    KeyboardState keyboard;
 };
