@@ -58,7 +58,9 @@ void InputManager::TakeHeldKeysAsSeen() {
     for (const sf::Keyboard::Key key : registeredKeys) {
         if (keyboard.IsDown(key) || windowPresses.count(key) > 0) {
             pressedKeys.insert(key);
-            windowPresses.erase(key);
+            if (windowPresses.erase(key) == 0) {
+                NoteChangeAheadOfEvents(key, KeyEvent::Pressed);
+            }
         }
     }
 }

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(InputManager, InputManagerScript, testing::ValuesIn(kSc
 namespace {
 
 // One step of what happens to key A between updates, and what an update gives.
-enum class Step { Hold, LetGo, WindowPress, WindowRelease, LoseFocus, GainFocus, Update };
+enum class Step { Hold, LetGo, WindowPress, WindowRelease, LoseFocus, GainFocus, TakeAsSeen, Update };
 
 struct StepCase {
     const char* name;
@@ -112,7 +112,7 @@ const std::vector<StepCase> kStepScripts = {
     // The keyboard's repeat of a held key comes as a release and a press at once.
     {"AHeldKeyRepeatedByTheKeyboardIsNoNewPress",
      {S::Hold, S::Update, S::WindowRelease, S::WindowPress, S::Update, S::Update}, {E::Pressed, E::Held, E::Held}},
-    {"AHeldKeyRepeatedByTheKeyboardWhosePressComesAfterTheUpdateIsNoNewPress",
+    {"AHeldKeyRepeatedWhosePressComesAnUpdateAfterItsReleaseIsNoNewPress",
      {S::Hold, S::Update, S::WindowRelease, S::Update, S::WindowPress, S::Update, S::LetGo, S::WindowRelease, S::Update},
      {E::Pressed, E::Held, E::Held, E::Released}},
     {"AHeldKeyLetGoAndPressedAgainAfterTheReleaseWasSeenIsReleasedThenPressed",
@@ -121,12 +121,19 @@ const std::vector<StepCase> kStepScripts = {
     {"AHeldKeyLetGoAndPressedAgainWhileUpAtTheUpdateIsReleasedThenPressed",
      {S::Hold, S::Update, S::LetGo, S::WindowRelease, S::WindowPress, S::Update, S::Update},
      {E::Pressed, E::Released, E::Pressed}},
-    // The keyboard showed the key down before the window's event of that press came.
-    {"AWindowPressThatComesAfterTheKeyboardShowedItsKeyDownIsNoSecondPress",
+    // On a busy machine the keyboard shows a key down an update before the window's event of that press.
+    {"APressSeenOnTheKeyboardBeforeItsEventIsOnePress",
      {S::Hold, S::Update, S::WindowPress, S::LetGo, S::WindowRelease, S::Update, S::Update},
      {E::Pressed, E::Released, E::Idle}},
-    {"AWindowPressThatComesAfterTheKeyboardShowedItsKeyDownIsHeldUntilLetGo",
-     {S::Hold, S::Update, S::WindowPress, S::Update, S::LetGo, S::Update}, {E::Pressed, E::Held, E::Released}},
+    {"APressSeenOnTheKeyboardBeforeItsEventIsHeldWhenTheEventComes",
+     {S::Hold, S::Update, S::WindowPress, S::Update, S::LetGo, S::WindowRelease, S::Update},
+     {E::Pressed, E::Held, E::Released}},
+    {"AfterALatePressEventTheNextPressCounts",
+     {S::Hold, S::Update, S::WindowPress, S::LetGo, S::WindowRelease, S::Update, S::Hold, S::WindowPress, S::Update},
+     {E::Pressed, E::Released, E::Pressed}},
+    {"AKeyTakenAsSeenOnTheKeyboardIsNotPressedAgainByItsLateEvent",
+     {S::Hold, S::TakeAsSeen, S::WindowPress, S::LetGo, S::WindowRelease, S::Update, S::Update},
+     {E::Released, E::Idle}},
     {"WindowEventsOfATapTheKeyboardShowedWholeAreNoSecondTap",
      {S::Hold, S::Update, S::LetGo, S::Update, S::WindowPress, S::WindowRelease, S::Update, S::Update},
      {E::Pressed, E::Released, E::Idle, E::Idle}},
@@ -182,6 +189,7 @@ TEST_P(InputManagerSteps, TheWindowsKeyEventsAndFocusDecideWhatCounts) {
             case Step::WindowRelease: input->OnWindowKeyReleased(Key::A); break;
             case Step::LoseFocus: input->SetFocused(false); break;
             case Step::GainFocus: input->SetFocused(true); break;
+            case Step::TakeAsSeen: input->TakeHeldKeysAsSeen(); break;
             case Step::Update: input->Update(); break;
         }
     }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "app/FrameProbe.h"
+#include "states/ArenaChooser.h"
 #include "support/TextLines.h"
 #include "support/WaitUntil.h"
 
@@ -159,6 +161,20 @@ sf::Image ShippedImage(const std::string& relativePath) {
     sf::Image image;
     image.loadFromFile((std::filesystem::path(TANDREL_SOURCE_DIR) / "assets" / relativePath).string());
     return image;
+}
+
+sf::Image MenuPictureAroundTheChooser() {
+    sf::Image picture = ShippedImage("Screens/Mainscreen.png");
+    const sf::FloatRect box = ArenaChooser::Area();
+    const int margin = 3;
+    const int right = std::min(static_cast<int>(box.left + box.width) + margin, static_cast<int>(picture.getSize().x));
+    const int bottom = std::min(static_cast<int>(box.top + box.height) + margin, static_cast<int>(picture.getSize().y));
+    for (int y = std::max(0, static_cast<int>(box.top) - margin); y < bottom; ++y) {
+        for (int x = std::max(0, static_cast<int>(box.left) - margin); x < right; ++x) {
+            picture.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), sf::Color::Transparent);
+        }
+    }
+    return picture;
 }
 
 double ShareShown(const WindowPicture& picture, const sf::Image& image, sf::Vector2i at, int step) {

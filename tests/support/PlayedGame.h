@@ -76,6 +76,9 @@ public:
 
 // A picture shipped under assets/, e.g. "Screens/Mainscreen.png".
 sf::Image ShippedImage(const std::string& relativePath);
+// The menu picture as the menu shows it around the arena chooser: the
+// chooser's box is left transparent, so comparisons skip it.
+sf::Image MenuPictureAroundTheChooser();
 
 // What share of the opaque pixels of `image`, sampled every `step` pixels and
 // along its four edges, the window shows (within a small tolerance) with the
