@@ -123,7 +123,26 @@ PlayerInput PlayerController::PilotInput(float seconds) {
 }
 
 PlayerInput PlayerController::TickInput(float seconds) {
-    return pilot && Playing() ? PilotInput(seconds) : HeldInput();
+    if (pilot && Playing()) {
+        return PilotInput(seconds);
+    }
+    if (const auto pad = Pad()) {
+        return PadInput(*pad);
+    }
+    return HeldInput();
+}
+
+PlayerInput PlayerController::PadInput(int pad) const {
+    const PadState state = GamePads::Instance()->State(pad);
+    PlayerInput input;
+    input.Set(PlayerInput::Up, state.IsDown(PadButton::Up));
+    input.Set(PlayerInput::Left, state.IsDown(PadButton::Left));
+    input.Set(PlayerInput::Down, state.IsDown(PadButton::Down));
+    input.Set(PlayerInput::Right, state.IsDown(PadButton::Right));
+    input.Set(PlayerInput::Deflect, state.IsDown(PadButton::East) || state.IsDown(PadButton::RightShoulder));
+    input.Set(PlayerInput::Dash, state.IsDown(PadButton::South));
+    input.SetStick(OutsideDeadZone(state.stick));
+    return input;
 }
 
 bool PlayerController::SteeredByTicks() {
@@ -142,17 +161,16 @@ PlayerInput PlayerController::HeldInput() const {
 }
 
 // Opposite actions held together cancel out, so the direction depends on
-// what is held alone, not on the order the keys are looked at.
+// what is held alone, not on the order the keys are looked at. Held
+// directions (keys, a d-pad) win over a stick, as the d-pad does on a pad.
 void PlayerController::Steer(PlayerInput input) {
-    // A pad steers its player itself, as it moves and its buttons are pressed.
-    if (Pad()) {
-        lastInput = input;
-        return;
-    }
     const auto axis = [&input](PlayerInput::Action negative, PlayerInput::Action positive) {
         return (input.Holds(positive) ? 1.f : 0.f) - (input.Holds(negative) ? 1.f : 0.f);
     };
     direction = NormaliseDirection({axis(PlayerInput::Left, PlayerInput::Right), axis(PlayerInput::Up, PlayerInput::Down)});
+    if (direction == sf::Vector2f(0.f, 0.f)) {
+        direction = input.Stick();
+    }
     if (pilot && !movedOff && direction != sf::Vector2f(0.f, 0.f)) {
         movedOff = true;
         Debug::Log<PlayerController>("Player " + PlayerNumber(playerId) + ", a CPU player, moves off",
@@ -250,7 +268,7 @@ void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnPadPressed(int pad, PadButton button) {
-    if (Pad() != pad || !Playing()) {
+    if (Pad() != pad || !Playing() || SteeredByTicks()) {
         return;
     }
     switch (button) {
@@ -289,7 +307,7 @@ void PlayerController::Deflect() {
 }
 
 void PlayerController::Update(float deltaTime) {
-    if (const auto pad = Pad(); pad && Playing()) {
+    if (const auto pad = Pad(); pad && Playing() && !SteeredByTicks()) {
         direction = DirectionFromPad(*pad);
     }
     // Steered by the ticks, the pilot has chosen already; else it chooses now, as keys are read now.

@@ -45,7 +45,7 @@ public:
     // tick's steering by it (direction always; a dash or deflect on a press,
     // in play only). ForgetInput starts a round with nothing held before.
     PlayerInput HeldInput() const;
-    // What the player asks of a tick `seconds` long: its pilot's choice, or the held keys.
+    // What the player asks of a tick `seconds` long: its pilot's choice, its pad, or the held keys.
     PlayerInput TickInput(float seconds);
     void Steer(PlayerInput input);
     void ForgetInput();
@@ -91,6 +91,8 @@ private:
     void TakeDeviceFromSettings();
     // The pilot's choice for the next `seconds`; the arena is looked at only when the pilot thinks.
     PlayerInput PilotInput(float seconds);
+    // The pad's d-pad, stick and buttons now, as one tick's input.
+    PlayerInput PadInput(int pad) const;
     // The direction the pad points now: the d-pad, or else the stick outside its dead zone.
     sf::Vector2f DirectionFromPad(int pad) const;
     void Dash();

@@ -8,7 +8,7 @@ namespace {
 
 const char kMagic[] = "TNDRRPLY";
 const std::size_t kMagicLength = sizeof kMagic - 1;
-const std::size_t kChangeBytes = 4 + 1 + 1;
+const std::size_t kChangeBytes = 4 + 1 + 1 + 1 + 1;
 const std::size_t kChecksumBytes = 4;
 
 std::uint32_t Crc(const std::string& bytes, std::size_t length) {
@@ -87,7 +87,8 @@ bool ChangesInOrder(const Replay& replay) {
     for (std::size_t i = 0; i < replay.changes.size(); ++i) {
         const Replay::Change& change = replay.changes[i];
         if (change.player >= replay.players || change.tick >= replay.ticks ||
-            (change.input.held & ~PlayerInput::kEveryAction) != 0) {
+            (change.input.held & ~PlayerInput::kEveryAction) != 0 || change.input.stickX < -PlayerInput::kStickRim ||
+            change.input.stickY < -PlayerInput::kStickRim) {
             return false;
         }
         if (i > 0) {
@@ -120,6 +121,8 @@ std::string Replay::Encode() const {
         writer.Unsigned(change.tick, 4);
         writer.Unsigned(change.player, 1);
         writer.Unsigned(change.input.held, 1);
+        writer.Unsigned(static_cast<std::uint8_t>(change.input.stickX), 1);
+        writer.Unsigned(static_cast<std::uint8_t>(change.input.stickY), 1);
     }
     writer.Unsigned(Crc(writer.out, writer.out.size()), 4);
     return writer.out;
@@ -138,6 +141,11 @@ bool Replay::Decode(const std::string& bytes, Replay& replay, std::string& error
     header.Unsigned(skipped, 8);
     std::uint32_t format = 0;
     header.Field(format, 4);
+    if (format < kFormat) {
+        return Refuse(error, "the replay file is of format " + std::to_string(format) +
+                                 ", from an older Tandrel without pads in its replays; this game reads format " +
+                                 std::to_string(kFormat));
+    }
     if (format != kFormat) {
         return Refuse(error, "the replay file is of format " + std::to_string(format) + "; this game reads format " +
                                  std::to_string(kFormat));
@@ -163,6 +171,12 @@ bool Replay::Decode(const std::string& bytes, Replay& replay, std::string& error
         reader.Field(change.tick, 4);
         reader.Field(change.player, 1);
         reader.Field(change.input.held, 1);
+        std::uint8_t stickX = 0;
+        std::uint8_t stickY = 0;
+        reader.Field(stickX, 1);
+        reader.Field(stickY, 1);
+        change.input.stickX = static_cast<std::int8_t>(stickX);
+        change.input.stickY = static_cast<std::int8_t>(stickY);
         read.changes.push_back(change);
     }
     std::uint32_t stored = 0;

@@ -11,7 +11,7 @@
 // input where it changed, tick by tick; with the state's hash at its end, so
 // that a playback can tell whether it went the same way.
 //
-// On disk: "TNDRRPLY", format 1, then the fields below in order, integers
+// On disk: "TNDRRPLY", format 2, then the fields below in order, integers
 // little-endian, texts as a byte count and bytes, and last a CRC-32 of all
 // before it. Decode trusts nothing in the bytes: a file cut short, damaged
 // or written to harm is refused with one line saying why.
@@ -23,7 +23,8 @@ public:
         PlayerInput input;
     };
 
-    static constexpr std::uint32_t kFormat = 1;
+    // Format 1 had no stick in its changes; 2 adds a byte for each of its axes.
+    static constexpr std::uint32_t kFormat = 2;
     static constexpr unsigned int kMaxPlayers = 4;
     static constexpr unsigned int kMaxRoundsToWin = 9;
     // A day of play at 240 ticks a second; longer is not a recording.

@@ -144,6 +144,7 @@ bool Replays::Watch(const Replay& replay, std::string& error) {
     settings.deflect = replay.deflect;
     Play().playerLimit = replay.players;
     Play().nextSeed = replay.seed;
+    Play().replayed = true;
     playback = std::move(watched);
     Debug::Log<Replays>("Watching a replay of " + std::to_string(replay.ticks) + " ticks on " + replay.mapName,
                         LogLevel::Info);
@@ -249,6 +250,7 @@ void Replays::FinishPlayback() {
     settings.roundsToWin = watched.roundsToWin;
     settings.deflect = watched.deflect;
     Play().playerLimit = watched.playerLimit;
+    Play().replayed = false;
     playback.reset();
     GameStateManager::Instance()->mainMenuState->notice = verdict;
     // Keys held while watching do not act, as presses, on the menu.

@@ -262,6 +262,9 @@ void PlayState::ShowHit(const GameObject& player) {
 }
 
 std::optional<PlayState::PadWait> PlayState::PlayerWithoutPad() const {
+    if (replayed) {
+        return std::nullopt;
+    }
     for (const auto& player : PlayersInPlay()) {
         const auto controller = player->GetComponent<PlayerController>();
         if (!controller) {

@@ -54,6 +54,8 @@ public:
         int pad;
     };
     std::optional<PadWait> padWait;
+    // Set while a replay steers the players: no one then waits for a pad.
+    bool replayed = false;
     // Set when the options screen changes the number of players after the
     // level was built: players numbered from it on sit out the next rounds.
     std::optional<unsigned int> playerLimit;

@@ -714,3 +714,106 @@ TEST_F(PadPlayerTest, OnAPadThePlayersOwnKeysDoNothingButPlayerOnesFixedKeysStil
     PadFrame();
     EXPECT_TRUE(states->playState->paused) << "player 1's pause key";
 }
+
+namespace {
+
+const float kTick = 1.f / 240.f;
+
+// With the fixed step: each tick the pad is read into the tick's input, which
+// steers the player, as the frame loop does.
+class TickedPadPlayerTest : public PadPlayerTest {
+protected:
+    void SetUp() override {
+        PadPlayerTest::SetUp();
+        SettingsManager::Instance()->fixedStep = true;
+    }
+    void TearDown() override {
+        SettingsManager::Instance()->fixedStep = false;
+        PadPlayerTest::TearDown();
+    }
+    // The input player 1's tick was steered by.
+    PlayerInput Tick() {
+        for (const TestPlayer* player : {&onPad, &onKeys}) {
+            player->body->pendingForces.clear();
+        }
+        input->Update();
+        pads->Update();
+        states->NoticePads();
+        const PlayerInput read = onPad.controller->TickInput(kTick);
+        onPad.controller->Steer(read);
+        onKeys.controller->Steer(onKeys.controller->TickInput(kTick));
+        for (const TestPlayer* player : {&onPad, &onKeys}) {
+            player->controller->Update(kTick);
+        }
+        return read;
+    }
+};
+
+}  // namespace
+
+TEST_F(TickedPadPlayerTest, AHalfPushedStickMovesAtHalfSpeedThroughTheTickInput) {
+    first->MoveStick(0.64f, 0.f);
+    const PlayerInput read = Tick();
+    EXPECT_EQ(read.stickX, 66);
+    EXPECT_EQ(read.stickY, 0);
+    ASSERT_EQ(onPad.body->pendingForces.size(), 1u);
+    EXPECT_NEAR(onPad.body->pendingForces.front().x, 500.f * 66.f / 127.f, 0.01f) << "half the force, not all of it";
+
+    first->MoveStick(0.f, -0.24f);
+    EXPECT_EQ(Tick(), PlayerInput()) << "inside the dead zone nothing is asked";
+    EXPECT_TRUE(onPad.body->pendingForces.empty());
+    first->MoveStick(0.f, -0.26f);
+    EXPECT_EQ(Tick().stickY, -2);
+    ASSERT_EQ(onPad.body->pendingForces.size(), 1u) << "just past it, a crawl";
+    EXPECT_LT(onPad.body->pendingForces.front().y, 0.f);
+    EXPECT_TRUE(onKeys.body->pendingForces.empty()) << "player 2 plays on keys";
+}
+
+TEST_F(TickedPadPlayerTest, TheDpadAndButtonsBecomeTheActionBitsAndTheDpadWinsOverTheStick) {
+    first->MoveStick(-1.f, 0.f);
+    first->SetButton(PadButton::Down, true);
+    first->SetButton(PadButton::Right, true);
+    PlayerInput read = Tick();
+    EXPECT_TRUE(read.Holds(PlayerInput::Down));
+    EXPECT_TRUE(read.Holds(PlayerInput::Right));
+    EXPECT_FALSE(read.Holds(PlayerInput::Up) || read.Holds(PlayerInput::Left));
+    EXPECT_EQ(read.stickX, -127) << "the stick is still recorded";
+    ExpectNear(onPad.controller->direction, {kDiagonal, kDiagonal});
+    first->SetButton(PadButton::Down, false);
+    first->SetButton(PadButton::Right, false);
+    first->SetButton(PadButton::Up, true);
+    first->SetButton(PadButton::Left, true);
+    read = Tick();
+    EXPECT_TRUE(read.Holds(PlayerInput::Up) && read.Holds(PlayerInput::Left));
+    ExpectNear(onPad.controller->direction, {-kDiagonal, -kDiagonal});
+
+    first->SetButton(PadButton::South, true);
+    EXPECT_TRUE(Tick().Holds(PlayerInput::Dash));
+    first->SetButton(PadButton::South, false);
+    for (const PadButton button : {PadButton::East, PadButton::RightShoulder}) {
+        first->SetButton(button, true);
+        EXPECT_TRUE(Tick().Holds(PlayerInput::Deflect)) << static_cast<int>(button);
+        first->SetButton(button, false);
+        EXPECT_FALSE(Tick().Holds(PlayerInput::Deflect)) << static_cast<int>(button);
+    }
+}
+
+TEST_F(TickedPadPlayerTest, SouthDashesOnceOnItsPressNotAgainFromThePadsOwnPress) {
+    first->MoveStick(1.f, 0.f);
+    Tick();
+    first->SetButton(PadButton::South, true);
+    Tick();
+    ASSERT_EQ(onPad.body->pendingForces.size(), 2u) << "one dash and the move";
+    ExpectNear(onPad.body->pendingForces.front(), {80000.f, 0.f});
+    Tick();
+    EXPECT_EQ(onPad.body->pendingForces.size(), 1u) << "held: the move alone";
+}
+
+TEST_F(TickedPadPlayerTest, APadPulledOutReadsAsNothingHeld) {
+    first->MoveStick(1.f, 0.f);
+    first->SetButton(PadButton::Up, true);
+    EXPECT_NE(Tick(), PlayerInput());
+    first.reset();
+    pads->Update();
+    EXPECT_EQ(onPad.controller->TickInput(kTick), PlayerInput());
+}

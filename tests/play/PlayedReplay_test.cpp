@@ -95,7 +95,7 @@ TEST(PlayedReplay, ARoundPlayedWithKeysReplaysToItsRecordedStateAtThirtyAndAtAHu
 }
 
 TEST(PlayedReplay, ADamagedReplayStopsTheGameWithItsReasonAndStatusOne) {
-    PlayedGame watched(Settings(), WithFile("broken.replay", std::string("TNDRRPLY\x01\0\0\0garbage", 19)), "null",
+    PlayedGame watched(Settings(), WithFile("broken.replay", std::string("TNDRRPLY\x02\0\0\0garbage", 19)), "null",
                        {"--replay", "../broken.replay"});
     EXPECT_EQ(watched.WaitForExit(), 1);
     EXPECT_NE(watched.Errors().find("Tandrel could not start: cannot play ../broken.replay: the replay file is "),

@@ -23,7 +23,10 @@ Replay FourPlayers() {
     PlayerInput dashRight;
     dashRight.Set(PlayerInput::Right, true);
     dashRight.Set(PlayerInput::Dash, true);
-    replay.changes = {{0, 0, up}, {0, 3, dashRight}, {14398, 2, dashRight}, {14399, 3, up}};
+    PlayerInput stickDownLeft;
+    stickDownLeft.stickX = -127;
+    stickDownLeft.stickY = 64;
+    replay.changes = {{0, 0, up}, {0, 3, dashRight}, {14398, 1, stickDownLeft}, {14398, 2, dashRight}, {14399, 3, up}};
     return replay;
 }
 
@@ -62,6 +65,9 @@ TEST(Replay, NumbersAreWrittenLowByteFirst) {
     const std::string bytes = replay.Encode();
     const std::string lowFirst("\x08\x07\x06\x05\x04\x03\x02\x01", 8);
     EXPECT_NE(bytes.find(lowFirst), std::string::npos);
+    // A change: tick, player, actions, then the stick's x and y as signed bytes.
+    const std::string padChange("\x3E\x38\0\0\x01\0\x81\x40", 8);
+    EXPECT_NE(bytes.find(padChange), std::string::npos);
 }
 
 TEST(Replay, AFileCutShortAnywhereIsRefusedAsCutShort) {
@@ -97,8 +103,13 @@ TEST(Replay, OtherFilesAndOtherFormatsAreRefusedSayingSo) {
     EXPECT_EQ(Decoded("TNDR", read), "the replay file is cut short");
     EXPECT_EQ(Decoded("<?xml version=\"1.0\"?><map/>", read), "the file is not a Tandrel replay");
     std::string later = FourPlayers().Encode();
-    later[8] = 2;
-    EXPECT_EQ(Decoded(later, read), "the replay file is of format 2; this game reads format 1");
+    later[8] = 3;
+    EXPECT_EQ(Decoded(later, read), "the replay file is of format 3; this game reads format 2");
+    std::string older = FourPlayers().Encode();
+    older[8] = 1;
+    EXPECT_EQ(Decoded(older, read),
+              "the replay file is of format 1, from an older Tandrel without pads in its replays; this game reads "
+              "format 2");
 }
 
 // A file written to harm, its checksum made to fit: each value out of its range is refused.
@@ -118,6 +129,8 @@ TEST(Replay, ValuesOutOfRangeAreRefusedEvenWithAFittingChecksum) {
         {"an action that does not exist", [](Replay& r) { r.changes[1].input.held = 0x40; }},
         {"changes out of tick order", [](Replay& r) { r.changes[1].tick = 14398; }},
         {"one player changed twice in a tick", [](Replay& r) { r.changes[1].player = 0; }},
+        {"a stick past the left rim", [](Replay& r) { r.changes[2].input.stickX = -128; }},
+        {"a stick past the top rim", [](Replay& r) { r.changes[2].input.stickY = -128; }},
     };
     for (const Case& c : cases) {
         Replay spoilt = FourPlayers();
@@ -130,8 +143,11 @@ TEST(Replay, ValuesOutOfRangeAreRefusedEvenWithAFittingChecksum) {
     edges.roundsToWin = 9;
     edges.ticks = Replay::kMaxTicks;
     edges.changes[1].input.held = PlayerInput::kEveryAction;
+    edges.changes[2].input.stickX = 127;
+    edges.changes[2].input.stickY = -127;
     Replay read;
-    EXPECT_EQ(Decoded(edges.Encode(), read), "");
+    ASSERT_EQ(Decoded(edges.Encode(), read), "");
+    EXPECT_EQ(read.changes[2].input, edges.changes[2].input);
     edges.players = 1;
     edges.roundsToWin = 1;
     edges.changes = {{0, 0, PlayerInput()}};
@@ -142,7 +158,7 @@ TEST(Replay, AHostileChangeCountReservesNothingAndIsRefused) {
     Replay replay = FourPlayers();
     std::string bytes = replay.Encode();
     // The count sits just before the changes, which fill the end but for the checksum.
-    const std::size_t count = bytes.size() - 4 - replay.changes.size() * 6 - 4;
+    const std::size_t count = bytes.size() - 4 - replay.changes.size() * 8 - 4;
     bytes[count + 3] = static_cast<char>(0x7F);
     Replay read;
     EXPECT_EQ(Decoded(bytes, read), "the replay file is cut short");
@@ -161,7 +177,7 @@ TEST(Replay, ARefusedFileLeavesTheReplayAsItWas) {
     std::string error;
     EXPECT_FALSE(Replay::Decode("garbage", kept, error));
     EXPECT_EQ(kept.seed, FourPlayers().seed);
-    EXPECT_EQ(kept.changes.size(), 4u);
+    EXPECT_EQ(kept.changes.size(), FourPlayers().changes.size());
 }
 
 }  // namespace

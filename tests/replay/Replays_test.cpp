@@ -3,19 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <SFML/System/Time.hpp>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "app/Game.h"
 #include "core/FixedStep.h"
 #include "core/SettingsManager.h"
+#include "input/GamePads.h"
 #include "input/InputManager.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
 #include "replay/ReplayShelf.h"
 #include "replay/StateHash.h"
 #include "states/GameStateManager.h"
 #include "support/FourPlayerScript.h"
 #include "support/ProcessDisplay.h"
 #include "support/TestGame.h"
+#include "support/VirtualPad.h"
 
 // Plays recorded and watched again in one process, through the real frame loop.
 namespace {
@@ -181,6 +187,146 @@ TEST_F(RecordedPlay, AReplayForAnotherVersionOrMapOrWithoutTheFixedStepIsRefused
     EXPECT_EQ(error, "replays play with the fixed step only (fixed_step = TRUE)");
     SettingsManager::Instance()->fixedStep = true;
     EXPECT_TRUE(game().replays.Watch(recorded, error)) << error;
+}
+
+// Player 1 on keys, player 2 on pad 1: a virtual pad whose stick circles at
+// less than full push, with its d-pad, South and East pressed now and then.
+class RecordedPadPlay : public ::testing::Test {
+protected:
+    static constexpr int kPlayFrames = 600;
+
+    void SetUp() override {
+        UsePrivateDisplay();
+        TestGame::Options options = FourPlayerArena();
+        options.settings = {{"players", "2"},         {"rounds_to_win", "1"}, {"fixed_step", "TRUE"},
+                            {"deflect", "TRUE"},      {"player2.device", "pad1"}};
+        test = std::make_unique<TestGame>(options);
+        game().inputManager->readKeyboard = [this] { return FourPlayerScript::At(game().ticks - playStart); };
+        pad = std::make_unique<VirtualPad>();
+        ASSERT_TRUE(pad->Plugged());
+        game().Update(sf::microseconds(kFrame));
+        ASSERT_TRUE(GamePads::Instance()->Connected(0));
+    }
+
+    Game& game() { return test->game; }
+    GameStateManager& states() { return *GameStateManager::Instance(); }
+    const GameObject& PadPlayer() { return *GameObjectManager::Instance()->players.at(1); }
+
+    // The pad as the script has it at this frame of the play.
+    void MovePad(int frame) {
+        const float turn = static_cast<float>(frame) / 25.f;
+        pad->MoveStick(0.7f * std::cos(turn), 0.7f * std::sin(turn));
+        pad->SetButton(PadButton::Up, frame % 150 >= 120);
+        pad->SetButton(PadButton::South, frame % 45 == 0);
+        pad->SetButton(PadButton::East, frame % 70 == 5);
+    }
+
+    void BeginPlay() {
+        states().playState->nextSeed = kSeed;
+        playStart = game().ticks;
+        ASSERT_TRUE(states().SwitchState("PlayState"));
+    }
+
+    Replay EndPlay() {
+        states().SwitchState("MainMenuState");
+        EXPECT_TRUE(game().replays.Last().has_value());
+        return game().replays.Last().value_or(Replay());
+    }
+
+    void WatchToEnd() {
+        for (int frames = 0; game().replays.Playing() && frames < 100000; ++frames) {
+            game().Update(sf::microseconds(kFrame));
+        }
+    }
+
+    std::unique_ptr<TestGame> test;
+    std::unique_ptr<VirtualPad> pad;
+    std::uint64_t playStart = 0;
+};
+
+TEST_F(RecordedPadPlay, APadPlayersStickAndButtonsAreRecordedAndPlayedBackWithoutThePad) {
+    BeginPlay();
+    const sf::Vector2f start = PadPlayer().getPosition();
+    float farthest = 0.f;
+    for (int frame = 0; frame < kPlayFrames && states().GetCurrentStateName() == "PlayState"; ++frame) {
+        MovePad(frame);
+        game().Update(sf::microseconds(kFrame));
+        const sf::Vector2f moved = PadPlayer().getPosition() - start;
+        farthest = std::max(farthest, std::hypot(moved.x, moved.y));
+    }
+    EXPECT_GT(farthest, 50.f) << "the pad steers its player with the fixed step";
+    const std::uint64_t recordedHash = StateHash();
+    const Replay replay = EndPlay();
+    EXPECT_EQ(replay.finalHash, recordedHash);
+
+    bool halfPushed = false;
+    bool dashed = false;
+    bool deflected = false;
+    bool dpad = false;
+    for (const Replay::Change& change : replay.changes) {
+        if (change.player != 1) {
+            continue;
+        }
+        const int push = std::max(std::abs(change.input.stickX), std::abs(change.input.stickY));
+        halfPushed = halfPushed || (push > 0 && push < PlayerInput::kStickRim);
+        dashed = dashed || change.input.Holds(PlayerInput::Dash);
+        deflected = deflected || change.input.Holds(PlayerInput::Deflect);
+        dpad = dpad || change.input.Holds(PlayerInput::Up);
+    }
+    EXPECT_TRUE(halfPushed) << "the stick is recorded short of its rim";
+    EXPECT_TRUE(dashed) << "South is recorded as the dash";
+    EXPECT_TRUE(deflected) << "East is recorded as the deflect";
+    EXPECT_TRUE(dpad) << "the d-pad is recorded as the directions";
+
+    // Watched with the pad gone: nobody waits for it, the file steers player 2.
+    pad.reset();
+    std::string error;
+    ASSERT_TRUE(game().replays.Watch(replay, error)) << error;
+    game().Update(sf::microseconds(kFrame));
+    EXPECT_FALSE(states().PlayPaused()) << "a replay waits for no pad";
+    WatchToEnd();
+    EXPECT_EQ(game().replays.verdict, "The replay ended as it was recorded") << test->Log();
+    EXPECT_FALSE(states().playState->replayed);
+
+    // The stick pushed one step less to the right, it goes differently.
+    Replay nudged = replay;
+    for (Replay::Change& change : nudged.changes) {
+        if (change.player == 1 && change.input.stickX > 0) {
+            --change.input.stickX;
+        }
+    }
+    ASSERT_TRUE(game().replays.Watch(nudged, error)) << error;
+    WatchToEnd();
+    EXPECT_EQ(game().replays.verdict, "The replay went differently from its recording");
+}
+
+TEST_F(RecordedPadPlay, APadPulledOutMidRoundHaltsTheRecordingTooAndTheReplayStillEndsAsRecorded) {
+    BeginPlay();
+    int halted = 0;
+    for (int frame = 0; frame < kPlayFrames && states().GetCurrentStateName() == "PlayState"; ++frame) {
+        if (frame == 200) {
+            pad->PullOut();
+        }
+        if (frame == 260) {
+            pad = std::make_unique<VirtualPad>();
+        }
+        if (pad->Plugged()) {
+            MovePad(frame);
+        }
+        game().Update(sf::microseconds(kFrame));
+        halted += states().PlayPaused() ? 1 : 0;
+    }
+    EXPECT_GE(halted, 50) << "play waited for the pad";
+    const std::uint64_t played = game().ticks - playStart;
+    const Replay replay = EndPlay();
+    EXPECT_LT(replay.ticks, played) << "the ticks spent waiting are not in the replay";
+    EXPECT_NE(test->Log().find("Pad 1 is missing: Player 2 waits"), std::string::npos);
+    EXPECT_NE(test->Log().find("Every player has their pad: play goes on"), std::string::npos);
+
+    std::string error;
+    ASSERT_TRUE(game().replays.Watch(replay, error)) << error;
+    WatchToEnd();
+    EXPECT_EQ(game().replays.verdict, "The replay ended as it was recorded") << test->Log();
 }
 
 TEST_F(RecordedPlay, TheMenuOffersTheLastPlaysReplayOnceOneWasRecorded) {
