@@ -12,8 +12,9 @@
 // that a playback can tell whether it went the same way.
 //
 // On disk: "TNDRRPLY", format 2, then the fields below in order, integers
-// little-endian, texts as a byte count and bytes, and last a CRC-32 of all
-// before it. Decode trusts nothing in the bytes: a file cut short, damaged
+// little-endian, texts as a byte count and bytes, a change as its tick,
+// player, action bits and the stick's x and y as signed bytes, and last a
+// CRC-32 of all before it. Decode trusts nothing in the bytes: a file cut short, damaged
 // or written to harm is refused with one line saying why.
 class Replay {
 public:
