@@ -193,17 +193,20 @@ TEST_F(RecordedPlay, AReplayForAnotherVersionOrMapOrWithoutTheFixedStepIsRefused
 // less than full push, with its d-pad, South and East pressed now and then.
 class RecordedPadPlay : public ::testing::Test {
 protected:
-    static constexpr int kPlayFrames = 600;
+    static constexpr int kPlayFrames = 300;
 
     void SetUp() override {
         UsePrivateDisplay();
         TestGame::Options options = FourPlayerArena();
         options.settings = {{"players", "2"},         {"rounds_to_win", "1"}, {"fixed_step", "TRUE"},
                             {"deflect", "TRUE"},      {"player2.device", "pad1"}};
+        options.firstState = "MainMenuState";
         test = std::make_unique<TestGame>(options);
         game().inputManager->readKeyboard = [this] { return FourPlayerScript::At(game().ticks - playStart); };
         pad = std::make_unique<VirtualPad>();
         ASSERT_TRUE(pad->Plugged());
+        // Pads read as let go without the focus, which a window gets when the display says.
+        game().inputManager->SetFocused(true);
         game().Update(sf::microseconds(kFrame));
         ASSERT_TRUE(GamePads::Instance()->Connected(0));
     }
@@ -255,6 +258,7 @@ TEST_F(RecordedPadPlay, APadPlayersStickAndButtonsAreRecordedAndPlayedBackWithou
         farthest = std::max(farthest, std::hypot(moved.x, moved.y));
     }
     EXPECT_GT(farthest, 50.f) << "the pad steers its player with the fixed step";
+    ASSERT_EQ(states().GetCurrentStateName(), "PlayState") << "the round lasts the script";
     const std::uint64_t recordedHash = StateHash();
     const Replay replay = EndPlay();
     EXPECT_EQ(replay.finalHash, recordedHash);
@@ -304,10 +308,10 @@ TEST_F(RecordedPadPlay, APadPulledOutMidRoundHaltsTheRecordingTooAndTheReplaySti
     BeginPlay();
     int halted = 0;
     for (int frame = 0; frame < kPlayFrames && states().GetCurrentStateName() == "PlayState"; ++frame) {
-        if (frame == 200) {
+        if (frame == 40) {
             pad->PullOut();
         }
-        if (frame == 260) {
+        if (frame == 100) {
             pad = std::make_unique<VirtualPad>();
         }
         if (pad->Plugged()) {
@@ -316,10 +320,13 @@ TEST_F(RecordedPadPlay, APadPulledOutMidRoundHaltsTheRecordingTooAndTheReplaySti
         game().Update(sf::microseconds(kFrame));
         halted += states().PlayPaused() ? 1 : 0;
     }
-    EXPECT_GE(halted, 50) << "play waited for the pad";
+    EXPECT_EQ(halted, 60) << "play waited for the pad";
+    ASSERT_EQ(states().GetCurrentStateName(), "PlayState") << "the round lasts the script";
     const std::uint64_t played = game().ticks - playStart;
     const Replay replay = EndPlay();
-    EXPECT_LT(replay.ticks, played) << "the ticks spent waiting are not in the replay";
+    // SDL may tell of the pad's going and coming a tick or so after it.
+    EXPECT_LE(replay.ticks, played - 59 * 4) << "the ticks spent waiting are not in the replay";
+    EXPECT_GE(replay.ticks, played - 61 * 4);
     EXPECT_NE(test->Log().find("Pad 1 is missing: Player 2 waits"), std::string::npos);
     EXPECT_NE(test->Log().find("Every player has their pad: play goes on"), std::string::npos);
 
