@@ -8,9 +8,8 @@
 #include "app/FrameProbe.h"
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
-#include "gameplay/BestTimes.h"
 #include "core/SettingsManager.h"
-#include "gameplay/PlayerController.h"
+#include "gameplay/BestTimes.h"
 #include "gui/GuiManager.h"
 #include "input/GamePads.h"
 #include "input/InputManager.h"
@@ -168,6 +167,7 @@ bool Game::InitComponents() {
 bool Game::EnterState(const std::string& name) {
     gameStateManager = GameStateManager::Instance();
     replays.Attach(folders.replays, TANDREL_VERSION);
+    gameStateManager->AnswerFixedKeys();
     return gameStateManager->Enter(name);
 }
 

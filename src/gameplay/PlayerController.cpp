@@ -17,13 +17,9 @@
 #include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "physics/RigidBodyComponent.h"
-// Up to the screens: player 1's fixed keys start, leave, pause and quit play.
-#include "states/GameStateManager.h"
-#include "states/ScreenNames.h"
 
 namespace {
 
-const char* const kPause = "pause";
 const float kDashForce = 20000.f;
 // Each player's pilot draws its own numbers, the same in every run.
 const std::uint32_t kPilotSeed = 7919;
@@ -34,11 +30,12 @@ float Length(sf::Vector2f v) {
 
 }  // namespace
 
+std::function<bool()> PlayerController::playRuns;
+
 PlayerController::PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed)
     : ControllerComponent(std::move(owner), speed, {0.f, 0.f}),
       playerId(playerId),
-      input(InputManager::Instance()),
-      states(GameStateManager::Instance()) {}
+      input(InputManager::Instance()) {}
 
 bool PlayerController::Init() {
     if (!ControllerComponent::Init()) {
@@ -65,12 +62,9 @@ bool PlayerController::Init() {
     }
     TakeDeviceFromSettings();
     if (playerId == 0) {
-        for (const FixedKey& fixed : {kSwitchStateKey, kCloseGameKey}) {
-            keys[fixed.name] = fixed.key;
-            input->RegisterKey(fixed.key);
+        for (const sf::Keyboard::Key fixed : {kSwitchStateKey.key, kCloseGameKey.key, settings->pauseKey}) {
+            input->RegisterKey(fixed);
         }
-        keys[kPause] = settings->pauseKey;
-        input->RegisterKey(keys[kPause]);
     }
     return true;
 }
@@ -84,10 +78,7 @@ void PlayerController::Rebind(const std::string& action, sf::Keyboard::Key key) 
 }
 
 bool PlayerController::Playing() const {
-    if (demo) {
-        return true;
-    }
-    return states->GetCurrentStateName() == Screen::kPlay && !states->playState->Halted() && !states->playState->Frozen();
+    return demo || (playRuns && playRuns());
 }
 
 bool PlayerController::IsKey(const std::string& action, sf::Keyboard::Key key) const {
@@ -248,58 +239,27 @@ void PlayerController::OnKeyReleased(sf::Keyboard::Key key) {
 }
 
 void PlayerController::OnKeyPressed(sf::Keyboard::Key key) {
-    const std::string state = states->GetCurrentStateName();
-    // Escape quits from the menu and from play. On the options screen it is
-    // the screen's (it cancels a new key or goes back), and the credits and
-    // the key test go back as the options do.
-    if (IsKey(kCloseGameKey.name, key)) {
-        if (state == Screen::kCredits) {
-            states->SwitchState(Screen::kMainMenu);
-        } else if (state == Screen::kKeyTest) {
-            states->SwitchState(Screen::kOptions);
-        } else if (state != Screen::kOptions) {
-            states->Quit();
-        }
+    if (!Playing() || Pad() || SteeredByTicks()) {
+        return;
     }
-    if (state == Screen::kMainMenu) {
-        if (IsKey(kSwitchStateKey.name, key)) {
-            states->SwitchState(Screen::kPlay);
-        }
-    } else if (state == Screen::kPlay) {
-        if (IsKey(kSwitchStateKey.name, key)) {
-            states->SwitchState(Screen::kMainMenu);
-        } else if (IsKey(kPause, key)) {
-            states->playState->TogglePause();
-        } else if (OwnKey(PlayerAction::kDash, key) && Playing() && !Pad() && !SteeredByTicks()) {
-            Dash();
-        } else if (OwnKey(PlayerAction::kDeflect, key) && Playing() && !Pad() && !SteeredByTicks()) {
-            Deflect();
-        }
+    if (OwnKey(PlayerAction::kDash, key)) {
+        Dash();
+    } else if (OwnKey(PlayerAction::kDeflect, key)) {
+        Deflect();
     }
 }
 
-// Only in play: the screens read the pads themselves.
 void PlayerController::OnPadPressed(int pad, PadButton button) {
-    if (Pad() != pad || states->GetCurrentStateName() != Screen::kPlay) {
+    if (Pad() != pad || !Playing()) {
         return;
     }
     switch (button) {
-        case PadButton::Start:
-            states->playState->TogglePause();
-            break;
-        case PadButton::Back:
-            states->SwitchState(Screen::kMainMenu);
-            break;
         case PadButton::South:
-            if (Playing()) {
-                Dash();
-            }
+            Dash();
             break;
         case PadButton::East:
         case PadButton::RightShoulder:
-            if (Playing()) {
-                Deflect();
-            }
+            Deflect();
             break;
         default:
             break;

@@ -13,17 +13,15 @@
 #include "input/PadState.h"
 #include "input/PlayerInput.h"
 
-class GameStateManager;
 class InputManager;
 
 // Turns one player's keys, or pad, into movement: a force along the held
-// direction every frame, facing the way it moves, and a dash. The first
-// player also holds the fixed keys that switch between menu and play and
-// close the game, and the pause key; they work whatever device it plays on.
-// On a pad the left stick and the d-pad move, South dashes, East or the right
-// shoulder deflects, Start pauses and Back goes to the menu. A player the
-// settings give to a CPU is steered by a CpuPilot through the same actions;
-// its own keys then do nothing.
+// direction every frame, facing the way it moves, and a dash. On a pad the
+// left stick and the d-pad move, South dashes, East or the right shoulder
+// deflects (Start and Back are the screens'). A player the settings give to a
+// CPU is steered by a CpuPilot through the same actions; its own keys then do
+// nothing. The first player's keys include the fixed keys (Space, Escape and
+// the pause key): its controller has them watched, and the screens answer them.
 class PlayerController : public ControllerComponent {
 public:
     PlayerController(std::shared_ptr<GameObject> owner, int playerId, float speed);
@@ -60,10 +58,14 @@ public:
     // The pad this player plays on, as the settings have it now; nothing on keys.
     std::optional<int> Pad() const;
 
+    // Whether play runs now: the arena is shown, neither paused, waiting for
+    // a pad nor held still by a match. The screens answer, as only they know;
+    // unanswered, play never runs and the players' keys only steer.
+    static std::function<bool()> playRuns;
+
     int playerId;
     float moveForce = 500.f;
     InputManager* input;
-    GameStateManager* states;
     std::unordered_map<std::string, sf::Keyboard::Key> keys;
     std::function<void(sf::Keyboard::Key)> onKeyPressed;
     std::function<void(sf::Keyboard::Key)> onKeyReleased;
@@ -76,8 +78,7 @@ public:
     bool demo = false;
 
 private:
-    // In play, neither paused, waiting for a pad nor frozen by a match: only
-    // then do movement, dash and deflect keys act.
+    // Only while play runs, or in the menu's demo, do movement, dash and deflect act.
     bool Playing() const;
     // Steered by ticks, not by key events.
     static bool SteeredByTicks();

@@ -26,6 +26,11 @@ void InputManager::RegisterAction(KeyEvent event, Callback callback) {
     Debug::Log<InputManager>("Registered action for event", LogLevel::Info);
 }
 
+void InputManager::RegisterLastingAction(KeyEvent event, Callback callback) {
+    lastingActions[event].push_back(std::move(callback));
+    Debug::Log<InputManager>("Registered lasting action for event", LogLevel::Info);
+}
+
 void InputManager::Clear() {
     registeredKeys.clear();
     pressedKeys.clear();
@@ -132,11 +137,13 @@ void InputManager::LogChange(KeyEvent event, sf::Keyboard::Key key) {
 }
 
 void InputManager::Dispatch(KeyEvent event, sf::Keyboard::Key key) {
-    const auto callbacks = actions.find(event);
-    if (callbacks == actions.end()) {
-        return;
-    }
-    for (const auto& callback : callbacks->second) {
-        callback(key);
+    for (const auto* registry : {&lastingActions, &actions}) {
+        const auto callbacks = registry->find(event);
+        if (callbacks == registry->end()) {
+            continue;
+        }
+        for (const auto& callback : callbacks->second) {
+            callback(key);
+        }
     }
 }

@@ -19,6 +19,8 @@
 // and a key still held when the focus comes back counts from its next press.
 // Each press and release of a watched key is logged once, after its callbacks.
 // It owns the callbacks, and what they refer to must outlive the frame loop.
+// The keys and most callbacks are a level's (its players'), forgotten with
+// it; the screens' callbacks are lasting: they hear keys for the whole run.
 class InputManager {
 public:
     using Callback = std::function<void(sf::Keyboard::Key)>;
@@ -28,8 +30,13 @@ public:
 
     void RegisterKey(sf::Keyboard::Key key);
     void RegisterAction(KeyEvent event, Callback callback);
+    // Called whatever level stands: Clear keeps it. Lasting callbacks are
+    // called before the level's, so a screen's key (Space to the menu) acts
+    // before a player's action bound to the same key.
+    void RegisterLastingAction(KeyEvent event, Callback callback);
     void Update();
-    // Forgets every watched key and callback, as the objects that registered them go.
+    // Forgets every watched key and callback but the lasting ones, as the
+    // objects that registered them go.
     void Clear();
 
     // The window's key and focus events, handed on by the frame loop; the
@@ -50,6 +57,7 @@ public:
     std::unordered_set<sf::Keyboard::Key> registeredKeys;
     std::unordered_set<sf::Keyboard::Key> pressedKeys;
     std::unordered_map<KeyEvent, std::vector<Callback>> actions;
+    std::unordered_map<KeyEvent, std::vector<Callback>> lastingActions;
     // The real-time state of the whole keyboard; tests replace it with a
     // scripted one.
     KeyboardQuery readKeyboard = &XKeyboard::Read;

@@ -2,11 +2,14 @@
 
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
+#include "core/FixedKeys.h"
 #include "core/SettingsManager.h"
 #include "gameplay/PadSeats.h"
+#include "gameplay/PlayerController.h"
 #include "gui/GuiManager.h"
 #include "gui/Notice.h"
 #include "input/GamePads.h"
+#include "input/InputManager.h"
 #include "states/ScreenNames.h"
 #include "states/SettingsEffects.h"
 
@@ -23,6 +26,8 @@ GameStateManager::GameStateManager()
       creditsState(std::make_shared<CreditsState>()),
       optionsState(std::make_shared<OptionsState>()),
       keyTestState(std::make_shared<KeyTestState>()) {
+    PlayerController::playRuns = [this] { return PlayRuns(); };
+    playState->toMenu = [this] { SwitchState(Screen::kMainMenu); };
     Debug::Log<GameStateManager>("Constructed", LogLevel::Info);
 }
 
@@ -96,6 +101,43 @@ bool GameStateManager::ArenaShown() const {
     return currentState && (currentState == playState || (arenaBehindMenu && currentState == mainMenuState));
 }
 
+bool GameStateManager::PlayRuns() const {
+    return currentState == playState && !playState->Halted() && !playState->Frozen();
+}
+
+void GameStateManager::AnswerFixedKeys() {
+    if (answeringFixedKeys) {
+        return;
+    }
+    InputManager::Instance()->RegisterLastingAction(KeyEvent::Pressed,
+                                                    [this](sf::Keyboard::Key key) { OnFixedKeyPressed(key); });
+    answeringFixedKeys = true;
+}
+
+// Escape quits from the menu and from play. On the options screen it is the
+// screen's (it cancels a new key or goes back), and the credits and the key
+// test go back as the options do.
+void GameStateManager::OnFixedKeyPressed(sf::Keyboard::Key key) {
+    const std::string state = GetCurrentStateName();
+    if (key == kCloseGameKey.key) {
+        if (state == Screen::kCredits) {
+            SwitchState(Screen::kMainMenu);
+        } else if (state == Screen::kKeyTest) {
+            SwitchState(Screen::kOptions);
+        } else if (state != Screen::kOptions) {
+            Quit();
+        }
+    } else if (key == kSwitchStateKey.key) {
+        if (state == Screen::kMainMenu) {
+            SwitchState(Screen::kPlay);
+        } else if (state == Screen::kPlay) {
+            SwitchState(Screen::kMainMenu);
+        }
+    } else if (key == SettingsManager::Instance()->pauseKey && state == Screen::kPlay) {
+        playState->TogglePause();
+    }
+}
+
 void GameStateManager::NoticePads() {
     SettingsManager* settings = SettingsManager::Instance();
     for (const GamePads::Change& change : GamePads::Instance()->Changes()) {
@@ -114,6 +156,7 @@ void GameStateManager::NoticePads() {
     }
     if (currentState == playState) {
         playState->WatchPads();
+        playState->ReadPadButtons();
     } else if (const auto& gui = GuiManager::Instance()->gui) {
         padNavigator.Update(*gui);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Window/Keyboard.hpp>
 #include <array>
 #include <memory>
 #include <string>
@@ -16,7 +17,9 @@
 #include "states/PlayState.h"
 
 // Holds one instance of every state for the whole run and switches between
-// them by class name.
+// them by class name. It also answers the fixed keys, which player 1's
+// controller has watched: Space switches between menu and play, Escape quits
+// (or goes back a screen), and the pause key pauses play.
 class GameStateManager {
 public:
     static GameStateManager* Instance();
@@ -40,6 +43,11 @@ public:
     // True while play is current, or the menu shows the arena behind it: the
     // arena, not a screen laid out on the field.
     bool ArenaShown() const;
+    // True while play is current and neither halted nor frozen: the players then move.
+    bool PlayRuns() const;
+    // From now on, whatever level is built, the fixed keys' presses are
+    // answered, before any player's action bound to the same key; once a run.
+    void AnswerFixedKeys();
     // Set while the menu's demo shows the arena behind the menu.
     bool arenaBehindMenu = false;
     // After the pads are read each frame: a pad just plugged in goes to the
@@ -63,6 +71,8 @@ private:
     GameStateManager();
     std::array<std::pair<const char*, std::shared_ptr<GameState>>, 7> NamedStates() const;
     std::shared_ptr<GameState> Named(const std::string& name) const;
+    void OnFixedKeyPressed(sf::Keyboard::Key key);
 
     PadNavigator padNavigator;
+    bool answeringFixedKeys = false;
 };

@@ -17,10 +17,8 @@
 #include "objects/ObjectTag.h"
 #include "physics/CircleCollisionComponent.h"
 #include "rendering/PlayerColours.h"
-#include "states/GameStateManager.h"
 #include "states/MatchBanner.h"
 #include "states/PauseOverlay.h"
-#include "states/ScreenNames.h"
 #include "world/World.h"
 
 namespace {
@@ -34,6 +32,17 @@ std::vector<std::shared_ptr<GameObject>> PlayersInPlay() {
         }
     }
     return inPlay;
+}
+
+// Whether a player of the level, still in the round or out of it, plays on the pad.
+bool SomePlayerOn(int pad) {
+    for (const auto& player : GameObjectManager::Instance()->players) {
+        const auto controller = player->GetComponent<PlayerController>();
+        if (controller && controller->Pad() == pad) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -180,7 +189,7 @@ void PlayState::UpdateMatch(float deltaTime) {
         break;
     case Match::Next::Finish:
         RecordSoloTime();
-        GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
+        LeaveForMenu();
         break;
     case Match::Next::Carry:
         ShowPoints();
@@ -219,7 +228,13 @@ void PlayState::UpdateRound(float deltaTime) {
     }
     if (gameOver) {
         RecordSoloTime();
-        GameStateManager::Instance()->SwitchState(Screen::kMainMenu);
+        LeaveForMenu();
+    }
+}
+
+void PlayState::LeaveForMenu() const {
+    if (toMenu) {
+        toMenu();
     }
 }
 
@@ -271,6 +286,22 @@ void PlayState::WatchPads() {
         TakeDirectionsFromHeldKeys();
     }
     padWait = waiting;
+}
+
+void PlayState::ReadPadButtons() {
+    const GamePads& pads = *GamePads::Instance();
+    for (int pad = 0; pad < GamePads::kMaxPads; ++pad) {
+        if (!SomePlayerOn(pad)) {
+            continue;
+        }
+        if (pads.Pressed(pad, PadButton::Start)) {
+            TogglePause();
+        }
+        if (pads.Pressed(pad, PadButton::Back)) {
+            LeaveForMenu();
+            return;
+        }
+    }
 }
 
 void PlayState::GiveKeysToWaitingPlayer() {

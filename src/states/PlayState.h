@@ -30,6 +30,9 @@ public:
     // A player in play whose pad is gone stops play until the pad is back or
     // the player is given keys; called every frame, paused or not.
     void WatchPads();
+    // Start on a player's pad pauses or resumes play, and Back leaves it for
+    // the menu; called every frame after the pads are read, paused or not.
+    void ReadPadButtons();
     // The waiting player plays on its key set from now on, and play goes on.
     void GiveKeysToWaitingPlayer();
     // Paused by a player, or waiting for a pad: the frame loop then only
@@ -69,6 +72,9 @@ public:
     // before the next screen changes anything: the replays' recorder.
     std::function<void()> whenBegun;
     std::function<void()> whenLeft;
+    // Asked to go back to the menu, as play is over or a pad's Back is
+    // pressed: the screens' manager makes the switch.
+    std::function<void()> toMenu;
 
 private:
     void StartRound();
@@ -79,6 +85,7 @@ private:
     void BeginAsRecorded();
     void BenchExtraPlayers() const;
     void TakeDirectionsFromHeldKeys() const;
+    void LeaveForMenu() const;
     // The first player in play whose pad is not connected.
     std::optional<PadWait> PlayerWithoutPad() const;
     void ShowHit(const GameObject& player);

@@ -69,6 +69,8 @@ protected:
         BindShippedKeys();
         PrepareMainMenu();
         ASSERT_TRUE(states->Enter(Screen::kMainMenu));
+        // As start-up does: Space, Escape and P work the screens.
+        states->AnswerFixedKeys();
     }
 
     // A player from the factory whose components are initialised as at start-up.
@@ -109,21 +111,35 @@ struct ReleaseOrderCase {
 }  // namespace
 
 TEST_F(PlayerControllerTest, RegistersItsOwnKeysAndOnlyTheFirstPlayerTheSwitchCloseAndPauseKeys) {
-    AddPlayer(0);
-    const std::unordered_set<Key> firstPlayer = {Key::W, Key::A, Key::S,     Key::D,      Key::Q,
-                                                 Key::E, Key::Space, Key::Escape, Key::P};
-    EXPECT_EQ(input->registeredKeys, firstPlayer);
+    const std::unordered_set<Key> screensKeys = {Key::Space, Key::Escape, Key::P};
+    const struct {
+        int playerId;
+        std::unordered_set<Key> watched;
+    } cases[] = {{0, {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E, Key::Space, Key::Escape, Key::P}},
+                 {1, {Key::Up, Key::Left, Key::Down, Key::Right, Key::RControl, Key::RShift}}};
+    std::vector<TestPlayer> players;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("player " + std::to_string(c.playerId + 1));
+        input->registeredKeys.clear();
+        players.push_back(AddPlayer(c.playerId));
 
-    input->registeredKeys.clear();
-    const TestPlayer second = AddPlayer(1);
-    const std::unordered_set<Key> secondPlayer = {Key::Up, Key::Left, Key::Down, Key::Right, Key::RControl, Key::RShift};
-    EXPECT_EQ(input->registeredKeys, secondPlayer);
-    EXPECT_EQ(second.controller->keys.count("switch state"), 0u);
-    EXPECT_EQ(second.controller->keys.count("close game"), 0u);
-    EXPECT_EQ(second.controller->keys.count("pause"), 0u);
-
+        EXPECT_EQ(input->registeredKeys, c.watched);
+        EXPECT_EQ(players.back().controller->keys.size(), 6u) << "its six actions";
+    }
     for (const KeyEvent event : {KeyEvent::Pressed, KeyEvent::Held, KeyEvent::Released}) {
         EXPECT_EQ(input->actions[event].size(), 2u);
+    }
+
+    // The screens answer those keys; neither player's own handler does anything with them.
+    for (const char* screen : {Screen::kMainMenu, Screen::kPlay}) {
+        ASSERT_TRUE(states->Enter(screen));
+        for (const Key key : screensKeys) {
+            for (const TestPlayer& player : players) {
+                player.controller->OnKeyPressed(key);
+            }
+        }
+        EXPECT_EQ(states->GetCurrentStateName(), screen);
+        EXPECT_FALSE(states->playState->paused);
     }
 }
 
@@ -432,24 +448,6 @@ TEST_F(PlayerControllerTest, AKeyPressedWhilePlayStoodStillAndHeldOnMovesThePlay
     ExpectNear(player.controller->direction, {0.f, 1.f});
 }
 
-TEST_F(PlayerControllerTest, SpaceTogglesBetweenMenuAndPlayForTheFirstPlayerOnly) {
-    const TestPlayer first = AddPlayer(0);
-    const TestPlayer second = AddPlayer(1);
-
-    keyboard.Tap(Key::Space);
-    EXPECT_EQ(states->GetCurrentStateName(), "PlayState");
-    EXPECT_TRUE(first.object->active);
-    EXPECT_TRUE(second.object->active);
-
-    keyboard.Tap(Key::Space);
-    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
-    EXPECT_FALSE(first.object->active);
-
-    keyboard.Tap(Key::Space);
-    second.controller->OnKeyPressed(Key::Space);
-    EXPECT_EQ(states->GetCurrentStateName(), "PlayState") << "the second player's handler ignores Space";
-}
-
 TEST_F(PlayerControllerTest, HeldKeysAreLoggedByEveryPlayerAlsoInTheMenu) {
     const TestPlayer first = AddPlayer(0);
     AddPlayer(1);
@@ -462,102 +460,6 @@ TEST_F(PlayerControllerTest, HeldKeysAreLoggedByEveryPlayerAlsoInTheMenu) {
     EXPECT_EQ(log.Count(HeldLine(1, "W")), 2);
     EXPECT_EQ(log.Count(HeldLine(2, "W")), 2);
     ExpectNear(first.controller->direction, {0.f, 0.f});
-}
-
-TEST_F(PlayerControllerTest, EscapeClosesTheWindowInMenuAndPlayButOnlyForTheFirstPlayer) {
-    UsePrivateDisplay();
-    TestGame loop;
-    AddPlayer(0);
-    const TestPlayer second = AddPlayer(1);
-
-    for (const char* state : {"MainMenuState", "PlayState"}) {
-        SCOPED_TRACE(state);
-        states->SwitchState(state);
-        loop.OpenWindow();
-        ASSERT_TRUE(loop.game.window.isOpen());
-
-        second.controller->OnKeyPressed(Key::Escape);
-        EXPECT_TRUE(loop.game.window.isOpen()) << "the second player's handler ignores Escape";
-
-        keyboard.Tap(Key::Escape);
-        EXPECT_FALSE(loop.game.window.isOpen());
-        EXPECT_EQ(states->GetCurrentStateName(), state);
-    }
-}
-
-TEST_F(PlayerControllerTest, OnTheOptionsScreenEscapeIsLeftToTheScreenAndDoesNotQuit) {
-    UsePrivateDisplay();
-    TestGame loop;
-    loop.OpenWindow();
-    const TestPlayer first = AddPlayer(0);
-    // Entered the way the menu's button enters it, without the screen's widgets.
-    ASSERT_TRUE(states->Enter(Screen::kOptions));
-
-    first.controller->OnKeyPressed(Key::Escape);
-
-    EXPECT_TRUE(loop.game.window.isOpen());
-}
-
-TEST_F(PlayerControllerTest, OnTheCreditsScreenEscapeGoesBackToTheMenuAndOnlyThereQuits) {
-    UsePrivateDisplay();
-    TestGame loop;
-    loop.OpenWindow();
-    AddPlayer(0);
-    states->SwitchState("CreditsState");
-    ASSERT_EQ(states->GetCurrentStateName(), "CreditsState");
-
-    keyboard.Tap(Key::Escape);
-
-    EXPECT_TRUE(loop.game.window.isOpen()) << "Escape on the credits quit the game";
-    EXPECT_EQ(states->GetCurrentStateName(), "MainMenuState");
-    // One press goes back one screen: the next Escape, in the menu, quits.
-    keyboard.Tap(Key::Escape);
-    EXPECT_FALSE(loop.game.window.isOpen());
-}
-
-TEST_F(PlayerControllerTest, OnTheKeyTestEscapeGoesBackToTheOptionsAndDoesNotQuit) {
-    UsePrivateDisplay();
-    TestGame loop;
-    loop.OpenWindow();
-    AddPlayer(0);
-    states->SwitchState("KeyTestState");
-    ASSERT_EQ(states->GetCurrentStateName(), "KeyTestState");
-
-    keyboard.Tap(Key::Escape);
-
-    EXPECT_TRUE(loop.game.window.isOpen()) << "Escape on the key test quit the game";
-    EXPECT_EQ(states->GetCurrentStateName(), "OptionsState");
-}
-
-TEST_F(PlayerControllerTest, PausesAndResumesPlayWithItsPauseKeyOnlyForTheFirstPlayerAndOnlyInPlay) {
-    const struct {
-        const char* what;
-        Key pauseKey;
-        Key otherKey;
-    } cases[] = {{"P unless the settings name another", Key::P, Key::F2},
-                 {"the key the pause setting names", Key::F2, Key::P}};
-    for (const auto& pause : cases) {
-        SCOPED_TRACE(pause.what);
-        SettingsManager::Instance()->pauseKey = pause.pauseKey;
-        input->registeredKeys.clear();
-        const TestPlayer first = AddPlayer(0);
-        const TestPlayer second = AddPlayer(1);
-        const bool* paused = &states->playState->paused;
-        states->SwitchState("MainMenuState");
-
-        keyboard.Tap(pause.pauseKey);
-        EXPECT_FALSE(*paused) << "nothing to pause in the menu";
-        EnterPlay();
-        keyboard.Tap(pause.otherKey);
-        EXPECT_FALSE(*paused);
-        keyboard.Tap(pause.pauseKey);
-        EXPECT_TRUE(*paused);
-        second.controller->OnKeyPressed(pause.pauseKey);
-        EXPECT_TRUE(*paused) << "the second player's handler ignores the pause key";
-        keyboard.Tap(pause.pauseKey);
-        EXPECT_FALSE(*paused);
-        EXPECT_EQ(first.controller->keys.at("pause"), pause.pauseKey);
-    }
 }
 
 TEST_F(PlayerControllerTest, WhilePausedMovementAndDashKeysDoNothingButSpaceAndEscapeKeepTheirMeaning) {
@@ -658,7 +560,9 @@ protected:
         onKeys = AddPlayer(1);
         first = std::make_unique<VirtualPad>();
         second = std::make_unique<VirtualPad>();
-        PadFrame();
+        // Found here rather than by a frame: the frame's pad watch would give
+        // pad 2 to player 2, who is to play on keys.
+        pads->Update();
         ASSERT_TRUE(pads->Connected(0));
         ASSERT_TRUE(pads->Connected(1));
         EnterPlay();
@@ -676,6 +580,7 @@ protected:
         }
         input->Update();
         pads->Update();
+        states->NoticePads();
         if (states->PlayPaused()) {
             return;
         }
@@ -765,6 +670,15 @@ TEST_F(PadPlayerTest, EastAndTheRightShoulderEachDeflect) {
 }
 
 TEST_F(PadPlayerTest, StartPausesAndResumesAndBackGoesToTheMenu) {
+    second->SetButton(PadButton::Start, true);
+    PadFrame();
+    second->SetButton(PadButton::Start, false);
+    EXPECT_FALSE(states->playState->paused) << "pad 2's Start is nobody's";
+    second->SetButton(PadButton::Back, true);
+    PadFrame();
+    second->SetButton(PadButton::Back, false);
+    EXPECT_EQ(states->GetCurrentStateName(), "PlayState") << "pad 2's Back is nobody's";
+
     Press(PadButton::Start);
     EXPECT_TRUE(states->playState->paused);
     first->MoveStick(1.f, 0.f);

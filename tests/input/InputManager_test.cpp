@@ -302,6 +302,48 @@ TEST(InputManager, CallbacksOfOneEventRunInRegistrationOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+// The screens' callbacks against a level's: what a level's take-down leaves.
+TEST(InputManager, LastingCallbacksOutliveClearAndAreCalledBeforeTheLevelsOnes) {
+    const CapturedLog log;
+    InputManager* input = InputManager::Instance();
+    ScriptedKeyboard keyboard;
+    using WhoseCall = std::pair<std::string, Call>;
+    std::vector<WhoseCall> calls;
+    const auto record = [&calls, input](const char* who, bool lasting) {
+        for (const KeyEvent event : kAllEvents) {
+            auto callback = [&calls, who, event](Key key) { calls.push_back({who, {event, key}}); };
+            if (lasting) {
+                input->RegisterLastingAction(event, callback);
+            } else {
+                input->RegisterAction(event, callback);
+            }
+        }
+    };
+    // The level's first, as at start-up: its players are built before the screens answer keys.
+    input->RegisterKey(Key::Space);
+    record("level", false);
+    record("screens", true);
+
+    keyboard.Hold(Key::Space);
+    input->Update();
+    EXPECT_EQ(calls, (std::vector<WhoseCall>{{"screens", {KeyEvent::Pressed, Key::Space}},
+                                             {"level", {KeyEvent::Pressed, Key::Space}}}));
+
+    input->Clear();
+    EXPECT_TRUE(input->registeredKeys.empty()) << "the keys were the level's";
+    EXPECT_TRUE(input->actions.empty());
+    calls.clear();
+    input->Update();
+    EXPECT_TRUE(calls.empty()) << "no key watched, nothing to hear";
+
+    // The next level watches its keys again; only the lasting callbacks hear them.
+    input->RegisterKey(Key::Space);
+    input->Update();
+    EXPECT_EQ(calls, (std::vector<WhoseCall>{{"screens", {KeyEvent::Pressed, Key::Space}}}));
+    EXPECT_EQ(log.Count(std::string(CapturedLog::kStamp) + "[INFO][InputManager]Registered lasting action for event"),
+              static_cast<int>(kAllEvents.size()));
+}
+
 TEST(InputManager, AnEventWithoutCallbacksIsDispatchedToNobody) {
     InputManager* input = InputManager::Instance();
     ScriptedKeyboard keyboard;

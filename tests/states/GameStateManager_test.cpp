@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Window/Keyboard.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/SettingsManager.h"
+#include "gameplay/PlayerController.h"
 #include "gui/GuiManager.h"
 #include "gui/Hud.h"
 #include "gui/Notice.h"
 #include "input/GamePads.h"
+#include "input/InputManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -20,6 +23,9 @@
 #include "states/ScreenNames.h"
 #include "support/CapturedLog.h"
 #include "support/MenuReady.h"
+#include "support/ProcessDisplay.h"
+#include "support/ScriptedKeyboard.h"
+#include "support/TestGame.h"
 #include "support/VirtualPad.h"
 #include "world/GameObjectFactory.h"
 
@@ -241,6 +247,145 @@ TEST_F(GameStateManagerTest, PlayIsPausedOnlyWhilePlayIsTheScreenShown) {
     for (const char* name : {"MainMenuState", "OptionsState", "CreditsState"}) {
         states->SwitchState(name);
         EXPECT_FALSE(states->PlayPaused()) << name;
+    }
+}
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+
+// The fixed keys as start-up leaves them: watched with player 1's keys and
+// answered by the screens, with a window for Escape to close, and tapped on a
+// scripted keyboard one input update at a time.
+class FixedKeysTest : public GameStateManagerTest {
+protected:
+    void SetUp() override {
+        UsePrivateDisplay();
+        loop = std::make_unique<TestGame>();
+        loop->OpenWindow();
+        BindShippedKeys();
+        GameObjectFactory().CreatePlayer(kPlayerStart, {64.f, 64.f}, 0, 500.f, 1, std::make_shared<sf::Sprite>());
+        playerOne = GameObjectManager::Instance()->players.front();
+        ASSERT_TRUE(playerOne->InitComponents());
+        StartUp();
+        states->AnswerFixedKeys();
+    }
+
+    std::unique_ptr<TestGame> loop;
+    ScriptedKeyboard keyboard;
+    ObjectPointer playerOne;
+};
+
+}  // namespace
+
+TEST_F(FixedKeysTest, EscapeQuitsFromTheMenuAndFromPlayAndGoesBackOneScreenFromTheOthers) {
+    const struct {
+        const char* screen;
+        const char* after;
+        bool quits;
+    } cases[] = {
+        {Screen::kMainMenu, Screen::kMainMenu, true},
+        {Screen::kPlay, Screen::kPlay, true},
+        {Screen::kCredits, Screen::kMainMenu, false},
+        {Screen::kKeyTest, Screen::kOptions, false},
+        // The options screen's own Escape cancels a new key or goes back.
+        {Screen::kOptions, Screen::kOptions, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        loop->OpenWindow();
+        ASSERT_TRUE(states->Enter(c.screen));
+
+        keyboard.Tap(Key::Escape);
+
+        EXPECT_EQ(loop->game.window.isOpen(), !c.quits);
+        EXPECT_EQ(states->GetCurrentStateName(), c.after);
+    }
+}
+
+TEST_F(FixedKeysTest, SpaceSwitchesBetweenMenuAndPlayAndDoesNothingOnTheOtherScreens) {
+    const struct {
+        const char* screen;
+        const char* after;
+    } cases[] = {
+        {Screen::kMainMenu, Screen::kPlay},
+        {Screen::kPlay, Screen::kMainMenu},
+        {Screen::kCredits, Screen::kCredits},
+        {Screen::kOptions, Screen::kOptions},
+        {Screen::kKeyTest, Screen::kKeyTest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_TRUE(states->Enter(c.screen));
+
+        keyboard.Tap(Key::Space);
+
+        EXPECT_EQ(states->GetCurrentStateName(), c.after);
+        EXPECT_TRUE(loop->game.window.isOpen());
+    }
+}
+
+TEST_F(FixedKeysTest, TheSettingsPauseKeyPausesAndResumesPlayAndDoesNothingInTheMenu) {
+    const struct {
+        const char* what;
+        Key pauseKey;
+        Key otherKey;
+    } cases[] = {{"P unless the settings name another", Key::P, Key::F2},
+                 {"the key the pause setting names", Key::F2, Key::P}};
+    const bool& paused = states->playState->paused;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Taken down and started again with the settings' pause key, as a rebuilt level is.
+        SettingsManager::Instance()->pauseKey = c.pauseKey;
+        InputManager::Instance()->Clear();
+        ASSERT_TRUE(playerOne->InitComponents());
+        ASSERT_TRUE(states->Enter(Screen::kMainMenu));
+
+        keyboard.Tap(c.pauseKey);
+        EXPECT_FALSE(paused) << "nothing to pause in the menu";
+        ASSERT_TRUE(states->Enter(Screen::kPlay));
+        keyboard.Tap(c.otherKey);
+        EXPECT_FALSE(paused);
+        keyboard.Tap(c.pauseKey);
+        EXPECT_TRUE(paused);
+        keyboard.Tap(c.pauseKey);
+        EXPECT_FALSE(paused);
+        EXPECT_EQ(states->GetCurrentStateName(), Screen::kPlay);
+    }
+}
+
+TEST_F(GameStateManagerTest, PlayRunsOnlyInPlayNeitherPausedWaitingForAPadNorHeldByAMatch) {
+    StartUp();
+    SettingsManager* settings = SettingsManager::Instance();
+    const struct {
+        const char* what;
+        const char* screen;
+        unsigned int roundsToWin;
+        bool paused;
+        bool padWait;
+        bool runs;
+    } cases[] = {
+        {"a round in play", Screen::kPlay, 1, false, false, true},
+        {"the menu", Screen::kMainMenu, 1, false, false, false},
+        {"the options", Screen::kOptions, 1, false, false, false},
+        {"paused", Screen::kPlay, 1, true, false, false},
+        {"waiting for a pad", Screen::kPlay, 1, false, true, false},
+        {"a match's countdown", Screen::kPlay, 2, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->roundsToWin = c.roundsToWin;
+        ASSERT_TRUE(states->Enter(c.screen));
+        states->playState->paused = c.paused;
+        if (c.padWait) {
+            states->playState->padWait = PlayState::PadWait{0, 0};
+        }
+
+        EXPECT_EQ(states->PlayRuns(), c.runs);
+        ASSERT_TRUE(PlayerController::playRuns);
+        EXPECT_EQ(PlayerController::playRuns(), c.runs) << "the players hear what the screens say";
+        states->playState->paused = false;
+        states->playState->padWait.reset();
     }
 }
 

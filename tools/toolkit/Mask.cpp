@@ -1,10 +1,10 @@
 #include "Mask.h"
 
-#include "Paint.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+
+float Clamp01(float v) { return std::min(1.f, std::max(0.f, v)); }
 
 Mask::Mask(int width, int height)
     : width(width), height(height), coverage(static_cast<std::size_t>(width * height), 0.f) {}

@@ -17,6 +17,9 @@ struct Mask {
     float& Ref(int x, int y);
 };
 
+// A value held to the 0..1 a coverage spans.
+float Clamp01(float v);
+
 // The same mask with `border` empty pixels on every side, room for a glow or an outline.
 Mask Padded(const Mask& mask, int border);
 // Box blur of the given radius, three passes, close to a Gaussian glow.

@@ -9,8 +9,6 @@ Rgb operator*(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 Rgb Mix(Rgb a, Rgb b, float t) { return a * (1.f - t) + b * t; }
 
-float Clamp01(float v) { return std::min(1.f, std::max(0.f, v)); }
-
 namespace {
 sf::Uint8 Channel(float v) { return static_cast<sf::Uint8>(std::lround(std::min(255.f, std::max(0.f, v)))); }
 }  // namespace

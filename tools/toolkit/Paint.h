@@ -26,7 +26,6 @@ Rgb operator*(Rgb c, float k);
 Rgb operator+(Rgb a, Rgb b);
 Rgb Mix(Rgb a, Rgb b, float t);
 
-float Clamp01(float v);
 sf::Color ToColor(Rgb c, float alpha = 1.f);
 Rgb FromColor(sf::Color c);
 
