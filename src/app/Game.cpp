@@ -229,7 +229,6 @@ void Game::PassToInput(const sf::Event& event) {
 }
 
 void Game::Update(float frameSeconds) {
-    attract.Update(frameSeconds);
     if (settingsManager->fixedStep) {
         RunTicks(std::llround(static_cast<double>(frameSeconds) * 1e6));
     } else {
@@ -238,7 +237,6 @@ void Game::Update(float frameSeconds) {
 }
 
 void Game::Update(sf::Time frame) {
-    attract.Update(frame.asSeconds());
     if (settingsManager->fixedStep) {
         RunTicks(frame.asMicroseconds());
     } else {
@@ -266,6 +264,8 @@ void Game::Tick() {
 }
 
 void Game::Simulate(float seconds, bool fixedLength) {
+    // Before the keys are read: a key just pressed ends the menu's demo, and no more.
+    attract.Update(seconds);
     // A replay steers the players; the keyboard is the playback's.
     if (!replays.Playing()) {
         inputManager->Update();

@@ -40,6 +40,20 @@ void SetDemo(bool on) {
     }
 }
 
+// A watched key down on the keyboard that the last input update did not see:
+// it would be dispatched as a press in this frame, perhaps before the
+// window's event for it comes.
+bool KeyJustPressed() {
+    InputManager& input = *InputManager::Instance();
+    const KeyboardState keyboard = input.ReadKeyboardInFocus();
+    for (const sf::Keyboard::Key key : input.registeredKeys) {
+        if (keyboard.IsDown(key) && !input.IsHeld(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int PlayersLeft() {
     int left = 0;
     for (const auto& player : GameObjectManager::Instance()->players) {
@@ -54,7 +68,7 @@ AttractMode::AttractMode(LevelBuilder rebuild) : rebuild(std::move(rebuild)) {}
 
 void AttractMode::Update(float seconds) {
     if (showing) {
-        if (!OnMenu()) {
+        if (!OnMenu() || KeyJustPressed()) {
             End();
         } else if (PlayersLeft() < kPlayersForARound) {
             StartRound();

@@ -18,6 +18,7 @@
 #include "states/GameStateManager.h"
 #include "states/ScreenNames.h"
 #include "support/ProcessDisplay.h"
+#include "support/ScriptedKeyboard.h"
 #include "support/TestGame.h"
 
 // The menu's demo in the whole game, started as at start-up, one fixed frame
@@ -178,6 +179,21 @@ TEST_F(AttractModeTest, AKeyBringsTheMenuBackAsItWasAndDoesNothingElse) {
     EXPECT_FALSE(Showing());
     Wait(1.5f);
     EXPECT_TRUE(Showing());
+}
+
+TEST_F(AttractModeTest, AKeyTheKeyboardShowsBeforeItsWindowEventEndsTheDemoAndDoesNothingElse) {
+    Start();
+    ScriptedKeyboard keyboard;
+    keyboard.Hold(sf::Keyboard::W);
+    Wait(30.1f);
+    ASSERT_TRUE(Showing()) << "a key held since before the demo does not end it";
+    keyboard.Hold(sf::Keyboard::Space);
+    test->Frame();
+    EXPECT_FALSE(Showing());
+    Wait(1.f);
+    EXPECT_EQ(State(), Screen::kMainMenu) << "Space, which starts play from the menu, only ended the demo";
+    keyboard.Release(sf::Keyboard::Space);
+    keyboard.Release(sf::Keyboard::W);
 }
 
 TEST_F(AttractModeTest, AClickEndsTheDemoAndTheButtonUnderItIsNotPressed) {
