@@ -24,6 +24,7 @@
 #include "states/GameStateManager.h"
 #include "states/ScreenNames.h"
 #include "states/SettingsEffects.h"
+#include "world/ArenaList.h"
 #include "world/World.h"
 
 namespace {
@@ -48,7 +49,7 @@ Game::Outcome Game::Run() {
 }
 
 bool Game::Init() {
-    return LoadSettings() && OpenWindow() && LoadAssets() && BuildLevel(ArenaPath()) && InitComponents() &&
+    return LoadSettings() && OpenWindow() && LoadAssets() && BuildChosenLevel() && InitComponents() &&
            EnterState(Screen::kMainMenu) && WatchReplayFile();
 }
 
@@ -93,9 +94,36 @@ bool Game::BuildLevel(const std::string& mapPath) {
     if (!World::Instance()->BuildLevel(mapPath) || !World::HasPlayerOne()) {
         return false;
     }
+    OnLevelBuilt(mapPath);
+    return true;
+}
+
+void Game::OnLevelBuilt(const std::string& mapPath) {
     replays.OnLevelBuilt(mapPath);
     levelPath = mapPath;
-    return true;
+}
+
+bool Game::BuildChosenLevel() {
+    World::Instance()->BuildFixedObjects();
+    ArenaList& arenas = *ArenaList::Instance();
+    arenas.whenBuilt = [this](const std::string& mapPath) { OnLevelBuilt(mapPath); };
+    arenas.Find(assetManager->mapsPath, folders.userMaps);
+    const std::string& wanted = settingsManager->map;
+    if (wanted != World::kArenaFile) {
+        const auto index = arenas.IndexOf(wanted);
+        if (index && arenas.Build(*index)) {
+            return true;
+        }
+        Debug::Log<Game>("The setting map = \"" + wanted + "\" " +
+                             (index ? "names a map that cannot be played" : "names no map in the maps folders") +
+                             "; " + World::kArenaFile + " is played",
+                         LogLevel::Warning);
+    }
+    if (const auto first = arenas.IndexOf(World::kArenaFile)) {
+        return arenas.Build(*first);
+    }
+    // Says what is wrong with the shipped arena's file.
+    return BuildLevel(ArenaPath());
 }
 
 bool Game::RebuildLevelFor(unsigned int players) {
@@ -264,10 +292,12 @@ void Game::Tick() {
 }
 
 void Game::Simulate(float seconds, bool fixedLength) {
-    // Before the keys are read: a key just pressed ends the menu's demo, and no more.
+    // Before the keys are read: a key just pressed ends the menu's demo, and
+    // no more. During the demo no key is read at all, so none can act on the
+    // menu before its window event ends the demo.
     attract.Update(seconds);
     // A replay steers the players; the keyboard is the playback's.
-    if (!replays.Playing()) {
+    if (!replays.Playing() && !attract.Showing()) {
         inputManager->Update();
     }
     GamePads::Instance()->Update();
@@ -333,6 +363,7 @@ void Game::ReleaseObjects() {
 bool Game::Shutdown() {
     // A play still recorded is saved first: the log ends with the shutdown.
     replays.Shutdown();
+    ArenaList::Instance()->whenBuilt = nullptr;
     Debug::Log<Game>("Shutdown", LogLevel::Info);
     const bool saved = SaveSettings();
     ReleaseObjects();

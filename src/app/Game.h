@@ -49,6 +49,10 @@ public:
     // The fixed objects on first call, then the level of the map at
     // `mapPath`, which must have player 1.
     bool BuildLevel(const std::string& mapPath);
+    // Lists the arenas and builds the one the `map` setting names, or the
+    // shipped first arena (with a warning) when that one is not there or
+    // does not build.
+    bool BuildChosenLevel();
     // Starts every registered object's components.
     bool InitComponents();
     // Makes the named state current, whatever was current before.
@@ -106,8 +110,11 @@ public:
     AttractMode attract{[this](unsigned int players) { return RebuildLevelFor(players); }};
 
 private:
-    // The map the level was last built from.
+    // The map the level was last built from, by start-up or the arena chooser.
     std::string levelPath;
+
+    // Every build of a level is told to the replays, and kept for the demo's rebuilds.
+    void OnLevelBuilt(const std::string& mapPath);
 
     bool OpenLog();
     // Beside the settings, so an installed game keeps them in the user's folder.

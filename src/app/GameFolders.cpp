@@ -17,6 +17,7 @@ const char* const kDataFromProgram = TANDREL_DATA_FROM_PROGRAM;
 const char* const kGameName = "tandrel";
 const char* const kSettingsFileName = "settings.txt";
 const char* const kTemporarySuffix = ".new";
+const char* const kMapsFolderName = "maps";
 
 // A folder with a trailing "/", as the game appends file names to its folders.
 std::string AsFolder(const fs::path& path) {
@@ -47,6 +48,10 @@ bool Refuse(const std::string& message) {
 bool GameFolders::Find(const std::string& executable, const Environment& environment, GameFolders& folders,
                        std::string& error) {
     folders = GameFolders();
+    const fs::path userData = BaseFolder(environment, "XDG_DATA_HOME", ".local/share");
+    if (!userData.empty()) {
+        folders.userMaps = AsFolder(userData / kGameName / kMapsFolderName);
+    }
     if (executable.empty()) {
         return true;
     }
@@ -66,7 +71,6 @@ bool GameFolders::Find(const std::string& executable, const Environment& environ
     folders.settings = (config / kGameName / kSettingsFileName).string();
     folders.logs = AsFolder(state / kGameName);
     // Without a data folder the replays keep to the state folder rather than stop the game.
-    const fs::path userData = BaseFolder(environment, "XDG_DATA_HOME", ".local/share");
     folders.replays = AsFolder((userData.empty() ? state : userData) / kGameName / "replays");
     return true;
 }

@@ -12,7 +12,8 @@
 // Installed, the data lies in the data folder found from the program's own
 // location (../share/games/tandrel from games/), so any prefix works; the
 // settings, the log and the replays are the user's, in the XDG folders, and
-// nothing is written into the install.
+// nothing is written into the install. The user's own maps are looked for in the XDG
+// data folder in either layout.
 class GameFolders {
 public:
     // Reads an environment variable: null when it is not set.
@@ -40,6 +41,9 @@ public:
     std::string logs = "../logs/";
     // The recorded replays: installed, in the user's data folder (XDG_DATA_HOME).
     std::string replays = "../replays/";
+    // The user's own maps, $XDG_DATA_HOME/tandrel/maps/ (or under HOME's
+    // .local/share), in either layout; empty when neither is usable.
+    std::string userMaps;
     // The installed default settings; empty when nothing is to be copied.
     std::string shippedSettings;
 };

@@ -42,6 +42,7 @@ std::ofstream Debug::logFile;
 Debug::LocalTimeSource Debug::localTime = SystemLocalTime;
 std::uintmax_t Debug::sizeLimit = kSizeLimit;
 std::string Debug::firstError;
+std::string Debug::lastError;
 std::uintmax_t Debug::fileBytes = 0;
 
 bool Debug::Init() {
@@ -110,6 +111,9 @@ std::string Debug::OlderFilePath() {
 }
 
 void Debug::RememberFirstError(const std::string& message, LogLevel level) {
+    if (level == LogLevel::Error) {
+        lastError = message;
+    }
     if (level == LogLevel::Error && firstError.empty() && logFile.is_open()) {
         firstError = message;
     }

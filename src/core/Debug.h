@@ -47,6 +47,9 @@ public:
     // Why the game failed, for standard error: the first Error's message and
     // the log's absolute path, or that the log itself cannot be written.
     static std::string FailureReport();
+    // The message of the latest Error, for a screen that shows why something
+    // failed; empty before the first.
+    static const std::string& LastError() { return lastError; }
 
 private:
     template <typename T>
@@ -63,5 +66,6 @@ private:
     static void RememberFirstError(const std::string& message, LogLevel level);
 
     static std::string firstError;
+    static std::string lastError;
     static std::uintmax_t fileBytes;
 };

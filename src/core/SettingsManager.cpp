@@ -15,7 +15,7 @@ namespace {
 // The keys read besides the bindings; any other is a slip of the pen.
 const char* const kOtherKeys[] = {"fps",     "width",    "height", "fullscreen",   "scale", "players",
                                   "volume",  "outlines", "pause",  "rounds_to_win", "deflect",
-                                  "bullets",  "fixed_step", "attract_after"};
+                                  "bullets",  "fixed_step", "attract_after", "map"};
 // "player1.device" and so on name each player's device.
 const char* const kDeviceAction = "device";
 // "player1.cpu" and so on: how well each CPU player plays.
@@ -44,6 +44,14 @@ std::optional<long long> WholeNumber(const std::string& text) {
         magnitude = std::min(kSaturated, magnitude * 10 + (text[at] - '0'));
     }
     return text[0] == '-' ? -magnitude : magnitude;
+}
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 std::string SettingName(int player, const std::string& action) {
@@ -81,6 +89,7 @@ bool SettingsManager::Load() {
     ReadBullets();
     ReadAttractAfter();
     ReadDevices();
+    ReadMap();
     ReadCpuSkills();
     if (!LoadBindings() || !LoadPauseKey() || !ReadWindowSide("width", width) || !ReadWindowSide("height", height) ||
         !ReadPlayers()) {
@@ -89,6 +98,24 @@ bool SettingsManager::Load() {
     WarnOfKeyClashes();
     Debug::Log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
+}
+
+// Whether the map exists and plays is for the chooser to find out, when it
+// lists the maps; here it is only a file name.
+void SettingsManager::ReadMap() {
+    map = kDefaultMap;
+    const auto text = Entry("map");
+    if (!text) {
+        return;
+    }
+    const std::string trimmed = Trimmed(*text);
+    if (trimmed.empty() || trimmed.find('/') != std::string::npos) {
+        Debug::Log<SettingsManager>("The setting " + Quoted("map") + " is refused: it names a map file in a maps "
+                                    "folder, such as " + kDefaultMap + "; " + map + " is played",
+                                    LogLevel::Warning);
+        return;
+    }
+    map = trimmed;
 }
 
 void SettingsManager::ReadRoundsToWin() {
@@ -182,6 +209,11 @@ void SettingsManager::SetVolume(unsigned int level) {
 void SettingsManager::SetOutlines(bool on) {
     outlines = on;
     file.Set("outlines", on ? "TRUE" : "FALSE");
+}
+
+void SettingsManager::SetMap(const std::string& mapFile) {
+    map = mapFile;
+    file.Set("map", mapFile);
 }
 
 void SettingsManager::SetCpuSkill(int player, CpuSkill skill) {

@@ -66,6 +66,8 @@ public:
     void SetOutlines(bool on);
     // Player from 0 to 3.
     void SetDevice(int player, PlayerDevice device);
+    // The arena's map file, as the menu's chooser lists it.
+    void SetMap(const std::string& mapFile);
     // How well player 0 to 3 plays when a CPU steers it.
     void SetCpuSkill(int player, CpuSkill skill);
 
@@ -109,6 +111,9 @@ public:
     static constexpr unsigned int kDefaultAttractAfter = 30;
     static constexpr unsigned int kMaxAttractAfter = 3600;
     unsigned int attractAfter = kDefaultAttractAfter;
+    // The arena played: a map file in the shipped or the user's maps folder.
+    static constexpr const char* kDefaultMap = "topdowntest01.tmx";
+    std::string map = kDefaultMap;
 
 private:
     SettingsManager() = default;
@@ -131,6 +136,7 @@ private:
     void ReadBullets();
     // Absent or refused, the menu waits its usual time.
     void ReadAttractAfter();
+    void ReadMap();
     // The setting as the file gives it, for messages: key = "value".
     std::string Quoted(const std::string& key) const;
 };

@@ -34,6 +34,7 @@ void InputManager::RegisterLastingAction(KeyEvent event, Callback callback) {
 void InputManager::Clear() {
     registeredKeys.clear();
     pressedKeys.clear();
+    changesAheadOfEvents.clear();
     actions.clear();
 }
 
@@ -57,23 +58,49 @@ void InputManager::TakeHeldKeysAsSeen() {
     for (const sf::Keyboard::Key key : registeredKeys) {
         if (keyboard.IsDown(key) || windowPresses.count(key) > 0) {
             pressedKeys.insert(key);
-            windowPresses.erase(key);
+            if (windowPresses.erase(key) == 0) {
+                NoteChangeAheadOfEvents(key, KeyEvent::Pressed);
+            }
         }
     }
 }
 
 void InputManager::OnWindowKeyPressed(sf::Keyboard::Key key) {
-    if (focused) {
-        heldFromElsewhere.SetDown(key, false);
+    if (!focused) {
+        return;
+    }
+    heldFromElsewhere.SetDown(key, false);
+    if (!CatchesUpWithKeyboard(key, KeyEvent::Pressed)) {
         windowPresses.insert(key);
     }
 }
 
 void InputManager::OnWindowKeyReleased(sf::Keyboard::Key key) {
     heldFromElsewhere.SetDown(key, false);
-    if (focused) {
+    if (!CatchesUpWithKeyboard(key, KeyEvent::Released) && focused) {
         windowReleases.insert(key);
     }
+}
+
+// The window's events come a frame or more after the keyboard shows what they
+// tell, and in order: an event of a change already taken from the keyboard is
+// no new change, and any other event means those changes' events are not coming.
+bool InputManager::CatchesUpWithKeyboard(sf::Keyboard::Key key, KeyEvent change) {
+    auto& ahead = changesAheadOfEvents[key];
+    if (!ahead.empty() && ahead.front() == change) {
+        ahead.pop_front();
+        return true;
+    }
+    ahead.clear();
+    return false;
+}
+
+void InputManager::NoteChangeAheadOfEvents(sf::Keyboard::Key key, KeyEvent change) {
+    auto& ahead = changesAheadOfEvents[key];
+    if (ahead.size() == kMostChangesAheadOfEvents) {
+        ahead.pop_front();
+    }
+    ahead.push_back(change);
 }
 
 void InputManager::SetFocused(bool hasFocus) {
@@ -83,6 +110,11 @@ void InputManager::SetFocused(bool hasFocus) {
         heldFromElsewhere.SetAllDown();
         windowPresses.clear();
         windowReleases.clear();
+        changesAheadOfEvents.clear();
+    }
+    if (focused != hasFocus) {
+        Debug::Log<InputManager>(hasFocus ? "The window has the focus: keys count" : "The window lost the focus: keys do not count",
+                                 LogLevel::Info);
     }
     focused = hasFocus;
 }
@@ -109,9 +141,10 @@ KeyEvent InputManager::Sample(sf::Keyboard::Key key, const KeyboardState& keyboa
     const bool pressedInWindow = windowPresses.count(key) > 0;
     if (pressedKeys.count(key) > 0 && windowReleases.count(key) > 0) {
         // X repeats a held key as a release and a press together; a key still
-        // down that was let go and pressed again within one update is that
-        // repeat, not a new press (no hand lets go and presses again so fast).
-        if (pressedInWindow && keyboard.IsDown(key)) {
+        // down at the update was not let go, and its release was that repeat,
+        // whose press may come only by the next update (no hand lets go and
+        // presses again so fast).
+        if (keyboard.IsDown(key)) {
             return KeyEvent::Held;
         }
         // Let go since the last update and perhaps pressed again: the release
@@ -123,9 +156,19 @@ KeyEvent InputManager::Sample(sf::Keyboard::Key key, const KeyboardState& keyboa
         return KeyEvent::Released;
     }
     if (keyboard.IsDown(key) || pressedInWindow) {
-        return pressedKeys.insert(key).second ? KeyEvent::Pressed : KeyEvent::Held;
+        if (!pressedKeys.insert(key).second) {
+            return KeyEvent::Held;
+        }
+        if (!pressedInWindow) {
+            NoteChangeAheadOfEvents(key, KeyEvent::Pressed);
+        }
+        return KeyEvent::Pressed;
     }
-    return pressedKeys.erase(key) > 0 ? KeyEvent::Released : KeyEvent::Idle;
+    if (pressedKeys.erase(key) == 0) {
+        return KeyEvent::Idle;
+    }
+    NoteChangeAheadOfEvents(key, KeyEvent::Released);
+    return KeyEvent::Released;
 }
 
 void InputManager::LogChange(KeyEvent event, sf::Keyboard::Key key) {

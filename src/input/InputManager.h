@@ -1,6 +1,8 @@
 #pragma once
 
 #include <SFML/Window/Keyboard.hpp>
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -63,7 +65,13 @@ public:
     KeyboardQuery readKeyboard = &XKeyboard::Read;
 
 private:
+    // A key's changes seen only on the keyboard so far; more than this and its events are not coming.
+    static constexpr std::size_t kMostChangesAheadOfEvents = 4;
+
     InputManager();
+    // Whether a window event is the late news of the key's oldest change taken from the keyboard.
+    bool CatchesUpWithKeyboard(sf::Keyboard::Key key, KeyEvent change);
+    void NoteChangeAheadOfEvents(sf::Keyboard::Key key, KeyEvent change);
     KeyEvent Sample(sf::Keyboard::Key key, const KeyboardState& keyboard,
                     std::unordered_set<sf::Keyboard::Key>& pressesForNextUpdate);
     void Dispatch(KeyEvent event, sf::Keyboard::Key key);
@@ -77,6 +85,8 @@ private:
     // Pressed, and let go, in the window since the last update; down or not by now.
     std::unordered_set<sf::Keyboard::Key> windowPresses;
     std::unordered_set<sf::Keyboard::Key> windowReleases;
+    // Presses and releases taken from the keyboard before the window's events of them came, oldest first.
+    std::unordered_map<sf::Keyboard::Key, std::deque<KeyEvent>> changesAheadOfEvents;
     // Keys that may have been pressed for another window: up for the game
     // until seen up.
     KeyboardState heldFromElsewhere;

@@ -15,11 +15,13 @@
 #include "gui/TextWrap.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "states/ArenaChooser.h"
 #include "states/ControlsPanel.h"
 #include "states/GameStateManager.h"
 #include "states/MenuButton.h"
 #include "states/RoundResults.h"
 #include "states/ScreenNames.h"
+#include "world/ArenaList.h"
 
 namespace {
 
@@ -149,6 +151,12 @@ bool MainMenuState::Init() {
     auto& gui = GuiManager::Instance()->gui;
     gui->removeAllWidgets();
     gui->add(std::make_shared<ControlsPanel>(AssetManager::Instance()->font), "controls");
+    // Games started without listing the arenas (tests of single screens) have nothing to choose.
+    ArenaList& arenas = *ArenaList::Instance();
+    if (arenas.chosen) {
+        arenas.shown = *arenas.chosen;
+        gui->add(std::make_shared<ArenaChooser>(arenas, AssetManager::Instance()->font), "arena chooser");
+    }
     ShowLastResult(*gui);
     ShowNotice(*gui);
     auto play = MakeButton("playTexture", kPlayTop, StartPlay);

@@ -16,6 +16,7 @@
 #include "gameplay/PlayerController.h"
 #include "input/GamePads.h"
 #include "input/InputManager.h"
+#include "objects/Component.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "objects/UpdateManager.h"
@@ -30,6 +31,9 @@ namespace {
 // One per player, so every player of a round can burst at once.
 const int kHitBurstCount = 4;
 const int kPictureLayer = 0;
+// What a map calls itself, and the objects a player starts on.
+const char* const kNameProperty = "name";
+const char* const kPlayerType = "Player";
 
 // The Jukebox's playlist, in the order it holds the tracks.
 const char* const kPlaylist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
@@ -137,8 +141,34 @@ bool World::ReadAndBuildLevel(const std::string& mapPath) {
     if (!map) {
         return false;
     }
+    levelName.clear();
+    levelStarts = 0;
+    for (const MapProperty& property : map->properties) {
+        if (property.name == kNameProperty) {
+            levelName = property.value;
+        }
+    }
+    for (const ObjectGroup& group : map->objectGroups) {
+        for (const MapObject& object : group.objects) {
+            levelStarts += object.type == kPlayerType ? 1 : 0;
+        }
+    }
     GameObjectFactory factory;
     return LevelBuilder(assets, factory).Build(*map);
+}
+
+bool World::StartLevel() {
+    for (const auto& object : GameObjectManager::Instance()->gameObjects) {
+        if (fixedObjects.count(object.get()) != 0) {
+            continue;
+        }
+        for (const auto& component : object->components) {
+            if (!component->Init()) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Space and Escape belong to player 1's controller: a level without player 1

@@ -24,12 +24,20 @@ public:
     // Whether the level has player 1, whom the game's level needs; one error
     // in the log when not.
     static bool HasPlayerOne();
+    // Starts the components of every object built after the fixed ones, as
+    // start-up does for all; false at the first that does not start.
+    bool StartLevel();
     // Every object built after the fixed ones leaves every registry with its
     // components released, the map's pictures are forgotten, the watched keys
     // go with the players that watched them, and the pool's bullets are idle.
     void TakeDownLevel();
     // The file name of the map the level standing now was built from ("ring.tmx"); empty without one.
     const std::string& MapName() const { return mapName; }
+
+    // Of the map last built: its "name" property (empty without one) and its
+    // "Player" objects, whether or not the number of players lets them play.
+    std::string levelName;
+    int levelStarts = 0;
 
 private:
     World() = default;

@@ -109,6 +109,32 @@ TEST(GameFolders, AnInstalledProgramReadsItsDataBesideItAndKeepsTheUsersFilesInT
     }
 }
 
+TEST(GameFolders, TheUsersMapsAreInTheXdgDataFolderInstalledOrNot) {
+    TempGameTree tree;
+    const Layout installed(tree.root(), true);
+    const Layout bare(tree.root() / "elsewhere", false);
+    const struct {
+        const char* what;
+        Variables variables;
+        std::string maps;
+    } cases[] = {
+        {"only HOME", {{"HOME", "/home/player"}}, "/home/player/.local/share/tandrel/maps/"},
+        {"the data folder set", {{"HOME", "/home/player"}, {"XDG_DATA_HOME", "/data"}}, "/data/tandrel/maps/"},
+        {"the data folder set without HOME", {{"XDG_DATA_HOME", "/data"}}, "/data/tandrel/maps/"},
+        {"the data folder empty", {{"HOME", "/h"}, {"XDG_DATA_HOME", ""}}, "/h/.local/share/tandrel/maps/"},
+        {"the data folder relative", {{"HOME", "/h"}, {"XDG_DATA_HOME", "data"}}, "/h/.local/share/tandrel/maps/"},
+        {"neither", {}, ""},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        GameFolders folders;
+        std::string error;
+        GameFolders::Find(installed.program.string(), Only(entry.variables), folders, error);
+        EXPECT_EQ(folders.userMaps, entry.maps);
+        EXPECT_EQ(Found(bare.program, entry.variables).userMaps, entry.maps);
+    }
+}
+
 TEST(GameFolders, AnInstalledProgramKeepsTheReplaysInTheUsersDataFolder) {
     TempGameTree tree;
     const Layout installed(tree.root(), true);

@@ -822,4 +822,38 @@ TEST_F(SettingsManagerTest, ADeviceChosenInTheGameIsSavedAndReadBack) {
     EXPECT_EQ(settings->devices[3], PlayerDevice::Pad(1));
 }
 
+TEST_F(SettingsManagerTest, TheMapIsTheFirstArenaUnlessTheMapSettingNamesAMapFile) {
+    ASSERT_TRUE(LoadWith({{"map", "hall.tmx"}}));
+    EXPECT_EQ(settings->map, "hall.tmx");
+    ASSERT_TRUE(LoadWith({{"map", std::nullopt}})) << "absent: the first arena, not what the last load read";
+    EXPECT_EQ(settings->map, "topdowntest01.tmx");
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    ASSERT_TRUE(LoadWith({{"map", "  my arena.tmx "}}));
+    EXPECT_EQ(settings->map, "my arena.tmx") << "blanks inside the name stay";
+    for (const char* refused : {"../../etc/passwd", "Maps/hall.tmx", "/tmp/x.tmx"}) {
+        SCOPED_TRACE(refused);
+        ASSERT_TRUE(LoadWith({{"map", refused}}));
+        EXPECT_EQ(settings->map, "topdowntest01.tmx");
+        EXPECT_EQ(Warnings(), std::vector<std::string>{"The setting map = \"" + std::string(refused) +
+                                                       "\" is refused: it names a map file in a maps folder, such "
+                                                       "as topdowntest01.tmx; topdowntest01.tmx is played"});
+    }
+}
+
+TEST_F(SettingsManagerTest, TheMapChosenInTheGameIsSavedAndReadBackAfterARestart) {
+    ASSERT_TRUE(LoadWith({{"map", std::nullopt}}));
+    settings->SetMap("ring.tmx");
+    EXPECT_EQ(settings->map, "ring.tmx") << "at once";
+    ASSERT_TRUE(settings->SaveChanges());
+    EXPECT_EQ(LastLine(ReadWholeFile(tree.root() / kSettingsFile)), "map = ring.tmx") << "added, as there was no line";
+    settings->map = "other.tmx";
+    ASSERT_TRUE(settings->Load());
+    EXPECT_EQ(settings->map, "ring.tmx");
+    settings->SetMap("hall.tmx");
+    ASSERT_TRUE(settings->SaveChanges());
+    ASSERT_TRUE(settings->Load());
+    EXPECT_EQ(settings->map, "hall.tmx") << "the line is changed in place";
+    EXPECT_EQ(LastLine(ReadWholeFile(tree.root() / kSettingsFile)), "map = hall.tmx");
+}
+
 }  // namespace

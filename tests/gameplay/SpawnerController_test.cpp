@@ -376,3 +376,28 @@ TEST_F(SpawnerControllerTest, ChangingToTheAimedPatternPicksARandomPlayerAsTarge
     EXPECT_EQ(spawner->pattern, Pattern::Aiming);
     EXPECT_EQ(spawner->target, expected);
 }
+
+TEST_F(SpawnerControllerTest, ARestartedTurretOpensOnItsFacingLineWhateverItAimedAtBefore) {
+    const auto player = AddPlayerAt(kSpawnerPosition + sf::Vector2f(500.f, 0.f));
+    const auto spawner = AddSpawner();
+    AddBullets(2);
+    spawner->pattern = Pattern::Aiming;
+    spawner->target = player;
+    spawner->patternTimer = 7.5f;
+
+    spawner->Restart();
+
+    EXPECT_EQ(spawner->pattern, Pattern::Line);
+    EXPECT_EQ(spawner->patternTimer, 0.f);
+    EXPECT_EQ(spawner->target, nullptr);
+    EXPECT_GE(spawner->fireTimer, 0.f);
+    EXPECT_LT(spawner->fireTimer, spawner->fireInterval);
+    spawner->fireTimer = spawner->fireInterval;
+    spawner->Update(0.f);
+    ASSERT_EQ(ActiveBullets(), 1);
+    for (const auto& bullet : objects->bullets) {
+        if (bullet->active) {
+            ExpectNear(ForceOn(bullet) / kBulletSpeed, kDown);
+        }
+    }
+}

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(InputManager, InputManagerScript, testing::ValuesIn(kSc
 namespace {
 
 // One step of what happens to key A between updates, and what an update gives.
-enum class Step { Hold, LetGo, WindowPress, WindowRelease, LoseFocus, GainFocus, Update };
+enum class Step { Hold, LetGo, WindowPress, WindowRelease, LoseFocus, GainFocus, TakeAsSeen, Update };
 
 struct StepCase {
     const char* name;
@@ -112,12 +112,39 @@ const std::vector<StepCase> kStepScripts = {
     // The keyboard's repeat of a held key comes as a release and a press at once.
     {"AHeldKeyRepeatedByTheKeyboardIsNoNewPress",
      {S::Hold, S::Update, S::WindowRelease, S::WindowPress, S::Update, S::Update}, {E::Pressed, E::Held, E::Held}},
+    {"AHeldKeyRepeatedWhosePressComesAnUpdateAfterItsReleaseIsNoNewPress",
+     {S::Hold, S::Update, S::WindowRelease, S::Update, S::WindowPress, S::Update, S::LetGo, S::WindowRelease, S::Update},
+     {E::Pressed, E::Held, E::Held, E::Released}},
     {"AHeldKeyLetGoAndPressedAgainAfterTheReleaseWasSeenIsReleasedThenPressed",
      {S::Hold, S::Update, S::LetGo, S::WindowRelease, S::Update, S::Hold, S::WindowPress, S::Update},
      {E::Pressed, E::Released, E::Pressed}},
     {"AHeldKeyLetGoAndPressedAgainWhileUpAtTheUpdateIsReleasedThenPressed",
      {S::Hold, S::Update, S::LetGo, S::WindowRelease, S::WindowPress, S::Update, S::Update},
      {E::Pressed, E::Released, E::Pressed}},
+    // On a busy machine the keyboard shows a key down an update before the window's event of that press.
+    {"APressSeenOnTheKeyboardBeforeItsEventIsOnePress",
+     {S::Hold, S::Update, S::WindowPress, S::LetGo, S::WindowRelease, S::Update, S::Update},
+     {E::Pressed, E::Released, E::Idle}},
+    {"APressSeenOnTheKeyboardBeforeItsEventIsHeldWhenTheEventComes",
+     {S::Hold, S::Update, S::WindowPress, S::Update, S::LetGo, S::WindowRelease, S::Update},
+     {E::Pressed, E::Held, E::Released}},
+    {"AfterALatePressEventTheNextPressCounts",
+     {S::Hold, S::Update, S::WindowPress, S::LetGo, S::WindowRelease, S::Update, S::Hold, S::WindowPress, S::Update},
+     {E::Pressed, E::Released, E::Pressed}},
+    {"AKeyTakenAsSeenOnTheKeyboardIsNotPressedAgainByItsLateEvent",
+     {S::Hold, S::TakeAsSeen, S::WindowPress, S::LetGo, S::WindowRelease, S::Update, S::Update},
+     {E::Released, E::Idle}},
+    {"WindowEventsOfATapTheKeyboardShowedWholeAreNoSecondTap",
+     {S::Hold, S::Update, S::LetGo, S::Update, S::WindowPress, S::WindowRelease, S::Update, S::Update},
+     {E::Pressed, E::Released, E::Idle, E::Idle}},
+    {"LateEventsOfALetGoAndAPressAgainTheKeyboardShowedAreNoFurtherChanges",
+     {S::Hold, S::Update, S::WindowPress, S::LetGo, S::Update, S::Hold, S::Update, S::WindowRelease, S::WindowPress,
+      S::Update, S::LetGo, S::Update},
+     {E::Pressed, E::Released, E::Pressed, E::Held, E::Released}},
+    {"ATapAfterTheLateEventsOfAnEarlierOneStillCounts",
+     {S::Hold, S::Update, S::LetGo, S::Update, S::WindowPress, S::WindowRelease, S::Update, S::WindowPress,
+      S::WindowRelease, S::Update, S::Update},
+     {E::Pressed, E::Released, E::Idle, E::Pressed, E::Released}},
     {"AWindowPressCountsForOneUpdateOnly",
      {S::WindowPress, S::Update, S::Update, S::Hold, S::Update}, {E::Pressed, E::Released, E::Pressed}},
     // Another window takes the focus while the key is held.
@@ -162,6 +189,7 @@ TEST_P(InputManagerSteps, TheWindowsKeyEventsAndFocusDecideWhatCounts) {
             case Step::WindowRelease: input->OnWindowKeyReleased(Key::A); break;
             case Step::LoseFocus: input->SetFocused(false); break;
             case Step::GainFocus: input->SetFocused(true); break;
+            case Step::TakeAsSeen: input->TakeHeldKeysAsSeen(); break;
             case Step::Update: input->Update(); break;
         }
     }

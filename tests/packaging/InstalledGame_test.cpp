@@ -75,7 +75,7 @@ private:
 };
 
 bool MenuPictureShown(const WindowPicture& picture) {
-    static const sf::Image menu = ShippedImage("Screens/Mainscreen.png");
+    static const sf::Image menu = MenuPictureAroundTheChooser();
     return ShareShown(picture, menu, {0, 0}, 24) > kShown;
 }
 

@@ -87,7 +87,7 @@ int RingPixels(const WindowPicture& picture, int redAbove) {
 }
 
 bool MenuGone(const WindowPicture& picture) {
-    static const sf::Image menu = ShippedImage("Screens/Mainscreen.png");
+    static const sf::Image menu = MenuPictureAroundTheChooser();
     return ShareShown(picture, menu, {0, 0}, 24) < 0.5;
 }
 

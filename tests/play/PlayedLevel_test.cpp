@@ -15,6 +15,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
+#include "states/ArenaChooser.h"
 #include "states/GameStateManager.h"
 #include "states/ScreenNames.h"
 #include "support/Canvas.h"
@@ -197,16 +198,21 @@ TEST(PlayedLevel, TheShippedArenaAppearsOnSpaceAndPlayerOneWalksRightOnScreen) {
 
     // The main menu fits the window even unscaled, so its buttons stay in reach: the window shows
     // the whole picture at half size, each pixel sampled from the middle of the two by two it stands for.
-    // Its top part, above every button and panel, is compared.
+    // Its top part, above every button and panel, is compared, leaving out the arena chooser's box
+    // (at half size too), which stands over the picture.
     const sf::Image menu = ShippedImage("Screens/Mainscreen.png");
     const auto fittedMenuAt = [&](int x, int y) {
         return menu.getPixel(static_cast<unsigned>(2 * x + 1), static_cast<unsigned>(2 * y + 1));
     };
+    const sf::FloatRect chooser = ArenaChooser::Area();
+    const sf::IntRect fittedChooser(static_cast<int>(chooser.left / 2) - 2, static_cast<int>(chooser.top / 2) - 2,
+                                    static_cast<int>(chooser.width / 2) + 4, static_cast<int>(chooser.height / 2) + 4);
     sf::Image menuTop;
     menuTop.create(static_cast<unsigned>(windowWidth), 200);
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < windowWidth; ++x) {
-            menuTop.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), fittedMenuAt(x, y));
+            const sf::Color shown = fittedChooser.contains(x, y) ? sf::Color::Transparent : fittedMenuAt(x, y);
+            menuTop.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), shown);
         }
     }
     ASSERT_TRUE(WaitForPicture(

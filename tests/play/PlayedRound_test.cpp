@@ -70,7 +70,7 @@ bool CreditsTextShown(const WindowPicture& picture) {
 
 // The menu's picture and its four buttons, nothing of the credits screen left.
 bool MenuWithItsButtons(const WindowPicture& picture) {
-    return ShareShown(picture, Shipped("Screens/Mainscreen.png"), {0, 0}, 24) > kShown &&
+    return ShareShown(picture, MenuPictureAroundTheChooser(), {0, 0}, 24) > kShown &&
            Shown(picture, "PlayButton.png", kPlayButton) > kShown &&
            Shown(picture, "QuitButton.png", kQuitButton) > kShown &&
            Shown(picture, "CreditsButton.png", kCreditsButton) > kShown &&
@@ -134,7 +134,7 @@ TEST(PlayedRound, PFreezesThePictureWhileDIsHeldAndPAgainLetsPlayerOneWalkOn) {
     ASSERT_TRUE(ParkPointer(played));
     ASSERT_TRUE(played.TapSpace());
     ASSERT_TRUE(played.WaitForPicture(
-        [](const WindowPicture& p) { return ShareShown(p, Shipped("Screens/Mainscreen.png"), {0, 0}, 24) < kGone; },
+        [](const WindowPicture& p) { return ShareShown(p, MenuPictureAroundTheChooser(), {0, 0}, 24) < kGone; },
         picture))
         << "play did not start";
 
@@ -202,7 +202,7 @@ TEST(PlayedRound, WhenTheOnlyPlayerIsHitTheMenuNamesItTheWinnerInItsColour) {
     EXPECT_FALSE(winnerShown(*picture)) << "no result before a round";
     ASSERT_TRUE(played.TapSpace());
     ASSERT_TRUE(played.WaitForPicture(
-        [](const WindowPicture& p) { return ShareShown(p, Shipped("Screens/Mainscreen.png"), {0, 0}, 24) < kGone; },
+        [](const WindowPicture& p) { return ShareShown(p, MenuPictureAroundTheChooser(), {0, 0}, 24) < kGone; },
         picture))
         << "play did not start";
 

@@ -184,7 +184,7 @@ double ShareAlike(const std::function<sf::Color(int, int)>& seen, const sf::Imag
 
 // The menu's controls panel as the game should draw it with the keys bound in this process's settings.
 sf::Image ExpectedMenu() {
-    static const sf::Image menu = ShippedImage("Screens/Mainscreen.png");
+    static const sf::Image menu = MenuPictureAroundTheChooser();
     auto font = std::make_shared<sf::Font>();
     EXPECT_TRUE(font->loadFromFile(AssetManager::Instance()->fontPath));
     Canvas canvas(1920, 1080, sf::Color::Black);

@@ -59,7 +59,7 @@ std::string Settings(Changes changes = {}) {
 }
 
 const sf::Image& MenuPicture() {
-    static const sf::Image image = ShippedImage("Screens/Mainscreen.png");
+    static const sf::Image image = MenuPictureAroundTheChooser();
     return image;
 }
 

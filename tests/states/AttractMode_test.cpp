@@ -20,6 +20,8 @@
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/TestGame.h"
+#include "world/ArenaList.h"
+#include "world/World.h"
 
 // The menu's demo in the whole game, started as at start-up, one fixed frame
 // of 1/60 s after another.
@@ -194,6 +196,25 @@ TEST_F(AttractModeTest, AKeyTheKeyboardShowsBeforeItsWindowEventEndsTheDemoAndDo
     EXPECT_EQ(State(), Screen::kMainMenu) << "Space, which starts play from the menu, only ended the demo";
     keyboard.Release(sf::Keyboard::Space);
     keyboard.Release(sf::Keyboard::W);
+}
+
+TEST_F(AttractModeTest, TheDemoPlaysTheArenaTheChooserChoseAndTheMenuKeepsIt) {
+    Start({{"map", "ring.tmx"}});
+    test->game.folders.userMaps.clear();
+    ASSERT_TRUE(test->game.BuildChosenLevel()) << test->Log();
+    ASSERT_TRUE(World::Instance()->StartLevel());
+    ASSERT_TRUE(GameStateManager::Instance()->Enter(Screen::kMainMenu));
+    ASSERT_EQ(World::Instance()->levelName, "The Ring");
+    Wait(30.1f);
+    ASSERT_TRUE(Showing());
+    EXPECT_EQ(World::Instance()->levelName, "The Ring") << "the demo is built for four on the chosen arena";
+    EXPECT_EQ(Players().size(), 4u);
+
+    test->game.HandleEvent(KeyPress(sf::Keyboard::Right));
+    EXPECT_FALSE(Showing());
+    EXPECT_EQ(World::Instance()->levelName, "The Ring") << "the key only ended the demo";
+    EXPECT_EQ(ArenaList::Instance()->Chosen()->file, "ring.tmx");
+    EXPECT_EQ(Players().size(), 1u);
 }
 
 TEST_F(AttractModeTest, AClickEndsTheDemoAndTheButtonUnderItIsNotPressed) {

@@ -1,8 +1,14 @@
 #include "support/PlayedGame.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 #include "app/FrameProbe.h"
+#include "states/ArenaChooser.h"
 #include "support/TextLines.h"
 #include "support/WaitUntil.h"
 
@@ -12,6 +18,16 @@ const char* const kFrameProbeFile = "frames";
 // Screen pixels pass through the X server's 24-bit colour unchanged; a little
 // room covers blending at anti-aliased edges.
 const int kColourTolerance = 6;
+const std::size_t kLinesShownOnFailure = 40;
+
+std::string LastLines(const std::string& text, std::size_t count) {
+    const auto lines = LinesOf(text);
+    std::string last;
+    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
+        last += lines[i] + "\n";
+    }
+    return last;
+}
 }  // namespace
 
 PlayedGame::PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare,
@@ -30,6 +46,19 @@ PlayedGame::PlayedGame(const std::string& settings, const std::function<void(con
                                std::string(FrameProbe::kVariable) + "=" + (tree.root() / kFrameProbeFile).string()},
                               "/dev/null",
                               (tree.root() / kStandardError).string()});
+}
+
+PlayedGame::~PlayedGame() {
+    if (!::testing::Test::HasFailure()) {
+        return;
+    }
+    const std::string keptLog = ::testing::TempDir() + "tandrel-failed-" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+    std::ofstream(keptLog) << Log();
+    std::cout << "The played game after " << Frames() << " frames; its whole log is in " << keptLog
+              << ", and this is its end:\n"
+              << LastLines(Log(), kLinesShownOnFailure) << "and the end of its stderr:\n"
+              << LastLines(Errors(), kLinesShownOnFailure) << std::flush;
 }
 
 bool PlayedGame::WaitForWindow() const {
@@ -132,6 +161,20 @@ sf::Image ShippedImage(const std::string& relativePath) {
     sf::Image image;
     image.loadFromFile((std::filesystem::path(TANDREL_SOURCE_DIR) / "assets" / relativePath).string());
     return image;
+}
+
+sf::Image MenuPictureAroundTheChooser() {
+    sf::Image picture = ShippedImage("Screens/Mainscreen.png");
+    const sf::FloatRect box = ArenaChooser::Area();
+    const int margin = 3;
+    const int right = std::min(static_cast<int>(box.left + box.width) + margin, static_cast<int>(picture.getSize().x));
+    const int bottom = std::min(static_cast<int>(box.top + box.height) + margin, static_cast<int>(picture.getSize().y));
+    for (int y = std::max(0, static_cast<int>(box.top) - margin); y < bottom; ++y) {
+        for (int x = std::max(0, static_cast<int>(box.left) - margin); x < right; ++x) {
+            picture.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), sf::Color::Transparent);
+        }
+    }
+    return picture;
 }
 
 double ShareShown(const WindowPicture& picture, const sf::Image& image, sf::Vector2i at, int step) {

@@ -27,6 +27,10 @@ public:
     // `arguments` follow the program's name on its command line.
     explicit PlayedGame(const std::string& settings, const std::function<void(const TempGameTree&)>& prepare = {},
                         const std::string& audioDrivers = "null", const std::vector<std::string>& arguments = {});
+    // After a failed check, prints the end of the game's log and stderr: often all a CI run leaves to go on.
+    ~PlayedGame();
+    PlayedGame(const PlayedGame&) = delete;
+    PlayedGame& operator=(const PlayedGame&) = delete;
 
     // Waits until the game's window shows and has the keyboard focus.
     bool WaitForWindow() const;
@@ -72,6 +76,9 @@ public:
 
 // A picture shipped under assets/, e.g. "Screens/Mainscreen.png".
 sf::Image ShippedImage(const std::string& relativePath);
+// The menu picture as the menu shows it around the arena chooser: the
+// chooser's box is left transparent, so comparisons skip it.
+sf::Image MenuPictureAroundTheChooser();
 
 // What share of the opaque pixels of `image`, sampled every `step` pixels and
 // along its four edges, the window shows (within a small tolerance) with the

@@ -1,4 +1,4 @@
-#include "gui/BindingGrid.h"
+#include "states/BindingGrid.h"
 
 #include <gtest/gtest.h>
 

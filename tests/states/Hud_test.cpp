@@ -1,4 +1,4 @@
-#include "gui/Hud.h"
+#include "states/Hud.h"
 
 #include <gtest/gtest.h>
 
