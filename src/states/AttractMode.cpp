@@ -125,6 +125,8 @@ void AttractMode::Begin() {
         }
     }
     SetDemo(true);
+    // No key is read during the demo: those down as it begins are held, not pressed.
+    InputManager::Instance()->TakeHeldKeysAsSeen();
     StartRound();
     auto caption = std::make_shared<TextButton>(kCaptionPosition, kCaptionSize, "Press any key for the menu");
     caption->setTextSize(kCaptionTextSize);
