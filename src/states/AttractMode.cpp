@@ -96,6 +96,11 @@ bool AttractMode::OnEvent(const sf::Event& event) {
         swallowRelease = false;
         return true;
     }
+    // No key's change reaches the keys' reader while the demo runs; it reads
+    // the keyboard afresh after.
+    if (showing && event.type == sf::Event::KeyReleased) {
+        return true;
+    }
     if (!showing || !ends) {
         return false;
     }
