@@ -4,11 +4,11 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DisplayConnection.h"
+#include "app/ErrorFilter.h"
 #include "app/Game.h"
 #include "app/GameFolders.h"
 #include "core/Debug.h"
-#include "core/DisplayConnection.h"
-#include "core/ErrorFilter.h"
 
 namespace {
 

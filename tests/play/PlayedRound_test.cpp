@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/PlayedGame.h"
 #include "support/SettingsText.h"
@@ -38,6 +40,9 @@ const sf::Vector2i kResultsSize(560, 80);
 // The results panel's fill and how far down its one player's line ends.
 const sf::Color kResultsFill(10, 10, 20);
 const int kResultsHeight = 150;
+// The result's line for a lone player's new best time, under the player's line.
+const sf::Color kNewBest(255, 200, 40);
+const char* const kNewBestLog = "[INFO][BestTimes]New best time on ";
 // A player standing still in the open is hit well within this.
 const std::chrono::minutes kRoundTimeout(3);
 
@@ -116,6 +121,19 @@ void StartToMenu(PlayedGame& played, std::unique_ptr<WindowPicture>& picture) {
     const bool shown = played.WaitForPicture(MenuWithItsButtons, picture);
     picture->Save("tandrel-round-menu.png");
     ASSERT_TRUE(shown) << "the menu never showed";
+}
+
+// The map and seconds of the game's line for a new best time ("... on hall.tmx: 12.345 s"), if it wrote one.
+std::optional<std::pair<std::string, std::string>> NewBestLogged(const PlayedGame& played) {
+    for (const std::string& line : played.LogLines()) {
+        const std::size_t start = line.find(kNewBestLog);
+        const std::size_t colon = line.rfind(": ");
+        if (start != std::string::npos && colon != std::string::npos && EndsWith(line, " s")) {
+            const std::size_t map = start + std::string(kNewBestLog).size();
+            return std::make_pair(line.substr(map, colon - map), line.substr(colon + 2, line.size() - colon - 4));
+        }
+    }
+    return std::nullopt;
 }
 
 void QuitCleanly(PlayedGame& played) {
@@ -236,6 +254,17 @@ TEST(PlayedRound, WhenTheOnlyPlayerIsHitTheMenuNamesItTheWinnerInItsColour) {
     }
     EXPECT_GT(blank, 20) << "no panel behind the result";
     EXPECT_EQ(seeThrough, 0) << "the menu picture shows through the results panel";
+
+    // A lone player's first round on the map is its best time: shown under the result, kept in the
+    // scores file beside the settings.
+    EXPECT_TRUE(picture->AnyIn(kResultsTopLeft, {kResultsSize.x, kResultsHeight + kResultsSize.y},
+                               [](sf::Color c) { return Near(c, kNewBest, 8); }))
+        << "no new best time under the result";
+    const auto best = NewBestLogged(played);
+    ASSERT_TRUE(best) << played.Log();
+    EXPECT_GT(std::stod(best->second), 0.0);
+    const auto scores = LinesOf(ReadWholeFile(played.tree.root() / "config" / "scores.txt"));
+    EXPECT_EQ(scores, std::vector<std::string>{best->first + " = " + best->second});
 
     QuitCleanly(played);
 }

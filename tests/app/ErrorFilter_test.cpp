@@ -1,4 +1,4 @@
-#include "core/ErrorFilter.h"
+#include "app/ErrorFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ErrorFilter.h"
+#include "app/ErrorFilter.h"
 
 ErrorFilter::ErrorFilter(std::ostream& filtered) : stream(filtered), target(filtered.rdbuf(this)) {}
 

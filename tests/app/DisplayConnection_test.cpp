@@ -1,4 +1,4 @@
-#include "core/DisplayConnection.h"
+#include "app/DisplayConnection.h"
 
 #include <gtest/gtest.h>
 
