@@ -107,6 +107,7 @@ bool Game::BuildChosenLevel() {
     World::Instance()->BuildFixedObjects();
     ArenaList& arenas = *ArenaList::Instance();
     arenas.whenBuilt = [this](const std::string& mapPath) { OnLevelBuilt(mapPath); };
+    assetManager->userMapsPath = folders.userMaps;
     arenas.Find(assetManager->mapsPath, folders.userMaps);
     const std::string& wanted = settingsManager->map;
     if (wanted != World::kArenaFile) {
