@@ -107,6 +107,7 @@ bool Game::BuildChosenLevel() {
     World::Instance()->BuildFixedObjects();
     ArenaList& arenas = *ArenaList::Instance();
     arenas.whenBuilt = [this](const std::string& mapPath) { OnLevelBuilt(mapPath); };
+    assetManager->userMapsPath = folders.userMaps;
     arenas.Find(assetManager->mapsPath, folders.userMaps);
     const std::string& wanted = settingsManager->map;
     if (wanted != World::kArenaFile) {
@@ -257,7 +258,6 @@ void Game::PassToInput(const sf::Event& event) {
 }
 
 void Game::Update(float frameSeconds) {
-    attract.Update(frameSeconds);
     if (settingsManager->fixedStep) {
         RunTicks(std::llround(static_cast<double>(frameSeconds) * 1e6));
     } else {
@@ -266,7 +266,6 @@ void Game::Update(float frameSeconds) {
 }
 
 void Game::Update(sf::Time frame) {
-    attract.Update(frame.asSeconds());
     if (settingsManager->fixedStep) {
         RunTicks(frame.asMicroseconds());
     } else {
@@ -294,8 +293,12 @@ void Game::Tick() {
 }
 
 void Game::Simulate(float seconds, bool fixedLength) {
+    // Before the keys are read: a key just pressed ends the menu's demo, and
+    // no more. During the demo no key is read at all, so none can act on the
+    // menu before its window event ends the demo.
+    attract.Update(seconds);
     // A replay steers the players; the keyboard is the playback's.
-    if (!replays.Playing()) {
+    if (!replays.Playing() && !attract.Showing()) {
         inputManager->Update();
     }
     GamePads::Instance()->Update();

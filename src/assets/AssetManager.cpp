@@ -1,5 +1,8 @@
 #include "assets/AssetManager.h"
 
+#include <filesystem>
+
+#include "assets/AssetPath.h"
 #include "assets/BackgroundDecode.h"
 #include "assets/ImageFile.h"
 #include "assets/MapFile.h"
@@ -236,6 +239,16 @@ std::unique_ptr<TileMap> AssetManager::Fail(const std::string& message) {
     return nullptr;
 }
 
+std::optional<OwnFolder> AssetManager::OwnFolderOf(const std::string& mapPath) const {
+    std::string inside;
+    const std::string name = std::filesystem::path(mapPath).filename().string();
+    if (userMapsPath.empty() || !ResolveAssetPath(userMapsPath, userMapsPath, name, inside) ||
+        std::filesystem::path(inside) != std::filesystem::path(mapPath).lexically_normal()) {
+        return std::nullopt;
+    }
+    return OwnFolder{userMapsPath, userMapsPath};
+}
+
 std::unique_ptr<TileMap> AssetManager::ReadMap(const std::string& path) {
     std::vector<char> text;
     std::string why;
@@ -253,7 +266,7 @@ std::unique_ptr<TileMap> AssetManager::ReadMap(const std::string& path) {
         return Fail("Couldn't read map " + path + ": " + error);
     }
     text = {};
-    if (!ReadTilesetFiles(*map, assetsPath, mapsPath, error)) {
+    if (!ReadTilesetFiles(*map, assetsPath, mapsPath, error, OwnFolderOf(path))) {
         return Fail(error);
     }
     Debug::Log<AssetManager>("Loading tilemap with size: " + std::to_string(map->width) + ", " +

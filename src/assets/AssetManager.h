@@ -6,10 +6,12 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "assets/MapFile.h"
 #include "assets/TileMap.h"
 
 class BackgroundDecode;
@@ -56,6 +58,8 @@ public:
     static constexpr const char* kMapsFolder = "Maps/";
     std::string assetsPath = "../assets/";
     std::string mapsPath = assetsPath + kMapsFolder;
+    // The user's maps folder, whose maps keep their tilesets beside them; empty for none.
+    std::string userMapsPath;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> guiTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
@@ -73,6 +77,8 @@ public:
     std::shared_ptr<sf::Sprite> RegisterSprite(const std::string& key);
 
 private:
+    // The folder a map keeps its own files in: the user's maps folder for a map there.
+    std::optional<OwnFolder> OwnFolderOf(const std::string& mapPath) const;
     AssetManager();
     void LoadBullet();
     void LoadSounds();

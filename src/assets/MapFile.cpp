@@ -22,10 +22,22 @@ std::string FromMapsDirectory(const std::string& tilesetFile, const std::string&
     return (fs::path(tilesetFile).parent_path() / imagePath).lexically_normal().generic_string();
 }
 
-bool ReadTilesetFile(Tileset& tileset, const std::string& assetsPath, const std::string& mapsPath,
-                     std::string& error) {
+// The file `named` from the own folder, when it is there and inside its root.
+std::optional<std::string> InOwnFolder(const std::optional<OwnFolder>& own, const std::string& named) {
     std::string file;
-    if (!ResolveAssetPath(assetsPath, mapsPath, tileset.source, file)) {
+    std::error_code error;
+    if (!own || !ResolveAssetPath(own->root, own->folder, named, file) || !fs::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+bool ReadTilesetFile(Tileset& tileset, const std::string& assetsPath, const std::string& mapsPath,
+                     const std::optional<OwnFolder>& own, std::string& error) {
+    std::string file;
+    if (const auto beside = InOwnFolder(own, tileset.source)) {
+        file = *beside;
+    } else if (!ResolveAssetPath(assetsPath, mapsPath, tileset.source, file)) {
         error = "The map names a tileset file outside the assets directory: " + tileset.source;
         return false;
     }
@@ -67,10 +79,14 @@ TextFile ReadTextFile(const std::string& path, std::size_t limit, std::vector<ch
     return TextFile::Read;
 }
 
-bool ReadTilesetFiles(TileMap& map, const std::string& assetsPath, const std::string& mapsPath, std::string& error) {
+bool ReadTilesetFiles(TileMap& map, const std::string& assetsPath, const std::string& mapsPath, std::string& error,
+                      const std::optional<OwnFolder>& own) {
     for (Tileset& tileset : map.tilesets) {
-        if (!tileset.source.empty() && !ReadTilesetFile(tileset, assetsPath, mapsPath, error)) {
+        if (!tileset.source.empty() && !ReadTilesetFile(tileset, assetsPath, mapsPath, own, error)) {
             return false;
+        }
+        if (const auto beside = InOwnFolder(own, tileset.imageSource)) {
+            tileset.imageFile = *beside;
         }
     }
     return true;

@@ -10,6 +10,9 @@ struct Tileset {
     int tileHeight = 0;
     // Relative to the maps directory, also for a tileset kept in its own file.
     std::string imageSource;
+    // The image file itself when it was found beside a user's map, in the
+    // user's maps folder; empty for an image under the assets.
+    std::string imageFile;
     // Pixels around the tiles and between them in the image.
     int margin = 0;
     int spacing = 0;

@@ -11,10 +11,12 @@
 namespace {
 
 // Measured with the strength tool (see the README's table): hard reacts in
-// about 50 ms and sees far ahead, easy in about 250 ms and never dashes.
-const CpuPilot::Tuning kEasy{0.25f, 1.f / 20.f, 0.5f, false, false};
-const CpuPilot::Tuning kNormal{0.15f, 1.f / 15.f, 0.7f, true, false};
-const CpuPilot::Tuning kHard{0.05f, 1.f / 20.f, 0.9f, true, true};
+// about 50 ms and sees furthest ahead, easy in about 250 ms and never dashes.
+// Seeing much further than half a second does harm: every way it could hold
+// meets a bullet some time, and it runs from far-off ones into narrow places.
+const CpuPilot::Tuning kEasy{0.25f, 1.f / 20.f, 0.35f, false, false};
+const CpuPilot::Tuning kNormal{0.2f, 1.f / 15.f, 0.4f, true, false};
+const CpuPilot::Tuning kHard{0.05f, 1.f / 20.f, 0.5f, true, true};
 
 // How the avatar answers the keys, as a player learns it by playing: the
 // movement force on a player's mass, the dash's one-step push, and the
@@ -43,6 +45,10 @@ const float kHitCost = 1000.f;
 const float kSafeMargin = 36.f;
 const float kCloseCallCost = 40.f;
 const float kBlockedStepCost = 2.f;
+// Only the push into a wall it is about to make counts: later ones it will
+// think again about, and counting them would keep it off the walls of a
+// narrow lane, the only way out of bullets flying along it.
+const float kWallPushHorizon = 0.25f;
 const float kWantedRoom = 120.f;
 const float kCrampedCost = 20.f;
 const float kRoamCostPerPixel = 0.02f;
@@ -319,6 +325,7 @@ CpuPilot::Forecast CpuPilot::Foresee(const PilotView& view, sf::Vector2i heading
     int blockedSteps = 0;
     int sample = 0;
     const int reacting = static_cast<int>(committed.size());
+    const int pushesCounted = reacting + static_cast<int>(std::lround(kWallPushHorizon / kModelStep));
     // Two frames at a time, which halves the cost and moves the player a
     // bullet's width at most, so that no wall is passed unseen.
     for (int step = kStepsAtOnce; step <= steps && sample < kSamples; step += kStepsAtOnce) {
@@ -337,17 +344,18 @@ CpuPilot::Forecast CpuPilot::Foresee(const PilotView& view, sf::Vector2i heading
         // Each axis on its own, as a body slides along a wall it pushes into.
         sf::Vector2f moved(std::clamp(centre.x + move.x, radius, kPlayArea.x - radius), centre.y);
         const bool walledX = Overlaps(moved, radius, nearBlockers);
+        const int counts = step <= pushesCounted ? 1 : 0;
         if (walledX || moved.x != centre.x + move.x) {
             moved.x = walledX ? centre.x : moved.x;
             velocity.x = 0.f;
-            ++blockedSteps;
+            blockedSteps += counts;
         }
         moved.y = std::clamp(centre.y + move.y, radius, kPlayArea.y - radius);
         const bool walledY = Overlaps(moved, radius, nearBlockers);
         if (walledY || moved.y != centre.y + move.y) {
             moved.y = walledY ? centre.y : moved.y;
             velocity.y = 0.f;
-            ++blockedSteps;
+            blockedSteps += counts;
         }
         centre = moved;
         if (step != SampleStep(sample, steps)) {

@@ -60,7 +60,7 @@ public:
 
     // Whether play runs now: the arena is shown, neither paused, waiting for
     // a pad nor held still by a match. The screens answer, as only they know;
-    // unanswered, play never runs and the players' keys only steer.
+    // unanswered, play never runs.
     static std::function<bool()> playRuns;
 
     int playerId;

@@ -40,6 +40,20 @@ void SetDemo(bool on) {
     }
 }
 
+// A watched key down on the keyboard that the last input update did not see:
+// it would be dispatched as a press in this frame, perhaps before the
+// window's event for it comes.
+bool KeyJustPressed() {
+    InputManager& input = *InputManager::Instance();
+    const KeyboardState keyboard = input.ReadKeyboardInFocus();
+    for (const sf::Keyboard::Key key : input.registeredKeys) {
+        if (keyboard.IsDown(key) && !input.IsHeld(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int PlayersLeft() {
     int left = 0;
     for (const auto& player : GameObjectManager::Instance()->players) {
@@ -54,7 +68,7 @@ AttractMode::AttractMode(LevelBuilder rebuild) : rebuild(std::move(rebuild)) {}
 
 void AttractMode::Update(float seconds) {
     if (showing) {
-        if (!OnMenu()) {
+        if (!OnMenu() || KeyJustPressed()) {
             End();
         } else if (PlayersLeft() < kPlayersForARound) {
             StartRound();
@@ -80,6 +94,11 @@ bool AttractMode::OnEvent(const sf::Event& event) {
     }
     if (event.type == sf::Event::MouseButtonReleased && swallowRelease) {
         swallowRelease = false;
+        return true;
+    }
+    // No key's change reaches the keys' reader while the demo runs; it reads
+    // the keyboard afresh after.
+    if (showing && event.type == sf::Event::KeyReleased) {
         return true;
     }
     if (!showing || !ends) {
@@ -111,6 +130,8 @@ void AttractMode::Begin() {
         }
     }
     SetDemo(true);
+    // No key is read during the demo: those down as it begins are held, not pressed.
+    InputManager::Instance()->TakeHeldKeysAsSeen();
     StartRound();
     auto caption = std::make_shared<TextButton>(kCaptionPosition, kCaptionSize, "Press any key for the menu");
     caption->setTextSize(kCaptionTextSize);

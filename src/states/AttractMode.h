@@ -21,12 +21,14 @@ public:
 
     explicit AttractMode(LevelBuilder rebuild);
 
-    // Once a frame: on the menu with nobody there the demo begins after the
-    // settings' wait; in the demo, a round down to its last player starts over.
+    // Each step of the simulation, before the keys are read: on the menu with
+    // nobody there the demo begins after the settings' wait; in the demo, a
+    // key just pressed ends it, and a round down to its last player starts over.
     void Update(float seconds);
     // Every window event, before anything else sees it: any input wakes the
-    // menu, and a key or click ends the demo. True when the event ended the
-    // demo (or is the release of the click that did), so it goes no further.
+    // menu, and a key, click or pad button ends the demo. True when the event
+    // ended the demo, is the release of the click that did, or is a key let
+    // go during it: it then goes no further.
     bool OnEvent(const sf::Event& event);
     bool Showing() const { return showing; }
 

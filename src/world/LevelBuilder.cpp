@@ -186,8 +186,8 @@ bool LevelBuilder::LoadTilesets(const TileMap& map) {
 }
 
 std::shared_ptr<sf::Texture> LevelBuilder::LoadTilesetImage(const Tileset& tileset) {
-    std::string file;
-    if (!ResolveAssetPath(assets.assetsPath, assets.mapsPath, tileset.imageSource, file)) {
+    std::string file = tileset.imageFile;
+    if (file.empty() && !ResolveAssetPath(assets.assetsPath, assets.mapsPath, tileset.imageSource, file)) {
         Fail("Tileset \"" + tileset.name + "\" names an image outside the assets directory: " + tileset.imageSource);
         return nullptr;
     }
@@ -197,7 +197,8 @@ std::shared_ptr<sf::Texture> LevelBuilder::LoadTilesetImage(const Tileset& tiles
              tileset.transparentColour);
         return nullptr;
     }
-    return LoadPicture(file, assets.mapsPath + tileset.imageSource, tileset.transparentColour);
+    const std::string shown = tileset.imageFile.empty() ? assets.mapsPath + tileset.imageSource : file;
+    return LoadPicture(file, shown, tileset.transparentColour);
 }
 
 std::shared_ptr<sf::Texture> LevelBuilder::LoadPicture(const std::string& file, const std::string& shown,

@@ -261,8 +261,10 @@ TEST_F(CpuPilotTest, HardDeflectsABulletBackTowardsTheRivalItCameFromAndNormalNe
         const auto cpu = AddPlayer(0, kOpenFloor);
         AddPlayer(1, kOpenFloor + sf::Vector2f(600.f, 0.f));
         EnterPlay();
-        // Out of the rival, straight at the CPU: turned back outwards, it flies at the rival.
-        const auto bullet = FireBullet(kOpenFloor + sf::Vector2f(450.f, 0.f), {-500.f, 0.f});
+        // Out of the rival, straight at the CPU: turned back outwards, it flies
+        // at the rival. Near enough to reach it within what hard foresees, or
+        // hard could roam off its line before it sees it.
+        const auto bullet = FireBullet(kOpenFloor + sf::Vector2f(300.f, 0.f), {-500.f, 0.f});
         PlayFor(1.5f);
         const int shooter = bullet->GetComponent<ProjectileController>()->shooter;
         if (skill == CpuSkill::Hard) {
@@ -277,7 +279,7 @@ TEST_F(CpuPilotTest, HardDeflectsABulletBackTowardsTheRivalItCameFromAndNormalNe
 
 TEST_F(CpuPilotTest, FirstActsAfterItsReactionTime) {
     const std::pair<CpuSkill, float> reactions[] = {
-        {CpuSkill::Easy, 0.25f}, {CpuSkill::Normal, 0.15f}, {CpuSkill::Hard, 0.05f}};
+        {CpuSkill::Easy, 0.25f}, {CpuSkill::Normal, 0.2f}, {CpuSkill::Hard, 0.05f}};
     for (const auto& [skill, reaction] : reactions) {
         test.game.TakeDownLevel();
         SteerWithCpu(0, skill);

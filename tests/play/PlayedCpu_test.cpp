@@ -112,7 +112,9 @@ TEST(PlayedCpu, AloneOnTheMenuItsBackgroundShowsFourCpuPlayersInPlayUntilAKeyBri
               0)
         << played.Log();
 
-    ASSERT_TRUE(played.HoldUntil("Escape", [&] { return played.LogCount(kDemoEnds) == 2; })) << played.Log();
+    // Let go as the game sees it, so that the next Escape is a press of its own.
+    ASSERT_TRUE(played.HoldUntilThenRelease("Escape", "Escape", [&] { return played.LogCount(kDemoEnds) == 2; }))
+        << played.Log();
     ASSERT_TRUE(played.HoldUntil("Escape", [&] { return !played.game->Running(); }));
     EXPECT_EQ(played.WaitForExit(), 0) << played.Errors();
 }

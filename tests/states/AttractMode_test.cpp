@@ -18,6 +18,7 @@
 #include "states/GameStateManager.h"
 #include "states/ScreenNames.h"
 #include "support/ProcessDisplay.h"
+#include "support/ScriptedKeyboard.h"
 #include "support/TestGame.h"
 #include "world/ArenaList.h"
 #include "world/World.h"
@@ -182,6 +183,21 @@ TEST_F(AttractModeTest, AKeyBringsTheMenuBackAsItWasAndDoesNothingElse) {
     EXPECT_TRUE(Showing());
 }
 
+TEST_F(AttractModeTest, AKeyTheKeyboardShowsBeforeItsWindowEventEndsTheDemoAndDoesNothingElse) {
+    Start();
+    ScriptedKeyboard keyboard;
+    keyboard.Hold(sf::Keyboard::W);
+    Wait(30.1f);
+    ASSERT_TRUE(Showing()) << "a key held since before the demo does not end it";
+    keyboard.Hold(sf::Keyboard::Space);
+    test->Frame();
+    EXPECT_FALSE(Showing());
+    Wait(1.f);
+    EXPECT_EQ(State(), Screen::kMainMenu) << "Space, which starts play from the menu, only ended the demo";
+    keyboard.Release(sf::Keyboard::Space);
+    keyboard.Release(sf::Keyboard::W);
+}
+
 TEST_F(AttractModeTest, TheDemoPlaysTheArenaTheChooserChoseAndTheMenuKeepsIt) {
     Start({{"map", "ring.tmx"}});
     test->game.folders.userMaps.clear();
@@ -253,6 +269,7 @@ TEST_F(AttractModeTest, AKeyAClickOrAPadButtonEndsTheDemoAndMovingTheMouseOrLett
     padButton.joystickButton = {0, 0};
     sf::Event keyUp = KeyPress(sf::Keyboard::F5);
     keyUp.type = sf::Event::KeyReleased;
+    // A key let go goes no further either, though it does not end the demo.
     Start();
     for (const Case& c : {Case{"a mouse move", MouseMove(6, 6), false}, Case{"the wheel", WheelScroll(), false},
                           Case{"a key let go", keyUp, false}, Case{"a key", KeyPress(sf::Keyboard::F5), true},
@@ -261,7 +278,8 @@ TEST_F(AttractModeTest, AKeyAClickOrAPadButtonEndsTheDemoAndMovingTheMouseOrLett
         SCOPED_TRACE(c.what);
         Wait(30.1f);
         ASSERT_TRUE(Showing());
-        EXPECT_EQ(test->game.attract.OnEvent(c.event), c.ends) << "the event goes no further when it ends the demo";
+        const bool keyLetGo = c.event.type == sf::Event::KeyReleased;
+        EXPECT_EQ(test->game.attract.OnEvent(c.event), c.ends || keyLetGo) << "whether the event goes no further";
         EXPECT_EQ(Showing(), !c.ends);
         if (Showing()) {
             test->game.HandleEvent(KeyPress(sf::Keyboard::F5));

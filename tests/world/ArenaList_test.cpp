@@ -84,6 +84,13 @@ std::string FirstArenaWithTwoStarts() {
     return text;
 }
 
+// The first arena with its tileset's image named as `image` from the map.
+std::string FirstArenaWithItsImageAt(const std::string& image) {
+    std::string text = ReadWholeFile(fs::path(TANDREL_SOURCE_DIR) / "assets" / "Maps" / kFirstArena);
+    const std::string shipped = "source=\"../Tiles/arena.png\"";
+    return text.replace(text.find(shipped), shipped.size(), "source=\"" + image + "\"");
+}
+
 bool AllBlack(const sf::Image& image) {
     const sf::Uint8* pixels = image.getPixelsPtr();
     const std::size_t bytes = 4u * image.getSize().x * image.getSize().y;
@@ -233,6 +240,51 @@ TEST_F(Arenas, AMapWithFewerStartsThanPlayersSaysSoAndPlaysWithThoseItHas) {
     EXPECT_EQ(ArenaChooser(arenas, nullptr).StatusText(), "5 of 6") << "an arena with a start for everyone";
 }
 
+TEST_F(Arenas, AUsersMapFindsItsTilesetBesideItOrUnderTheAssetsButNowhereElse) {
+    const fs::path shippedImage = fs::path(TANDREL_SOURCE_DIR) / "assets" / "Tiles" / "arena.png";
+    fs::create_directories(userFolder / "art");
+    fs::copy_file(shippedImage, userFolder / "art" / "mine.png");
+    fs::copy_file(shippedImage, game->tree->root() / "outside.png");
+    WriteUserMap("beside.tmx", FirstArenaWithItsImageAt("art/mine.png"));
+    WriteUserMap("missing.tmx", FirstArenaWithItsImageAt("art/gone.png"));
+    WriteUserMap("shipped.tmx", FirstArenaWithItsImageAt("../Tiles/arena.png"));
+    WriteUserMap("climbing.tmx", FirstArenaWithItsImageAt("../outside.png"));
+    fs::create_symlink(game->tree->root() / "outside.png", userFolder / "art" / "link.png");
+    WriteUserMap("linked.tmx", FirstArenaWithItsImageAt("art/link.png"));
+    // A tileset kept in its own file beside the map, its image named from there.
+    std::string map = FirstArenaWithItsImageAt("art/mine.png");
+    const std::size_t tileset = map.find("<tileset");
+    const std::size_t end = map.find("</tileset>") + std::string("</tileset>").size();
+    std::string tilesetText = map.substr(tileset, end - tileset);
+    tilesetText.replace(tilesetText.find("art/mine.png"), std::string("art/mine.png").size(), "mine.png");
+    WriteUserMap("art/own.tsx", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + tilesetText + "\n");
+    map.replace(tileset, end - tileset, "<tileset firstgid=\"1\" source=\"art/own.tsx\"/>");
+    WriteUserMap("own.tmx", map);
+    AssetManager::Instance()->userMapsPath = userFolder.string() + "/";
+    List();
+
+    const struct {
+        const char* file;
+        bool plays;
+        const char* error;
+    } cases[] = {
+        {"beside.tmx", true, nullptr},
+        {"own.tmx", true, nullptr},
+        {"shipped.tmx", true, nullptr},
+        {"missing.tmx", false, "gone.png"},
+        {"climbing.tmx", false, "outside.png"},
+        {"linked.tmx", false, "link.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::size_t index = *arenas.IndexOf(c.file);
+        EXPECT_EQ(arenas.Build(index), c.plays) << arenas.entries[index].error;
+        if (c.error) {
+            EXPECT_NE(arenas.entries[index].error.find(c.error), std::string::npos) << arenas.entries[index].error;
+        }
+    }
+}
+
 TEST_F(Arenas, FiftySwitchesLeaveTheHeapAndEveryRegistryWhereTheyStarted) {
     List();
     const std::vector<std::size_t> atFirst = RegistrySizes();
@@ -266,6 +318,8 @@ TEST_F(Arenas, FiftySwitchesLeaveTheHeapAndEveryRegistryWhereTheyStarted) {
 TEST_F(Arenas, StartUpBuildsTheArenaTheSettingNamesOrTheFirstWithAWarning) {
     WriteUserMap("broken.tmx", "<map");
     WriteUserMap("pair.tmx", FirstArenaWithTwoStarts());
+    fs::copy_file(fs::path(TANDREL_SOURCE_DIR) / "assets" / "Tiles" / "arena.png", userFolder / "mine.png");
+    WriteUserMap("beside.tmx", FirstArenaWithItsImageAt("mine.png"));
     game->game.folders.userMaps = userFolder.string() + "/";
     const struct {
         const char* map;
@@ -275,6 +329,7 @@ TEST_F(Arenas, StartUpBuildsTheArenaTheSettingNamesOrTheFirstWithAWarning) {
         {"topdowntest01.tmx", "Proving Ground", nullptr},
         {"ring.tmx", "The Ring", nullptr},
         {"pair.tmx", "Proving Ground", nullptr},
+        {"beside.tmx", "Proving Ground", nullptr},
         {"gone.tmx", "Proving Ground",
          "[WARNING][Game]The setting map = \"gone.tmx\" names no map in the maps folders; topdowntest01.tmx is "
          "played"},
