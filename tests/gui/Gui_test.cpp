@@ -12,17 +12,11 @@
 #include "gui/TextButton.h"
 #include "support/Canvas.h"
 #include "support/ProcessDisplay.h"
+#include "support/WindowEvents.h"
 
 namespace {
 
 const unsigned int kTextureSize = 2;
-
-sf::Event MouseButton(sf::Event::EventType type, int x, int y) {
-    sf::Event event{};
-    event.type = type;
-    event.mouseButton = {sf::Mouse::Left, x, y};
-    return event;
-}
 
 // A left click at (x, y): a press and a release.
 void Click(Gui& gui, int x, int y) {

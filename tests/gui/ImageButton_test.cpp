@@ -7,22 +7,9 @@
 
 #include "support/Canvas.h"
 #include "support/ProcessDisplay.h"
+#include "support/WindowEvents.h"
 
 namespace {
-
-sf::Event MouseMove(int x, int y) {
-    sf::Event event{};
-    event.type = sf::Event::MouseMoved;
-    event.mouseMove = {x, y};
-    return event;
-}
-
-sf::Event MouseButton(sf::Event::EventType type, int x, int y, sf::Mouse::Button button = sf::Mouse::Left) {
-    sf::Event event{};
-    event.type = type;
-    event.mouseButton = {button, x, y};
-    return event;
-}
 
 sf::Event Press(int x, int y, sf::Mouse::Button button = sf::Mouse::Left) {
     return MouseButton(sf::Event::MouseButtonPressed, x, y, button);

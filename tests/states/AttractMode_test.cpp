@@ -20,6 +20,7 @@
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 #include "support/TestGame.h"
+#include "support/WindowEvents.h"
 #include "world/ArenaList.h"
 #include "world/World.h"
 
@@ -34,27 +35,6 @@ const char* const kEnds = "The menu's demo ends: the menu is back";
 // On the play button, in the field's pixels: the window shows the field one to one.
 const int kPlayX = 960;
 const int kPlayY = 480;
-
-sf::Event KeyPress(sf::Keyboard::Key key) {
-    sf::Event event{};
-    event.type = sf::Event::KeyPressed;
-    event.key.code = key;
-    return event;
-}
-
-sf::Event MouseButton(sf::Event::EventType type, int x, int y) {
-    sf::Event event{};
-    event.type = type;
-    event.mouseButton = {sf::Mouse::Left, x, y};
-    return event;
-}
-
-sf::Event MouseMove(int x, int y) {
-    sf::Event event{};
-    event.type = sf::Event::MouseMoved;
-    event.mouseMove = {x, y};
-    return event;
-}
 
 sf::Event WheelScroll() {
     sf::Event event{};

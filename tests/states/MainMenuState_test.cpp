@@ -25,6 +25,7 @@
 #include "support/ScriptedKeyboard.h"
 #include "support/TestGame.h"
 #include "support/VirtualPad.h"
+#include "support/WindowEvents.h"
 
 namespace {
 
@@ -37,20 +38,6 @@ const sf::Color kCreditsHover(120, 120, 250);
 const sf::Color kOptions(160, 160, 40);
 const sf::Color kOptionsHover(250, 250, 120);
 const sf::Color kBackdrop(0, 0, 0);
-
-sf::Event MouseButton(sf::Event::EventType type, int x, int y) {
-    sf::Event event{};
-    event.type = type;
-    event.mouseButton = {sf::Mouse::Left, x, y};
-    return event;
-}
-
-sf::Event MouseMove(int x, int y) {
-    sf::Event event{};
-    event.type = sf::Event::MouseMoved;
-    event.mouseMove = {x, y};
-    return event;
-}
 
 // A started game's world in miniature: the menu picture, the Jukebox, an
 // object in both states, a level object and a bullet; the button textures in
