@@ -70,10 +70,10 @@ bool Game::LoadSettings() {
 }
 
 bool Game::OpenWindow() {
-    // The full-screen pictures take longer to decode than the window takes to
-    // open, so their decoding starts first.
+    // Unless started earlier, the full-screen pictures' decoding starts
+    // before the window is made, to go on while it is.
+    AssetManager::StartDecodingPictures(folders.assets);
     AssetManager::Instance()->UseAssetsFolder(folders.assets);
-    AssetManager::Instance()->StartDecodingPictures();
     CreateWindow();
     CreateGui();
     FetchManagers();

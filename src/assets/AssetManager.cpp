@@ -76,6 +76,12 @@ bool LoadPicture(const std::string& path, sf::Texture& texture, std::string& why
     return file.Open(path, why) && file.Decode(image) && texture.loadFromImage(image);
 }
 
+// The pictures being decoded since StartDecodingPictures, by path, until LoadAssets takes them.
+std::unordered_map<std::string, std::unique_ptr<BackgroundDecode>>& Decoding() {
+    static std::unordered_map<std::string, std::unique_ptr<BackgroundDecode>> decoding;
+    return decoding;
+}
+
 void WarnMissing(const std::string& path, const std::string& why) {
     Debug::Log<AssetManager>("Couldn't load " + path + why + "; going on without it", LogLevel::Warning);
 }
@@ -103,9 +109,12 @@ bool AssetManager::Init() {
     return LoadAssets();
 }
 
-void AssetManager::StartDecodingPictures() {
+void AssetManager::StartDecodingPictures(const std::string& folder) {
     for (const char* file : {kMenuPictureFile, kGameOverPictureFile}) {
-        decoding[file] = std::make_unique<BackgroundDecode>(assetsPath + file);
+        auto& decode = Decoding()[folder + file];
+        if (!decode) {
+            decode = std::make_unique<BackgroundDecode>(folder + file);
+        }
     }
 }
 
@@ -113,7 +122,7 @@ bool AssetManager::LoadAssets() {
     LoadBullet();
     LoadFixedPicture(kMenuPictureKey, kMenuPictureFile);
     LoadFixedPicture(kGameOverPictureKey, kGameOverPictureFile);
-    decoding.clear();
+    Decoding().clear();
     LoadGuiTextures();
     OpenMusic();
     LoadSounds();
@@ -152,9 +161,9 @@ void AssetManager::LoadFixedPicture(const std::string& key, const std::string& f
     auto texture = std::make_shared<sf::Texture>();
     RegisterTexture(key, texture);
     std::string why;
-    const auto started = decoding.find(file);
+    const auto started = Decoding().find(assetsPath + file);
     bool loaded = false;
-    if (started == decoding.end()) {
+    if (started == Decoding().end()) {
         loaded = LoadPicture(assetsPath + file, *texture, why);
     } else {
         const sf::Image* image = started->second->Take(why);

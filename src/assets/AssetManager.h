@@ -35,10 +35,12 @@ public:
 
     // Where the pictures, sounds and maps are read from; ends with "/".
     void UseAssetsFolder(const std::string& folder);
-    // Starts decoding the full-screen pictures from the assets folder, each
-    // on a thread of its own, for LoadAssets to take up: called before the
-    // window is made, the decoding overlaps the making.
-    void StartDecodingPictures();
+    // Starts decoding the full-screen pictures of the assets folder `folder`,
+    // each on a thread of its own, for LoadAssets to take up; pictures already
+    // being decoded from there are left to go on. Needs no instance and logs
+    // nothing, so it can run before the log is open: the sooner the decoding
+    // starts, the more of it overlaps the graphics driver's start.
+    static void StartDecodingPictures(const std::string& folder);
     // Logs the start of loading and loads the fixed files.
     bool Init();
     // Loads every fixed file. Missing ones are reported as warnings and
@@ -89,8 +91,6 @@ private:
     static std::unique_ptr<TileMap> Fail(const std::string& message);
 
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
-    // The pictures being decoded since StartDecodingPictures, by file, until LoadAssets takes them.
-    std::unordered_map<std::string, std::unique_ptr<BackgroundDecode>> decoding;
     // What the fixed files gave, kept to come back to when a level goes.
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> fixedTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> fixedSprites;

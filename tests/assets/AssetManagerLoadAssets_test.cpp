@@ -183,6 +183,49 @@ TEST_F(LoadAssetsTest, AHalfSizeMenuPictureIsStretchedOverTheWholePlayArea) {
               sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
 }
 
+// The game starts decoding the full-screen pictures before anything else;
+// what the load then takes up must be what a load of its own would give, and
+// only a decode of the folder it loads from counts.
+TEST_F(LoadAssetsTest, PicturesDecodedAheadGiveWhatTheLoadWouldAndOnlyFromItsOwnFolder) {
+    const sf::Color elsewhereColour(10, 200, 30);
+    WriteImage(tree, "elsewhere/Screens/Mainscreen.png", 4, 4, elsewhereColour);
+    WriteImage(tree, "elsewhere/Screens/Gameover.png", 4, 4, elsewhereColour);
+    struct Case {
+        const char* name;
+        bool decodedAhead;
+        bool menuMissing;
+    };
+    for (const Case& c : {Case{"loaded when asked", false, false}, Case{"decoded ahead", true, false},
+                          Case{"missing, loaded when asked", false, true}, Case{"missing, decoded ahead", true, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.menuMissing) {
+            std::filesystem::remove(tree.root() / "assets/Screens/Mainscreen.png");
+        }
+        AssetManager::StartDecodingPictures("../elsewhere/");
+        if (c.decodedAhead) {
+            AssetManager::StartDecodingPictures(assets->assetsPath);
+        }
+        const std::size_t warnedBefore = Warnings().size();
+        ASSERT_TRUE(assets->LoadAssets());
+        std::vector<std::string> warnings = Warnings();
+        warnings.erase(warnings.begin(), warnings.begin() + static_cast<long>(warnedBefore));
+
+        const auto& menu = *assets->textures.at("Mainmenu");
+        const auto& gameOver = *assets->textures.at("Gameover");
+        EXPECT_EQ(gameOver.getSize(), sf::Vector2u(960, 540));
+        EXPECT_EQ(gameOver.copyToImage().getPixel(959, 539), kGameOverPictureColour);
+        if (c.menuMissing) {
+            EXPECT_EQ(menu.getSize(), sf::Vector2u(0, 0));
+            EXPECT_EQ(warnings, (std::vector<std::string>{
+                                    kWarning + "Couldn't load ../assets/Screens/Mainscreen.png; going on without it"}));
+        } else {
+            EXPECT_EQ(menu.getSize(), sf::Vector2u(960, 540));
+            EXPECT_EQ(menu.copyToImage().getPixel(0, 0), kMenuPictureColour);
+            EXPECT_TRUE(warnings.empty()) << tree.ReadLog();
+        }
+    }
+}
+
 TEST_F(LoadAssetsTest, TheJukeboxPlaysTheTracksFromFourDownToZeroInMenuAndPlay) {
     ASSERT_TRUE(LoadAll());
 
