@@ -326,20 +326,21 @@ void Game::UpdateObjects(float frameSeconds, bool frozen) {
     // is still shown where it stands (a round's reset leaves the picture to
     // the next update); the music and the hit flashes go on.
     const int standingStill = frozen ? ObjectTag::Player | ObjectTag::Bullet | ObjectTag::Spawner : 0;
-    for (const auto& object : updateManager->gameObjects) {
-        if (!object->active) {
-            continue;
-        }
-        if (object->tags & standingStill) {
-            if (const auto sprite = object->GetComponent<SpriteComponent>()) {
+    if (!standingStill) {
+        updateManager->Update(frameSeconds);
+        return;
+    }
+    updateManager->ForEachActive([&](GameObject& object) {
+        if (object.tags & standingStill) {
+            if (const auto sprite = object.GetComponent<SpriteComponent>()) {
                 sprite->Update(frameSeconds);
             }
-            continue;
+            return;
         }
-        for (const auto& component : object->components) {
+        for (const auto& component : object.components) {
             component->Update(frameSeconds);
         }
-    }
+    });
 }
 
 void Game::Draw() {
