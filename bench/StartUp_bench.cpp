@@ -108,7 +108,7 @@ std::string GameToFirstFrame() {
     tree.LinkShippedAssets();
     const auto start = std::chrono::steady_clock::now();
     // As the game's main does.
-    AssetManager::StartDecodingPictures(GameFolders().assets);
+    AssetManager::StartBackgroundLoads(GameFolders().assets);
     Game game;
     if (!game.Init()) {
         return "";
@@ -191,7 +191,7 @@ std::string PhasesToFirstFrame() {
     TempGameTree tree;
     tree.CopyShippedSettings();
     tree.LinkShippedAssets();
-    AssetManager::StartDecodingPictures(GameFolders().assets);
+    AssetManager::StartBackgroundLoads(GameFolders().assets);
     Game game;
     std::string lines;
     for (const StartUpPhase& phase : kStartUpPhases) {

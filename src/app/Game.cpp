@@ -35,8 +35,10 @@ const unsigned int kBitsPerPixel = 32;
 Game::Outcome Game::Run() {
     if (!Init()) {
         // The objects built so far hold the music tracks; left in their
-        // cycles they would keep the audio device open past exit.
+        // cycles they would keep the audio device open past exit; so would
+        // tracks opened ahead and never taken.
         ReleaseObjects();
+        AssetManager::DropBackgroundLoads();
         return Outcome::StartFailed;
     }
     const char* probePath = std::getenv(FrameProbe::kVariable);
@@ -70,9 +72,9 @@ bool Game::LoadSettings() {
 }
 
 bool Game::OpenWindow() {
-    // Unless started earlier, the full-screen pictures' decoding starts
-    // before the window is made, to go on while it is.
-    AssetManager::StartDecodingPictures(folders.assets);
+    // Unless started earlier, the full-screen pictures' decoding and the
+    // audio's opening start before the window is made, to go on while it is.
+    AssetManager::StartBackgroundLoads(folders.assets);
     AssetManager::Instance()->UseAssetsFolder(folders.assets);
     CreateWindow();
     CreateGui();

@@ -26,8 +26,9 @@ Game::Outcome RunGame(const GameFolders& folders, const std::string& replayFile)
         return Game::Outcome::StartFailed;
     }
     // Making the Game starts the graphics driver (its window), which takes
-    // longer than decoding the full-screen pictures: they decode meanwhile.
-    AssetManager::StartDecodingPictures(folders.assets);
+    // longer than decoding the full-screen pictures or opening the audio:
+    // they are done meanwhile.
+    AssetManager::StartBackgroundLoads(folders.assets);
     Game game{};
     game.folders = folders;
     game.replayFile = replayFile;

@@ -201,9 +201,9 @@ TEST_F(LoadAssetsTest, PicturesDecodedAheadGiveWhatTheLoadWouldAndOnlyFromItsOwn
         if (c.menuMissing) {
             std::filesystem::remove(tree.root() / "assets/Screens/Mainscreen.png");
         }
-        AssetManager::StartDecodingPictures("../elsewhere/");
+        AssetManager::StartBackgroundLoads("../elsewhere/");
         if (c.decodedAhead) {
-            AssetManager::StartDecodingPictures(assets->assetsPath);
+            AssetManager::StartBackgroundLoads(assets->assetsPath);
         }
         const std::size_t warnedBefore = Warnings().size();
         ASSERT_TRUE(assets->LoadAssets());
@@ -224,6 +224,75 @@ TEST_F(LoadAssetsTest, PicturesDecodedAheadGiveWhatTheLoadWouldAndOnlyFromItsOwn
             EXPECT_TRUE(warnings.empty()) << tree.ReadLog();
         }
     }
+}
+
+// The audio opened ahead on its own thread is what LoadAssets would open, with
+// the same warnings in the same order, and is taken only from its own folder.
+TEST_F(LoadAssetsTest, AudioOpenedAheadGivesWhatTheLoadWouldAndOnlyFromItsOwnFolder) {
+    const SoundDevice::Probe openAl = SoundDevice::probe;
+    struct Case {
+        const char* name;
+        const char* aheadFrom;  // null: nothing opened ahead
+        bool filesMissing;
+        bool deviceOpens;
+    };
+    const Case cases[] = {
+        {"opened when asked", nullptr, false, true},
+        {"opened ahead", "../assets/", false, true},
+        {"opened ahead elsewhere", "../elsewhere/", false, true},
+        {"missing, opened when asked", nullptr, true, true},
+        {"missing, opened ahead", "../assets/", true, true},
+        {"missing, opened ahead elsewhere", "../elsewhere/", true, true},
+        {"no device, opened when asked", nullptr, false, false},
+        {"no device, opened ahead", "../assets/", false, false},
+    };
+    const std::vector<std::string> missingFiles = {"Audio/zarq03.wav", "Audio/shot.wav"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFixedAssets(tree);
+        if (c.filesMissing) {
+            for (const std::string& file : missingFiles) {
+                std::filesystem::remove(tree.root() / "assets" / file);
+            }
+        }
+        SoundDevice::Forget();
+        SoundDevice::probe = c.deviceOpens ? openAl : [] { return false; };
+        assets->music.clear();
+        assets->sounds.clear();
+        if (c.aheadFrom) {
+            AssetManager::StartBackgroundLoads(c.aheadFrom);
+        }
+        const std::size_t warnedBefore = Warnings().size();
+
+        ASSERT_TRUE(assets->LoadAssets());
+
+        std::vector<std::string> warnings = Warnings();
+        warnings.erase(warnings.begin(), warnings.begin() + static_cast<long>(warnedBefore));
+        if (!c.deviceOpens) {
+            EXPECT_EQ(warnings, std::vector<std::string>{"[12:34:56][WARNING][SoundDevice]No sound device can be "
+                                                         "opened; the game goes on without sound"});
+            EXPECT_TRUE(assets->music.empty());
+            EXPECT_TRUE(assets->sounds.empty());
+            continue;
+        }
+        std::vector<std::string> expected;
+        if (c.filesMissing) {
+            for (const std::string& file : missingFiles) {
+                expected.push_back(kWarning + "Couldn't load ../assets/" + file + "; going on without it");
+            }
+        }
+        EXPECT_EQ(warnings, expected);
+        ASSERT_EQ(assets->music.size(), 5u);
+        ASSERT_EQ(assets->sounds.size(), 3u);
+        for (const char* track : {"Track00", "Track01", "Track02", "Track04"}) {
+            EXPECT_GT(assets->music.at(track)->getDuration(), sf::Time::Zero) << track;
+        }
+        EXPECT_EQ(assets->music.at("Track03")->getDuration() > sf::Time::Zero, !c.filesMissing);
+        EXPECT_GT(assets->sounds.at("Hit")->getSampleCount(), 0u);
+        EXPECT_EQ(assets->sounds.at("Shot")->getSampleCount() > 0, !c.filesMissing);
+    }
+    SoundDevice::probe = openAl;
+    SoundDevice::Forget();
 }
 
 TEST_F(LoadAssetsTest, TheJukeboxPlaysTheTracksFromFourDownToZeroInMenuAndPlay) {
