@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/GameFolders.h"
+#include "assets/AssetManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
@@ -105,6 +107,8 @@ std::string GameToFirstFrame() {
     tree.CopyShippedSettings();
     tree.LinkShippedAssets();
     const auto start = std::chrono::steady_clock::now();
+    // As the game's main does.
+    AssetManager::StartBackgroundLoads(GameFolders().assets);
     Game game;
     if (!game.Init()) {
         return "";
@@ -187,6 +191,7 @@ std::string PhasesToFirstFrame() {
     TempGameTree tree;
     tree.CopyShippedSettings();
     tree.LinkShippedAssets();
+    AssetManager::StartBackgroundLoads(GameFolders().assets);
     Game game;
     std::string lines;
     for (const StartUpPhase& phase : kStartUpPhases) {

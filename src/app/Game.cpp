@@ -35,8 +35,10 @@ const unsigned int kBitsPerPixel = 32;
 Game::Outcome Game::Run() {
     if (!Init()) {
         // The objects built so far hold the music tracks; left in their
-        // cycles they would keep the audio device open past exit.
+        // cycles they would keep the audio device open past exit; so would
+        // tracks opened ahead and never taken.
         ReleaseObjects();
+        AssetManager::DropBackgroundLoads();
         return Outcome::StartFailed;
     }
     const char* probePath = std::getenv(FrameProbe::kVariable);
@@ -70,23 +72,26 @@ bool Game::LoadSettings() {
 }
 
 bool Game::OpenWindow() {
-    // The full-screen pictures take longer to decode than the window takes to
-    // open, so their decoding starts first.
+    // Unless started earlier, the full-screen pictures' decoding and the
+    // audio's opening start before the window is made, to go on while it is.
+    AssetManager::StartBackgroundLoads(folders.assets);
     AssetManager::Instance()->UseAssetsFolder(folders.assets);
-    AssetManager::Instance()->StartDecodingPictures();
     CreateWindow();
     CreateGui();
     FetchManagers();
     // Keys count only while the window has the focus; its focus events follow.
     inputManager->SetFocused(window.hasFocus());
     ApplySettings();
-    // Without them the game plays on keys; the log says why.
-    GamePads::Instance()->Open();
+    // Waited for once the assets are loaded, which covers their start.
+    GamePads::Instance()->StartOpening();
     return window.isOpen();
 }
 
 bool Game::LoadAssets() {
-    return assetManager->Init();
+    const bool loaded = assetManager->Init();
+    // Without them the game plays on keys; the log says why.
+    GamePads::Instance()->Open();
+    return loaded;
 }
 
 bool Game::BuildLevel(const std::string& mapPath) {

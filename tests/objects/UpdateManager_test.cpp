@@ -232,6 +232,10 @@ TEST(UpdateManager, AfterObjectsAreTakenOutTheRestAreUpdatedAsThemselves) {
     objects[66]->active = true;
     UpdateManager::Instance()->Add(objects[66]);
     UpdateManager::Instance()->Remove({objects[1].get(), objects[2].get(), objects[3].get()});
+    // As the object manager does with what it takes out, so nothing is left in a cycle.
+    for (const int place : {1, 2, 3}) {
+        objects[static_cast<std::size_t>(place)]->ReleaseComponents();
+    }
     for (const int place : {0, 1, 3, 64, 67, 68}) {
         objects[static_cast<std::size_t>(place)]->active = true;
     }
