@@ -55,7 +55,9 @@ bool StillPicture::Redraw(const std::vector<RenderComponent*>& still, const sf::
     if (key.size == refusedSize) {
         return false;
     }
-    if (picture.getSize() != key.size && !picture.create(key.size.x, key.size.y)) {
+    // Made anew each time: drawing again into a picture made while another
+    // target, since gone, was current leaves it black.
+    if (!picture.create(key.size.x, key.size.y)) {
         refusedSize = key.size;
         return false;
     }
