@@ -1,17 +1,24 @@
 // One physics step of the shipped arena with 0, 500 and 2000 bullets in
-// flight, three ways: the shipped pass, the plain pair loop it replaced, and
-// Box2D 2.4 simulating the same bodies; and a map of 20,000 small blockers.
-// The Ratios benchmark times all three in turn in the same iterations and
-// reports the shipped pass's share of each.
+// flight, four ways: the shipped pass, the plain pair loop it replaced, the
+// same step over flat arrays (the floor), and Box2D 2.4 simulating the same
+// bodies; a map of 20,000 small blockers; and the arena beside a pool of idle
+// slots. The Ratios and Floor benchmarks time the ways in turn in the same
+// iterations and report the shipped pass's share of each.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 #include "ArenaBenchScene.h"
 #include "Box2DScene.h"
+#include "FlatReferenceStep.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectTag.h"
+#include "physics/CircleCollisionComponent.h"
 #include "physics/PhysicsManager.h"
+#include "physics/RigidBodyComponent.h"
 #include "support/ArenaPlay.h"
 #include "support/LiteralPhysicsPass.h"
 #include "support/PhysicsWorldState.h"
@@ -24,6 +31,17 @@ double Seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The calling thread's CPU time: the machine is shared, and a step that
+// waits for a core is not slower for it.
+double CpuSeconds(const std::function<void()>& work) {
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    work();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
 }
 
 // Times `step` from the same world state every iteration: a step takes
@@ -83,6 +101,92 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["of_pair_loop"] = shipped / literal;
 }
 BENCHMARK(BM_Ratios)->Arg(500)->Arg(2000)->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
+
+// The shipped step against the flat-array step of the same bodies and against
+// Box2D's, all three in turn in the same iterations. Before timing, one step
+// of each from the same start must leave every body alike, bit for bit: a
+// floor that skipped work the pass does would not be one.
+void BM_Floor(benchmark::State& state) {
+    SetActiveBullets(static_cast<int>(state.range(0)));
+    PhysicsManager& physics = *PhysicsManager::Instance();
+    const PhysicsWorldState start(physics);
+    const FlatReferenceStep flatStart(physics);
+    {
+        FlatReferenceStep flat = flatStart;
+        flat.Step(kStep);
+        physics.Step(kStep);
+        const std::string difference = flat.Difference(physics);
+        start.Restore(physics);
+        if (!difference.empty()) {
+            state.SkipWithError(("the flat step differs from the pass at " + difference).c_str());
+            return;
+        }
+    }
+    Box2DScene box2d(physics.bodies);
+    double shipped = 0.0;
+    double floor = 0.0;
+    double engine = 0.0;
+    for (auto _ : state) {
+        shipped += CpuSeconds([&] { physics.Step(kStep); });
+        start.Restore(physics);
+        FlatReferenceStep flat = flatStart;
+        floor += CpuSeconds([&] { flat.Step(kStep); });
+        engine += CpuSeconds([&] { box2d.Step(kStep); });
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["shipped_us"] = shipped / runs * 1e6;
+    state.counters["flat_us"] = floor / runs * 1e6;
+    state.counters["box2d_us"] = engine / runs * 1e6;
+    state.counters["of_flat"] = shipped / floor;
+    state.counters["of_box2d"] = shipped / engine;
+}
+BENCHMARK(BM_Floor)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Idle bullets' bodies, as the factory builds them but never put in play.
+std::vector<std::shared_ptr<RigidBodyComponent>> IdleBullets(std::size_t count) {
+    std::vector<std::shared_ptr<RigidBodyComponent>> made;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto object = std::make_shared<GameObject>("Bullet", ObjectTag::Bullet);
+        auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
+        auto circle = std::make_shared<CircleCollisionComponent>(false, object, body, 4.f);
+        body->AddCollider(circle);
+        object->AddComponent(body);
+        object->AddComponent(circle);
+        made.push_back(body);
+    }
+    return made;
+}
+
+// The arena with 2000 bullets in flight, stepped with and without this many
+// idle slots after its bodies, in turn in the same iterations: idle slots
+// should add nothing.
+void BM_IdleSlots(benchmark::State& state) {
+    SetActiveBullets(ArenaPlay::kPoolSize);
+    PhysicsManager& physics = *PhysicsManager::Instance();
+    const auto arenaBodies = physics.bodies;
+    auto withIdle = arenaBodies;
+    const auto idle = IdleBullets(static_cast<std::size_t>(state.range(0)));
+    withIdle.insert(withIdle.end(), idle.begin(), idle.end());
+    const PhysicsWorldState start(physics);
+    double bare = 0.0;
+    double padded = 0.0;
+    for (auto _ : state) {
+        bare += CpuSeconds([&] { physics.Step(kStep); });
+        start.Restore(physics);
+        physics.bodies = withIdle;
+        padded += CpuSeconds([&] { physics.Step(kStep); });
+        physics.bodies = arenaBodies;
+        start.Restore(physics);
+    }
+    for (const auto& body : idle) {
+        body->owner->ReleaseComponents();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["without_us"] = bare / runs * 1e6;
+    state.counters["with_idle_us"] = padded / runs * 1e6;
+    state.counters["idle_ns_each"] = (padded - bare) / runs * 1e9 / static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_IdleSlots)->Arg(8000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 // The 20,000 blockers take the arena's place in the physics list for the
 // length of the benchmark. Nothing in that scene moves, so each step starts

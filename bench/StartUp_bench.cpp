@@ -7,6 +7,7 @@
 //   tandrel_bench --benchmark_filter=AssetManagerInit
 //   tandrel_bench --benchmark_filter=StartUpToFirstFrame
 //   tandrel_bench --benchmark_filter=StartUpSideBySide
+//   tandrel_bench --benchmark_filter=StartUpPhases
 
 #include <benchmark/benchmark.h>
 
@@ -14,16 +15,21 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Game.h"
+#include "app/GameFolders.h"
+#include "assets/AssetManager.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/CircleCollisionComponent.h"
 #include "physics/RigidBodyComponent.h"
+#include "states/ScreenNames.h"
 #include "support/FreshProcess.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
@@ -101,6 +107,8 @@ std::string GameToFirstFrame() {
     tree.CopyShippedSettings();
     tree.LinkShippedAssets();
     const auto start = std::chrono::steady_clock::now();
+    // As the game's main does.
+    AssetManager::StartBackgroundLoads(GameFolders().assets);
     Game game;
     if (!game.Init()) {
         return "";
@@ -153,6 +161,78 @@ void BM_StartUpSideBySide(benchmark::State& state) {
     state.counters["of_bare_window"] = Median(game) / Median(bare);
 }
 BENCHMARK(BM_StartUpSideBySide)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// Where the game's start-up goes: each phase of Game::Init and the first
+// frame, timed apart in a fresh process, medians over the iterations in
+// milliseconds. The phases overlap work started earlier (the pictures decode
+// from the window's phase on), so a phase's figure is what the main thread
+// waits there, not the work begun in it.
+struct StartUpPhase {
+    const char* name;
+    bool (*run)(Game&);
+};
+
+const StartUpPhase kStartUpPhases[] = {
+    {"settings_ms", [](Game& game) { return game.LoadSettings(); }},
+    {"window_ms", [](Game& game) { return game.OpenWindow(); }},
+    {"assets_ms", [](Game& game) { return game.LoadAssets(); }},
+    {"level_ms", [](Game& game) { return game.BuildChosenLevel(); }},
+    {"components_ms", [](Game& game) { return game.InitComponents(); }},
+    {"menu_ms", [](Game& game) { return game.EnterState(Screen::kMainMenu); }},
+    {"first_frame_ms", [](Game& game) {
+         game.Update(0.f);
+         game.Draw();
+         return true;
+     }},
+};
+
+// Each phase's seconds, one per line, or nothing when one fails.
+std::string PhasesToFirstFrame() {
+    TempGameTree tree;
+    tree.CopyShippedSettings();
+    tree.LinkShippedAssets();
+    AssetManager::StartBackgroundLoads(GameFolders().assets);
+    Game game;
+    std::string lines;
+    for (const StartUpPhase& phase : kStartUpPhases) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!phase.run(game)) {
+            return "";
+        }
+        lines += std::to_string(SecondsSince(start)) + "\n";
+    }
+    return lines;
+}
+
+void BM_StartUpPhases(benchmark::State& state) {
+    if (!GameObjectManager::Instance()->gameObjects.empty()) {
+        state.SkipWithError("the managers are already filled: run this benchmark on its own");
+        return;
+    }
+    UsePrivateDisplay();
+    const std::size_t phases = std::size(kStartUpPhases);
+    std::vector<std::vector<double>> seconds(phases);
+    for (auto _ : state) {
+        const auto text = RunInFreshProcess(PhasesToFirstFrame);
+        if (!text || text->empty()) {
+            state.SkipWithError("the game did not show a frame");
+            return;
+        }
+        std::istringstream lines(*text);
+        double total = 0.;
+        for (std::size_t i = 0; i < phases && lines >> std::ws; ++i) {
+            double value = 0.;
+            lines >> value;
+            seconds[i].push_back(value);
+            total += value;
+        }
+        state.SetIterationTime(total);
+    }
+    for (std::size_t i = 0; i < phases; ++i) {
+        state.counters[kStartUpPhases[i].name] = Median(seconds[i]) * 1e3;
+    }
+}
+BENCHMARK(BM_StartUpPhases)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // The pool's colliders as the game builds them.
 void BM_BulletColliders(benchmark::State& state) {

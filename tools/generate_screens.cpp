@@ -13,6 +13,7 @@
 #include "toolkit/Mask.h"
 #include "toolkit/Paint.h"
 #include "toolkit/Sprites.h"
+#include "toolkit/StoredPng.h"
 #include "toolkit/TextPainter.h"
 
 #include <algorithm>
@@ -286,8 +287,9 @@ bool PaintAll(const fs::path& assets) {
             return false;
         }
     }
-    return SaveImage(PaintMainScreen(fonts), assets / "Screens/Mainscreen.png") &&
-           SaveImage(PaintGameOverScreen(fonts), assets / "Screens/Gameover.png");
+    // The game decodes these two while the player waits for its window, so they are stored uncompressed.
+    return SaveStoredPng(PaintMainScreen(fonts), assets / "Screens/Mainscreen.png") &&
+           SaveStoredPng(PaintGameOverScreen(fonts), assets / "Screens/Gameover.png");
 }
 
 }  // namespace

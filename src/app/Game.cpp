@@ -35,8 +35,10 @@ const unsigned int kBitsPerPixel = 32;
 Game::Outcome Game::Run() {
     if (!Init()) {
         // The objects built so far hold the music tracks; left in their
-        // cycles they would keep the audio device open past exit.
+        // cycles they would keep the audio device open past exit; so would
+        // tracks opened ahead and never taken.
         ReleaseObjects();
+        AssetManager::DropBackgroundLoads();
         return Outcome::StartFailed;
     }
     const char* probePath = std::getenv(FrameProbe::kVariable);
@@ -70,10 +72,10 @@ bool Game::LoadSettings() {
 }
 
 bool Game::OpenWindow() {
-    // The full-screen pictures take longer to decode than the window takes to
-    // open, so their decoding starts first.
+    // Unless started earlier, the full-screen pictures' decoding and the
+    // audio's opening start before the window is made, to go on while it is.
+    AssetManager::StartBackgroundLoads(folders.assets);
     AssetManager::Instance()->UseAssetsFolder(folders.assets);
-    AssetManager::Instance()->StartDecodingPictures();
     CreateWindow();
     CreateGui();
     FetchManagers();
@@ -326,20 +328,21 @@ void Game::UpdateObjects(float frameSeconds, bool frozen) {
     // is still shown where it stands (a round's reset leaves the picture to
     // the next update); the music and the hit flashes go on.
     const int standingStill = frozen ? ObjectTag::Player | ObjectTag::Bullet | ObjectTag::Spawner : 0;
-    for (const auto& object : updateManager->gameObjects) {
-        if (!object->active) {
-            continue;
-        }
-        if (object->tags & standingStill) {
-            if (const auto sprite = object->GetComponent<SpriteComponent>()) {
+    if (!standingStill) {
+        updateManager->Update(frameSeconds);
+        return;
+    }
+    updateManager->ForEachActive([&](GameObject& object) {
+        if (object.tags & standingStill) {
+            if (const auto sprite = object.GetComponent<SpriteComponent>()) {
                 sprite->Update(frameSeconds);
             }
-            continue;
+            return;
         }
-        for (const auto& component : object->components) {
+        for (const auto& component : object.components) {
             component->Update(frameSeconds);
         }
-    }
+    });
 }
 
 // The world's drawing covers the whole window, black where nothing is drawn.

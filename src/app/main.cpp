@@ -8,6 +8,7 @@
 #include "app/ErrorFilter.h"
 #include "app/Game.h"
 #include "app/GameFolders.h"
+#include "assets/AssetManager.h"
 #include "core/Debug.h"
 
 namespace {
@@ -24,6 +25,10 @@ Game::Outcome RunGame(const GameFolders& folders, const std::string& replayFile)
         }
         return Game::Outcome::StartFailed;
     }
+    // Making the Game starts the graphics driver (its window), which takes
+    // longer than decoding the full-screen pictures or opening the audio:
+    // they are done meanwhile.
+    AssetManager::StartBackgroundLoads(folders.assets);
     Game game{};
     game.folders = folders;
     game.replayFile = replayFile;

@@ -3,11 +3,14 @@
 #include <filesystem>
 
 #include "assets/AssetPath.h"
+#include "assets/AudioFiles.h"
+#include "assets/BackgroundAudio.h"
 #include "assets/BackgroundDecode.h"
 #include "assets/ImageFile.h"
 #include "assets/MapFile.h"
 #include "assets/PlainDisc.h"
 #include "assets/TileMapReader.h"
+#include "assets/WithItsFile.h"
 #include "core/Debug.h"
 #include "core/RegularFile.h"
 #include "core/SoundDevice.h"
@@ -34,46 +37,30 @@ const FixedFile kGuiTextureFiles[] = {
     {"retryTexture", "Buttons/RetryButton.png"},     {"retryTextureHover", "Buttons/RetryButtonHover.png"},
 };
 
-const FixedFile kTrackFiles[] = {
-    {"Track00", "Audio/zarq00.wav"}, {"Track01", "Audio/zarq01.wav"}, {"Track02", "Audio/zarq02.wav"},
-    {"Track03", "Audio/zarq03.wav"}, {"Track04", "Audio/zarq04.wav"},
-};
-
-const FixedFile kSoundFiles[] = {
-    {"Hit", "Audio/hit.wav"}, {"Shot", "Audio/shot.wav"}, {"Deflect", "Audio/deflect.wav"}};
-
 // Far beyond any arena saved by Tiled (the shipped one is a few kilobytes).
 const std::size_t kMaxMapFileBytes = std::size_t(64) << 20;
-
-// A medium that reads its file while it is in use (music streams, a font's
-// glyphs are read as they are drawn) keeps the file open beside it; the
-// medium is declared last, so it goes first.
-template <typename Medium>
-struct WithItsFile {
-    RegularFile file;
-    Medium medium;
-};
-
-// `open` reads the medium from the opened file; null, with `why` set, when the
-// file is not a regular one or does not hold such a medium.
-template <typename Medium, typename Open>
-std::shared_ptr<Medium> OpenKeepingFile(const std::string& path, std::string& why, Open open) {
-    auto opened = std::make_shared<WithItsFile<Medium>>();
-    if (!opened->file.Open(path)) {
-        why = opened->file.Why();
-        return nullptr;
-    }
-    if (!open(opened->medium, opened->file)) {
-        return nullptr;
-    }
-    return std::shared_ptr<Medium>(opened, &opened->medium);
-}
 
 // The picture at `path` into `texture`; false, with `why` set, when it is not there or not usable.
 bool LoadPicture(const std::string& path, sf::Texture& texture, std::string& why) {
     ImageFile file;
     sf::Image image;
     return file.Open(path, why) && file.Decode(image) && texture.loadFromImage(image);
+}
+
+// The pictures being decoded since StartBackgroundLoads, by path, until LoadAssets takes them.
+std::unordered_map<std::string, std::unique_ptr<BackgroundDecode>>& Decoding() {
+    static std::unordered_map<std::string, std::unique_ptr<BackgroundDecode>> decoding;
+    return decoding;
+}
+
+// The audio being opened since StartBackgroundLoads, and from which assets folder, until LoadAssets takes it.
+struct StartedAudio {
+    std::string folder;
+    std::unique_ptr<BackgroundAudio> opening;
+};
+StartedAudio& Audio() {
+    static StartedAudio audio;
+    return audio;
 }
 
 void WarnMissing(const std::string& path, const std::string& why) {
@@ -103,20 +90,32 @@ bool AssetManager::Init() {
     return LoadAssets();
 }
 
-void AssetManager::StartDecodingPictures() {
+void AssetManager::StartBackgroundLoads(const std::string& folder) {
     for (const char* file : {kMenuPictureFile, kGameOverPictureFile}) {
-        decoding[file] = std::make_unique<BackgroundDecode>(assetsPath + file);
+        auto& decode = Decoding()[folder + file];
+        if (!decode) {
+            decode = std::make_unique<BackgroundDecode>(folder + file);
+        }
     }
+    StartedAudio& audio = Audio();
+    if (!audio.opening) {
+        audio.folder = folder;
+        audio.opening = std::make_unique<BackgroundAudio>(folder);
+    }
+}
+
+void AssetManager::DropBackgroundLoads() {
+    Decoding().clear();
+    Audio().opening.reset();
 }
 
 bool AssetManager::LoadAssets() {
     LoadBullet();
     LoadFixedPicture(kMenuPictureKey, kMenuPictureFile);
     LoadFixedPicture(kGameOverPictureKey, kGameOverPictureFile);
-    decoding.clear();
+    Decoding().clear();
     LoadGuiTextures();
-    OpenMusic();
-    LoadSounds();
+    TakeAudio();
     LoadFont();
     fixedTextures = textures;
     fixedSprites = sprites;
@@ -152,9 +151,9 @@ void AssetManager::LoadFixedPicture(const std::string& key, const std::string& f
     auto texture = std::make_shared<sf::Texture>();
     RegisterTexture(key, texture);
     std::string why;
-    const auto started = decoding.find(file);
+    const auto started = Decoding().find(assetsPath + file);
     bool loaded = false;
-    if (started == decoding.end()) {
+    if (started == Decoding().end()) {
         loaded = LoadPicture(assetsPath + file, *texture, why);
     } else {
         const sf::Image* image = started->second->Take(why);
@@ -180,23 +179,9 @@ void AssetManager::LoadBullet() {
     RegisterSprite(kBulletKey);
 }
 
-void AssetManager::LoadSounds() {
-    if (!SoundDevice::Usable()) {
-        return;
-    }
-    for (const FixedFile& entry : kSoundFiles) {
-        auto buffer = std::make_shared<sf::SoundBuffer>();
-        sounds[entry.key] = buffer;
-        RegularFile file;
-        if (!file.Open(assetsPath + entry.file) || !buffer->loadFromStream(file)) {
-            WarnMissing(assetsPath + entry.file, file.Why());
-        }
-    }
-}
-
 void AssetManager::LoadFont() {
     std::string why;
-    font = OpenKeepingFile<sf::Font>(fontPath, why, [](sf::Font& face, RegularFile& file) {
+    font = WithItsFile<sf::Font>::Open(fontPath, why, [](sf::Font& face, RegularFile& file) {
         return face.loadFromStream(file);
     });
     if (!font) {
@@ -216,21 +201,28 @@ void AssetManager::LoadGuiTextures() {
     }
 }
 
-void AssetManager::OpenMusic() {
-    if (!SoundDevice::Usable()) {
+void AssetManager::TakeAudio() {
+    AudioFiles audio;
+    StartedAudio& started = Audio();
+    bool usable = false;
+    if (started.opening && started.folder == assetsPath) {
+        usable = SoundDevice::Settle(started.opening->Take(audio));
+    } else if (SoundDevice::Usable()) {
+        usable = true;
+        audio.Open(assetsPath);
+    }
+    started.opening.reset();
+    if (!usable) {
         return;
     }
-    for (const FixedFile& entry : kTrackFiles) {
-        std::string why;
-        auto track = OpenKeepingFile<sf::Music>(assetsPath + entry.file, why, [](sf::Music& opened, RegularFile& file) {
-            return opened.openFromStream(file);
-        });
-        if (!track) {
-            // An empty track plays nothing, and the playlist keeps its order.
-            track = std::make_shared<sf::Music>();
-            WarnMissing(assetsPath + entry.file, why);
-        }
-        music[entry.key] = track;
+    for (auto& [key, track] : audio.music) {
+        music[key] = std::move(track);
+    }
+    for (auto& [key, buffer] : audio.sounds) {
+        sounds[key] = std::move(buffer);
+    }
+    for (const AudioFiles::Missing& file : audio.missing) {
+        WarnMissing(file.path, file.why);
     }
 }
 

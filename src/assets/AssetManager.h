@@ -35,10 +35,16 @@ public:
 
     // Where the pictures, sounds and maps are read from; ends with "/".
     void UseAssetsFolder(const std::string& folder);
-    // Starts decoding the full-screen pictures from the assets folder, each
-    // on a thread of its own, for LoadAssets to take up: called before the
-    // window is made, the decoding overlaps the making.
-    void StartDecodingPictures();
+    // Starts decoding the full-screen pictures of the assets folder `folder`,
+    // each on a thread of its own, and probing the sound device and opening
+    // the music and sounds of `folder` on another, for LoadAssets to take up;
+    // what is already under way is left to go on. Needs no instance and logs
+    // nothing, so it can run before the log is open: the sooner it starts,
+    // the more of it overlaps the graphics driver's start.
+    static void StartBackgroundLoads(const std::string& folder);
+    // Waits for and drops whatever StartBackgroundLoads began and LoadAssets
+    // did not take, as a start that failed before loading ends.
+    static void DropBackgroundLoads();
     // Logs the start of loading and loads the fixed files.
     bool Init();
     // Loads every fixed file. Missing ones are reported as warnings and
@@ -81,16 +87,15 @@ private:
     std::optional<OwnFolder> OwnFolderOf(const std::string& mapPath) const;
     AssetManager();
     void LoadBullet();
-    void LoadSounds();
+    // The music and sounds, taken from the background opening when one was
+    // started from the assets folder, else opened now.
+    void TakeAudio();
     void LoadFont();
     void LoadFixedPicture(const std::string& key, const std::string& file);
     void LoadGuiTextures();
-    void OpenMusic();
     static std::unique_ptr<TileMap> Fail(const std::string& message);
 
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
-    // The pictures being decoded since StartDecodingPictures, by file, until LoadAssets takes them.
-    std::unordered_map<std::string, std::unique_ptr<BackgroundDecode>> decoding;
     // What the fixed files gave, kept to come back to when a level goes.
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> fixedTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> fixedSprites;

@@ -31,9 +31,13 @@ void SoundDevice::Forget() {
 }
 
 bool SoundDevice::Usable() {
+    return usable ? *usable : Settle(probe());
+}
+
+bool SoundDevice::Settle(bool opened) {
     if (!usable) {
-        usable = probe();
-        if (!*usable) {
+        usable = opened;
+        if (!opened) {
             Debug::Log<SoundDevice>("No sound device can be opened; the game goes on without sound",
                                     LogLevel::Warning);
         }

@@ -14,6 +14,10 @@ public:
     // Probes on the first call and keeps the answer; when no device opens,
     // logs one warning.
     static bool Usable();
+    // Takes `opened`, a probe made elsewhere (on another thread, through
+    // `probe`), as the answer unless one is kept already, and logs as Usable
+    // does; the answer kept.
+    static bool Settle(bool opened);
 
     // Asks again at the next call; for tests.
     static void Forget();

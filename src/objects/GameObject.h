@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "objects/ActiveFlag.h"
 #include "objects/Component.h"
 
 // A positioned, named entity; everything it does comes from its components.
@@ -45,7 +46,7 @@ public:
     int id;
     int tags;
     std::string name;
-    bool active = false;
+    ActiveFlag active;
     sf::Vector2f startPosition;
     std::vector<std::shared_ptr<Component>> components;
 };

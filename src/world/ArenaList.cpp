@@ -46,9 +46,12 @@ ArenaList::Entry EntryFor(const fs::path& map) {
     return entry;
 }
 
-// The level's tile layers over black, as play shows them.
-std::shared_ptr<sf::Texture> DrawThumbnail() {
-    sf::RenderTexture target;
+// The level's tile layers over black, as play shows them. The picture stays
+// in the render texture it was drawn into: copying it out into a texture of
+// its own costs longer than the drawing, and start-up waits for it.
+std::shared_ptr<const sf::Texture> DrawThumbnail() {
+    const auto drawn = std::make_shared<sf::RenderTexture>();
+    sf::RenderTexture& target = *drawn;
     if (!target.create(ArenaList::kThumbnailWidth * kDrawnScale, ArenaList::kThumbnailHeight * kDrawnScale)) {
         return nullptr;
     }
@@ -60,9 +63,8 @@ std::shared_ptr<sf::Texture> DrawThumbnail() {
         }
     }
     target.display();
-    auto thumbnail = std::make_shared<sf::Texture>(target.getTexture());
-    thumbnail->setSmooth(true);
-    return thumbnail;
+    target.setSmooth(true);
+    return std::shared_ptr<const sf::Texture>(drawn, &target.getTexture());
 }
 
 }  // namespace

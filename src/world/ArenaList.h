@@ -29,7 +29,7 @@ public:
         // Player starts ("Player" objects) the map has.
         int starts = 0;
         // Its tile layers, small, drawn when it was first built.
-        std::shared_ptr<sf::Texture> thumbnail;
+        std::shared_ptr<const sf::Texture> thumbnail;
     };
 
     static constexpr unsigned int kThumbnailWidth = 384;

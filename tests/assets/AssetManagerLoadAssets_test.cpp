@@ -183,6 +183,118 @@ TEST_F(LoadAssetsTest, AHalfSizeMenuPictureIsStretchedOverTheWholePlayArea) {
               sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
 }
 
+// The game starts decoding the full-screen pictures before anything else;
+// what the load then takes up must be what a load of its own would give, and
+// only a decode of the folder it loads from counts.
+TEST_F(LoadAssetsTest, PicturesDecodedAheadGiveWhatTheLoadWouldAndOnlyFromItsOwnFolder) {
+    const sf::Color elsewhereColour(10, 200, 30);
+    WriteImage(tree, "elsewhere/Screens/Mainscreen.png", 4, 4, elsewhereColour);
+    WriteImage(tree, "elsewhere/Screens/Gameover.png", 4, 4, elsewhereColour);
+    struct Case {
+        const char* name;
+        bool decodedAhead;
+        bool menuMissing;
+    };
+    for (const Case& c : {Case{"loaded when asked", false, false}, Case{"decoded ahead", true, false},
+                          Case{"missing, loaded when asked", false, true}, Case{"missing, decoded ahead", true, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.menuMissing) {
+            std::filesystem::remove(tree.root() / "assets/Screens/Mainscreen.png");
+        }
+        AssetManager::StartBackgroundLoads("../elsewhere/");
+        if (c.decodedAhead) {
+            AssetManager::StartBackgroundLoads(assets->assetsPath);
+        }
+        const std::size_t warnedBefore = Warnings().size();
+        ASSERT_TRUE(assets->LoadAssets());
+        std::vector<std::string> warnings = Warnings();
+        warnings.erase(warnings.begin(), warnings.begin() + static_cast<long>(warnedBefore));
+
+        const auto& menu = *assets->textures.at("Mainmenu");
+        const auto& gameOver = *assets->textures.at("Gameover");
+        EXPECT_EQ(gameOver.getSize(), sf::Vector2u(960, 540));
+        EXPECT_EQ(gameOver.copyToImage().getPixel(959, 539), kGameOverPictureColour);
+        if (c.menuMissing) {
+            EXPECT_EQ(menu.getSize(), sf::Vector2u(0, 0));
+            EXPECT_EQ(warnings, (std::vector<std::string>{
+                                    kWarning + "Couldn't load ../assets/Screens/Mainscreen.png; going on without it"}));
+        } else {
+            EXPECT_EQ(menu.getSize(), sf::Vector2u(960, 540));
+            EXPECT_EQ(menu.copyToImage().getPixel(0, 0), kMenuPictureColour);
+            EXPECT_TRUE(warnings.empty()) << tree.ReadLog();
+        }
+    }
+}
+
+// The audio opened ahead on its own thread is what LoadAssets would open, with
+// the same warnings in the same order, and is taken only from its own folder.
+TEST_F(LoadAssetsTest, AudioOpenedAheadGivesWhatTheLoadWouldAndOnlyFromItsOwnFolder) {
+    const SoundDevice::Probe openAl = SoundDevice::probe;
+    struct Case {
+        const char* name;
+        const char* aheadFrom;  // null: nothing opened ahead
+        bool filesMissing;
+        bool deviceOpens;
+    };
+    const Case cases[] = {
+        {"opened when asked", nullptr, false, true},
+        {"opened ahead", "../assets/", false, true},
+        {"opened ahead elsewhere", "../elsewhere/", false, true},
+        {"missing, opened when asked", nullptr, true, true},
+        {"missing, opened ahead", "../assets/", true, true},
+        {"missing, opened ahead elsewhere", "../elsewhere/", true, true},
+        {"no device, opened when asked", nullptr, false, false},
+        {"no device, opened ahead", "../assets/", false, false},
+    };
+    const std::vector<std::string> missingFiles = {"Audio/zarq03.wav", "Audio/shot.wav"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFixedAssets(tree);
+        if (c.filesMissing) {
+            for (const std::string& file : missingFiles) {
+                std::filesystem::remove(tree.root() / "assets" / file);
+            }
+        }
+        SoundDevice::Forget();
+        SoundDevice::probe = c.deviceOpens ? openAl : [] { return false; };
+        assets->music.clear();
+        assets->sounds.clear();
+        if (c.aheadFrom) {
+            AssetManager::StartBackgroundLoads(c.aheadFrom);
+        }
+        const std::size_t warnedBefore = Warnings().size();
+
+        ASSERT_TRUE(assets->LoadAssets());
+
+        std::vector<std::string> warnings = Warnings();
+        warnings.erase(warnings.begin(), warnings.begin() + static_cast<long>(warnedBefore));
+        if (!c.deviceOpens) {
+            EXPECT_EQ(warnings, std::vector<std::string>{"[12:34:56][WARNING][SoundDevice]No sound device can be "
+                                                         "opened; the game goes on without sound"});
+            EXPECT_TRUE(assets->music.empty());
+            EXPECT_TRUE(assets->sounds.empty());
+            continue;
+        }
+        std::vector<std::string> expected;
+        if (c.filesMissing) {
+            for (const std::string& file : missingFiles) {
+                expected.push_back(kWarning + "Couldn't load ../assets/" + file + "; going on without it");
+            }
+        }
+        EXPECT_EQ(warnings, expected);
+        ASSERT_EQ(assets->music.size(), 5u);
+        ASSERT_EQ(assets->sounds.size(), 3u);
+        for (const char* track : {"Track00", "Track01", "Track02", "Track04"}) {
+            EXPECT_GT(assets->music.at(track)->getDuration(), sf::Time::Zero) << track;
+        }
+        EXPECT_EQ(assets->music.at("Track03")->getDuration() > sf::Time::Zero, !c.filesMissing);
+        EXPECT_GT(assets->sounds.at("Hit")->getSampleCount(), 0u);
+        EXPECT_EQ(assets->sounds.at("Shot")->getSampleCount() > 0, !c.filesMissing);
+    }
+    SoundDevice::probe = openAl;
+    SoundDevice::Forget();
+}
+
 TEST_F(LoadAssetsTest, TheJukeboxPlaysTheTracksFromFourDownToZeroInMenuAndPlay) {
     ASSERT_TRUE(LoadAll());
 

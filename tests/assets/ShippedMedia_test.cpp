@@ -109,6 +109,15 @@ TEST(ShippedPictures, HaveTheSizesTheGameLaysOut) {
     }
 }
 
+// Start-up waits for these two to decode; stored uncompressed, they decode in
+// a fraction of the time. A compressed picture would be far smaller than its pixels.
+TEST(ShippedPictures, TheFullScreenPicturesAreStoredUncompressed) {
+    const std::uintmax_t pixelBytes = 1920u * 1080u * 4u;
+    for (const char* file : {"Screens/Mainscreen.png", "Screens/Gameover.png"}) {
+        EXPECT_GE(fs::file_size(kAssets / file), pixelBytes) << file;
+    }
+}
+
 TEST(ShippedPictures, EachHoverButtonIsBrighterAndVisiblyChanged) {
     const float brighter = 1.15f;
     const int changedChannel = 40;

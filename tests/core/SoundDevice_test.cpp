@@ -48,6 +48,41 @@ TEST(SoundDevice, NoDeviceIsOneWarningHoweverOftenItIsAsked) {
     SoundDevice::Forget();
 }
 
+// A probe made on another thread is taken only when no answer is kept: the
+// answer kept wins, and the warning comes once, from whichever gave "none".
+TEST(SoundDevice, ASettledProbeIsTheAnswerUnlessOneIsKeptAndWarnsOnceWhenNone) {
+    const struct {
+        const char* name;
+        int kept;  // -1: none kept, else the answer Usable kept
+        bool settled;
+        bool answer;
+        long warnings;
+    } cases[] = {
+        {"none kept, opened", -1, true, true, 0},   {"none kept, not opened", -1, false, false, 1},
+        {"opened kept, not opened", 1, false, true, 0}, {"none kept before, opened", 0, true, false, 1},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        CapturedLog log;
+        SoundDevice::Forget();
+        SoundDevice::probe = CountedProbe;
+        probes = 0;
+        if (entry.kept >= 0) {
+            opens = entry.kept == 1;
+            SoundDevice::Usable();
+        }
+
+        EXPECT_EQ(SoundDevice::Settle(entry.settled), entry.answer);
+        EXPECT_EQ(SoundDevice::Settle(!entry.settled), entry.answer) << "the first answer stays";
+        EXPECT_EQ(SoundDevice::Usable(), entry.answer);
+
+        EXPECT_EQ(probes, entry.kept >= 0 ? 1 : 0) << "a settled answer needs no probe";
+        EXPECT_EQ(log.Count(kNoDevice), entry.warnings);
+    }
+    SoundDevice::probe = kOpenAlProbe;
+    SoundDevice::Forget();
+}
+
 // OpenAL reads its driver list when it is first used, which in a process of
 // its own is here.
 TEST(SoundDevice, OpenAlsSilentDriverOpens) {

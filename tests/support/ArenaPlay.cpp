@@ -178,13 +178,7 @@ void ArenaPlay::FrameWith(const PhysicsStep& step) {
 }
 
 void ArenaPlay::UpdateObjects() {
-    for (const auto& object : UpdateManager::Instance()->gameObjects) {
-        if (object->active) {
-            for (const auto& component : object->components) {
-                component->Update(kFrame);
-            }
-        }
-    }
+    UpdateManager::Instance()->Update(kFrame);
 }
 
 void ArenaPlay::LaunchBullets(int count, bool ontoPlayers) {

@@ -1,0 +1,32 @@
+#pragma once
+
+// Whether an object takes part in play, read and set like a bool. Switching
+// it on also tells the update list, which walks only the objects switched on
+// since it last found them off: the thousands of idle bullets in the pool
+// then cost the frame nothing.
+class ActiveFlag {
+public:
+    static constexpr int kUnlisted = -1;
+
+    ActiveFlag() = default;
+    // A copy is of another object, which is in no list yet.
+    ActiveFlag(const ActiveFlag& other) : on(other.on) {}
+    ActiveFlag& operator=(const ActiveFlag& other) { return *this = static_cast<bool>(other); }
+
+    ActiveFlag& operator=(bool value) {
+        if (value && !on && listedAt != kUnlisted) {
+            TellList();
+        }
+        on = value;
+        return *this;
+    }
+    operator bool() const { return on; }
+
+    // The object's first place in the update list, or kUnlisted; the list keeps it.
+    int listedAt = kUnlisted;
+
+private:
+    void TellList() const;
+
+    bool on = false;
+};
