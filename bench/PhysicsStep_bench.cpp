@@ -159,7 +159,8 @@ std::vector<std::shared_ptr<RigidBodyComponent>> IdleBullets(std::size_t count) 
 
 // The arena with 2000 bullets in flight, stepped with and without this many
 // idle slots after its bodies, in turn in the same iterations: idle slots
-// should add nothing.
+// should add nothing. Each list gets one untimed step after it is swapped
+// in, so that what the pass remembers of a list is not counted.
 void BM_IdleSlots(benchmark::State& state) {
     SetActiveBullets(ArenaPlay::kPoolSize);
     PhysicsManager& physics = *PhysicsManager::Instance();
@@ -168,16 +169,21 @@ void BM_IdleSlots(benchmark::State& state) {
     const auto idle = IdleBullets(static_cast<std::size_t>(state.range(0)));
     withIdle.insert(withIdle.end(), idle.begin(), idle.end());
     const PhysicsWorldState start(physics);
+    const auto timeStepWith = [&](const std::vector<std::shared_ptr<RigidBodyComponent>>& list) {
+        physics.bodies = list;
+        physics.Step(kStep);
+        start.Restore(physics);
+        const double seconds = CpuSeconds([&] { physics.Step(kStep); });
+        start.Restore(physics);
+        return seconds;
+    };
     double bare = 0.0;
     double padded = 0.0;
     for (auto _ : state) {
-        bare += CpuSeconds([&] { physics.Step(kStep); });
-        start.Restore(physics);
-        physics.bodies = withIdle;
-        padded += CpuSeconds([&] { physics.Step(kStep); });
-        physics.bodies = arenaBodies;
-        start.Restore(physics);
+        bare += timeStepWith(arenaBodies);
+        padded += timeStepWith(withIdle);
     }
+    physics.bodies = arenaBodies;
     for (const auto& body : idle) {
         body->owner->ReleaseComponents();
     }

@@ -82,13 +82,16 @@ bool Game::OpenWindow() {
     // Keys count only while the window has the focus; its focus events follow.
     inputManager->SetFocused(window.hasFocus());
     ApplySettings();
-    // Without them the game plays on keys; the log says why.
-    GamePads::Instance()->Open();
+    // Waited for once the assets are loaded, which covers their start.
+    GamePads::Instance()->StartOpening();
     return window.isOpen();
 }
 
 bool Game::LoadAssets() {
-    return assetManager->Init();
+    const bool loaded = assetManager->Init();
+    // Without them the game plays on keys; the log says why.
+    GamePads::Instance()->Open();
+    return loaded;
 }
 
 bool Game::BuildLevel(const std::string& mapPath) {

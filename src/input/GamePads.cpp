@@ -42,14 +42,28 @@ GamePads* GamePads::Instance() {
     return &instance;
 }
 
+std::optional<std::string> GamePads::StartSdl() {
+    // The game handles its own quitting; SDL must not take Ctrl+C or SIGTERM from it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        return std::string(SDL_GetError());
+    }
+    return std::nullopt;
+}
+
+void GamePads::StartOpening() {
+    if (!open && !starting.valid()) {
+        starting = std::async(std::launch::async, StartSdl);
+    }
+}
+
 bool GamePads::Open() {
     if (open) {
         return true;
     }
-    // The game handles its own quitting; SDL must not take Ctrl+C or SIGTERM from it.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Debug::Log<GamePads>(std::string("Game pads cannot be used: ") + SDL_GetError(), LogLevel::Warning);
+    const std::optional<std::string> problem = starting.valid() ? starting.get() : StartSdl();
+    if (problem) {
+        Debug::Log<GamePads>("Game pads cannot be used: " + *problem, LogLevel::Warning);
         return false;
     }
     open = true;
@@ -58,6 +72,9 @@ bool GamePads::Open() {
 }
 
 void GamePads::Close() {
+    if (starting.valid()) {
+        Open();
+    }
     if (!open) {
         return;
     }
@@ -74,6 +91,9 @@ void GamePads::Close() {
 
 void GamePads::Update() {
     changes.clear();
+    if (starting.valid()) {
+        Open();
+    }
     if (!open) {
         return;
     }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <functional>
+#include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,10 @@ public:
     // Starts SDL's game controllers and finds the pads present. False, with a
     // warning, when SDL cannot start: the game then plays on keys alone.
     bool Open();
+    // Starts SDL's game controllers on a thread of their own (SDL takes some
+    // milliseconds over it) unless they are open or starting; the next Open,
+    // Update or Close waits for them, and Open says how it went.
+    void StartOpening();
     // Closes every pad and SDL's game controllers; Open may start them again.
     void Close();
     // Notices pads plugged in or pulled out, reads every pad, then hands each
@@ -69,6 +75,9 @@ private:
     };
 
     GamePads() = default;
+    // Why SDL could not start the controllers; none when it did. SDL keeps
+    // its error for each thread, so the reason is taken where it arose.
+    static std::optional<std::string> StartSdl();
     void HandleEvents();
     void Attach(int deviceIndex);
     void Detach(SDL_JoystickID id);
@@ -76,6 +85,7 @@ private:
     PadState Read(Slot& slot) const;
 
     bool open = false;
+    std::future<std::optional<std::string>> starting;
     bool focused = true;
     std::array<Slot, kMaxPads> slots{};
     std::vector<Change> changes;

@@ -1,6 +1,10 @@
 #include "physics/BoxCollisionComponent.h"
 
+#include <cstring>
+
 #include "objects/GameObject.h"
+
+std::uint64_t BoxCollisionComponent::moves = 0;
 
 BoxCollisionComponent::BoxCollisionComponent(bool disabled, sf::Vector2f size, std::shared_ptr<GameObject> owner,
                                              std::shared_ptr<RigidBodyComponent> body)
@@ -17,15 +21,23 @@ BoxCollisionComponent::BoxCollisionComponent(bool disabled, sf::Vector2f size, s
 
 void BoxCollisionComponent::SetPosition(const sf::Vector2f& position) {
     const sf::Vector2f placed = position + offset;
-    rect.left = placed.x;
-    rect.top = placed.y;
+    Place(placed.x, placed.y);
     shape.setPosition(placed);
 }
 
 void BoxCollisionComponent::Move(const sf::Vector2f& displacement) {
-    rect.left += displacement.x;
-    rect.top += displacement.y;
+    Place(rect.left + displacement.x, rect.top + displacement.y);
     shape.move(displacement);
+}
+
+void BoxCollisionComponent::Place(float left, float top) {
+    // Compared bit for bit: a zero of the other sign, or a NaN, is a change too.
+    const sf::FloatRect before = rect;
+    rect.left = left;
+    rect.top = top;
+    if (std::memcmp(&before, &rect, sizeof rect) != 0) {
+        ++moves;
+    }
 }
 
 std::shared_ptr<sf::FloatRect> BoxCollisionComponent::GetRect() const {

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <cstdint>
 
 #include "physics/CollisionComponent.h"
 
@@ -17,6 +18,15 @@ public:
     std::shared_ptr<sf::FloatRect> GetRect() const;
     sf::RectangleShape GetShape() const;
 
+    // How many times any box has changed place: the physics pass indexes the
+    // blockers at rest once and looks again only when this count moves.
+    static std::uint64_t Moves() { return moves; }
+
     sf::FloatRect rect;
     sf::RectangleShape shape;
+
+private:
+    void Place(float left, float top);
+
+    static std::uint64_t moves;
 };

@@ -7,6 +7,7 @@
 
 #include "objects/GameObject.h"
 #include "objects/ObjectTag.h"
+#include "physics/BoxCollisionComponent.h"
 #include "physics/Circle.h"
 #include "physics/CollisionComponent.h"
 #include "physics/PairKind.h"
@@ -124,35 +125,172 @@ BroadPhase::BroadPhase() {
     }
 }
 
-void BroadPhase::Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies) {
-    known.resize(bodies.size());
+void BroadPhase::Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies, bool indexed) {
+    if (known.size() != bodies.size()) {
+        known.resize(bodies.size());
+        indexValid = false;
+    }
+    if (!indexed) {
+        indexValid = false;
+        indexUsed = false;
+        looked.resize(bodies.size());
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            looked[i] = static_cast<std::uint32_t>(i);
+        }
+    } else if (!IndexHolds(bodies)) {
+        Index(bodies);
+    }
     entries.clear();
     players.clear();
     moving.clear();
     resting.clear();
     pairs.clear();
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
+    for (std::size_t n = 0; n < looked.size(); ++n) {
         // The owners lie all over memory: asking for them early turns a wait
         // per body into one stream of reads.
-        if (i + kLookAhead < bodies.size()) {
-            const Known& ahead = known[i + kLookAhead];
+        if (n + kLookAhead < looked.size()) {
+            const Known& ahead = known[looked[n + kLookAhead]];
             __builtin_prefetch(ahead.owner);
             __builtin_prefetch(ahead.circle ? static_cast<const void*>(ahead.circle) : ahead.box);
         }
+        const std::uint32_t i = looked[n];
         Known& body = known[i];
         if (body.body != bodies[i].get()) {
             body = Known{bodies[i].get(), bodies[i]->owner.get()};
         }
         // An idle body costs this one read of its owner.
         if (body.owner->active) {
-            (AtRest(*body.body) ? resting : moving).push_back(static_cast<std::uint32_t>(i));
-            Gather(Remember(body), static_cast<std::uint32_t>(i));
+            (AtRest(*body.body) ? resting : moving).push_back(i);
+            Gather(Remember(body), i);
         }
     }
     PairWithPlayers();
+    if (indexUsed) {
+        PairWithStaticBlockers();
+    }
     std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
         return a.first != b.first ? a.first < b.first : a.second < b.second;
     });
+}
+
+bool BroadPhase::IndexHolds(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies) const {
+    return indexValid && bodies.data() == indexedList && bodies.size() == indexedCount &&
+           BoxCollisionComponent::Moves() == boxMovesSeen && RigidBodyComponent::BlockerChanges() == blockerChangesSeen;
+}
+
+// Every body is looked at once: the blockers at rest go into the index, the
+// others into the list every step looks at.
+void BroadPhase::Index(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies) {
+    statics.Clear();
+    looked.clear();
+    indexedBody.assign(bodies.size(), false);
+    std::vector<StaticBlockers::Rect> boxes;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Known& body = known[i];
+        if (body.body != bodies[i].get()) {
+            body = Known{bodies[i].get(), bodies[i]->owner.get()};
+        }
+        const auto index = static_cast<std::uint32_t>(i);
+        if (!Indexable(Remember(body))) {
+            looked.push_back(index);
+            continue;
+        }
+        const Bounds bounds = body.box ? [&] {
+            Bounds one;
+            AddBox(one, *body.box);
+            return one;
+        }()
+                                       : BoundsOf(*body.body);
+        boxes.clear();
+        for (const auto& collider : body.body->colliders) {
+            if (!collider->disabled) {
+                const sf::FloatRect& box = *collider->AsBox();
+                const float right = box.left + box.width;
+                const float bottom = box.top + box.height;
+                boxes.push_back({std::min(box.left, right), std::min(box.top, bottom), std::max(box.left, right),
+                                 std::max(box.top, bottom)});
+            }
+        }
+        statics.Add({bounds.left, bounds.top, bounds.right, bounds.bottom}, index, KindOf(body.owner->tags),
+                    body.owner, boxes);
+        indexedBody[i] = true;
+    }
+    statics.Build();
+    indexValid = true;
+    indexUsed = true;
+    indexedList = bodies.data();
+    indexedCount = bodies.size();
+    boxMovesSeen = BoxCollisionComponent::Moves();
+    blockerChangesSeen = RigidBodyComponent::BlockerChanges();
+}
+
+// A blocker at rest made of boxes with plain, finite bounds: nothing but a
+// box's move or its own forces can change what a step does with it.
+bool BroadPhase::Indexable(const Known& body) const {
+    const int tags = body.owner->tags;
+    if (!(tags & ObjectTag::Blocker) || (tags & ObjectTag::Player) || body.body->colliders.empty() ||
+        !AtRest(*body.body)) {
+        return false;
+    }
+    for (const auto& collider : body.body->colliders) {
+        const sf::FloatRect* box = collider->AsBox();
+        if (!box || !std::isfinite(box->left) || !std::isfinite(box->top) || !std::isfinite(box->width) ||
+            !std::isfinite(box->height)) {
+            return false;
+        }
+    }
+    const Bounds bounds = BoundsOf(*body.body);
+    return std::isfinite(bounds.left) && std::isfinite(bounds.top) && std::isfinite(bounds.right) &&
+           std::isfinite(bounds.bottom);
+}
+
+// The indexed blockers near each player, paired as PairWithPlayers pairs the
+// others; those met are listed as resting, as a look at them would have.
+void BroadPhase::PairWithStaticBlockers() {
+    staticTouched.clear();
+    for (const Entry& player : players) {
+        statics.ForEachNear({player.left, player.top, player.right, player.bottom},
+                            [&](const StaticBlockers::Blocker& other) {
+                                const StaticBlockers::Rect& b = other.bounds;
+                                if (!other.owner->active || !tested[player.kind][other.kind] ||
+                                    !Overlap(player.left, player.top, player.right, player.bottom, b.left, b.top,
+                                             b.right, b.bottom)) {
+                                    return;
+                                }
+                                pairs.push_back(
+                                    {std::min(player.index, other.index), std::max(player.index, other.index)});
+                                staticTouched.push_back(other.index);
+                            });
+    }
+    if (staticTouched.empty()) {
+        return;
+    }
+    std::sort(staticTouched.begin(), staticTouched.end());
+    staticTouched.erase(std::unique(staticTouched.begin(), staticTouched.end()), staticTouched.end());
+    const auto before = static_cast<std::ptrdiff_t>(resting.size());
+    resting.insert(resting.end(), staticTouched.begin(), staticTouched.end());
+    std::inplace_merge(resting.begin(), resting.begin() + before, resting.end());
+}
+
+void BroadPhase::CheckStillAtRest(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies,
+                                  const std::vector<std::uint32_t>& integrated) {
+    if (!indexUsed) {
+        return;
+    }
+    for (const std::uint32_t index : integrated) {
+        if (indexedBody[index] && !AtRest(*bodies[index])) {
+            indexValid = false;
+            return;
+        }
+    }
+}
+
+const StaticBlockers* BroadPhase::LeftOut() const {
+    return indexUsed && !statics.Empty() && BoxCollisionComponent::Moves() == boxMovesSeen ? &statics : nullptr;
+}
+
+bool BroadPhase::ListsHoldEveryActiveBody() const {
+    return !indexUsed || statics.Empty();
 }
 
 const BroadPhase::Known& BroadPhase::Remember(Known& known) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "physics/Circle.h"
+#include "physics/StaticBlockers.h"
 
 class GameObject;
 class RigidBodyComponent;
@@ -17,7 +18,10 @@ class RigidBodyComponent;
 // with the other bodies; inactive bodies and pairs that are never tested cost
 // next to nothing. Between steps it remembers where each listed body keeps
 // its owner and shape (bodies keep both for life, and colliders are only
-// ever added), never whether it is active or where it is.
+// ever added), never whether it is active or where it is, except for the
+// blockers at rest: those are indexed by place once and looked at again only
+// near a player, until a box moves, a blocker's forces or motion are set or
+// the body list changes (see StaticBlockers).
 class BroadPhase {
 public:
     struct Pair {
@@ -27,8 +31,20 @@ public:
 
     BroadPhase();
     // Looks at the bodies as they are now. The results stay valid until the
-    // next call.
-    void Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies);
+    // next call. Without `indexed`, every body is looked at, the blockers at
+    // rest too, and they are indexed afresh next time.
+    void Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies, bool indexed = true);
+    // The body list changed.
+    void Forget() { indexValid = false; }
+    // After the bodies of this step were integrated: an indexed blocker set
+    // moving by a contact is no longer at rest.
+    void CheckStillAtRest(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies,
+                          const std::vector<std::uint32_t>& integrated);
+    // The boxes of the indexed blockers this step left out of the lists below,
+    // or null when none was left out or a box has moved since they were indexed.
+    const StaticBlockers* LeftOut() const;
+    // Whether the lists below hold every body active as the step began.
+    bool ListsHoldEveryActiveBody() const;
     // Indices into the body list, first < second, in the order the pair loop
     // over the list meets them.
     const std::vector<Pair>& Pairs() const { return pairs; }
@@ -72,6 +88,10 @@ private:
     };
     static constexpr int kLanes = 4;
 
+    bool IndexHolds(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies) const;
+    void Index(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies);
+    bool Indexable(const Known& known) const;
+    void PairWithStaticBlockers();
     // Brings what is remembered of a body's colliders up to date.
     static const Known& Remember(Known& known);
     void Gather(const Known& known, std::uint32_t index);
@@ -88,4 +108,17 @@ private:
     std::vector<std::uint32_t> moving;
     std::vector<std::uint32_t> resting;
     std::vector<Pair> pairs;
+
+    StaticBlockers statics;
+    // Which bodies are indexed, and the others, which every step looks at.
+    std::vector<bool> indexedBody;
+    std::vector<std::uint32_t> looked;
+    bool indexValid = false;
+    bool indexUsed = false;
+    // What the index was built from.
+    const void* indexedList = nullptr;
+    std::size_t indexedCount = 0;
+    std::uint64_t boxMovesSeen = 0;
+    std::uint64_t blockerChangesSeen = 0;
+    std::vector<std::uint32_t> staticTouched;
 };

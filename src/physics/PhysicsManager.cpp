@@ -92,6 +92,7 @@ PhysicsManager::~PhysicsManager() {
 
 void PhysicsManager::AddBody(std::shared_ptr<RigidBodyComponent> body) {
     bodies.push_back(std::move(body));
+    broadPhase.Forget();
 }
 
 void PhysicsManager::Remove(const ObjectSet& owners) {
@@ -104,6 +105,7 @@ void PhysicsManager::Remove(const ObjectSet& owners) {
     blockerBoxes.clear();
     blockerBoxesGathered = false;
     activeAtStart = nullptr;
+    staticBoxes = nullptr;
     // A new body may be given a freed one's address: nothing remembered may outlive its body.
     broadPhase = BroadPhase();
 }
@@ -121,10 +123,13 @@ int PhysicsManager::Advance(float frameTime) {
 
 void PhysicsManager::Step(float dt) {
     collisions.clear();
-    broadPhase.Find(bodies);
+    // A step of no finite length integrates every active body, resting blockers too.
+    broadPhase.Find(bodies, std::isfinite(dt));
     Detect();
     Resolve();
-    IntegrateListed(dt, BodiesToIntegrate(dt));
+    const std::vector<std::uint32_t>& listed = BodiesToIntegrate(dt);
+    IntegrateListed(dt, listed);
+    broadPhase.CheckStillAtRest(bodies, listed);
 }
 
 // The bodies that moved, and the resting ones a contact may have set moving,
@@ -232,6 +237,7 @@ void PhysicsManager::Resolve() {
 void PhysicsManager::Integrate(float dt) {
     blockerBoxesGathered = false;
     activeAtStart = nullptr;
+    staticBoxes = nullptr;
     for (const auto& body : bodies) {
         IntegrateBody(*body, dt);
     }
@@ -319,7 +325,8 @@ sf::Vector2f PhysicsManager::ConfinePlayer(RigidBodyComponent& player, sf::Vecto
 
 void PhysicsManager::GatherBlockerBoxes() {
     blockerBoxes.clear();
-    if (activeAtStart) {
+    staticBoxes = activeAtStart ? activeAtStart->LeftOut() : nullptr;
+    if (activeAtStart && (activeAtStart->ListsHoldEveryActiveBody() || staticBoxes)) {
         for (const auto* listed : {&activeAtStart->MovingBodies(), &activeAtStart->RestingBodies()}) {
             for (const std::uint32_t index : *listed) {
                 GatherBlockerBox(*bodies[index]);
@@ -362,9 +369,9 @@ sf::Vector2f PhysicsManager::StopBeforeBlockers(sf::Vector2f centre, sf::Vector2
     const float reachTop = std::min(centre.y, end.y);
     const float reachBottom = std::max(centre.y, end.y);
     float firstEntry = kNever;
-    for (const Box& box : blockerBoxes) {
+    const auto enterBox = [&](const Box& box) {
         if (box.left > reachRight || box.right < reachLeft || box.top > reachBottom || box.bottom < reachTop) {
-            continue;
+            return;
         }
         float enter = -kNever;
         float leave = kNever;
@@ -373,6 +380,22 @@ sf::Vector2f PhysicsManager::StopBeforeBlockers(sf::Vector2f centre, sf::Vector2
             enter <= 1.f) {
             firstEntry = std::min(firstEntry, enter);
         }
+    };
+    for (const Box& box : blockerBoxes) {
+        enterBox(box);
+    }
+    // The blockers at rest the lists left out, those near the path only; a
+    // box met twice changes nothing.
+    if (staticBoxes) {
+        staticBoxes->ForEachNear({reachLeft, reachTop, reachRight, reachBottom},
+                                 [&](const StaticBlockers::Blocker& blocker) {
+                                     if (!blocker.owner->active) {
+                                         return;
+                                     }
+                                     for (std::uint32_t at = 0; at < blocker.boxCount; ++at) {
+                                         enterBox(staticBoxes->Box(blocker.firstBox + at));
+                                     }
+                                 });
     }
     if (firstEntry == kNever) {
         return displacement;

@@ -8,6 +8,7 @@
 #include "objects/GameObject.h"
 #include "physics/BroadPhase.h"
 #include "physics/CollisionData.h"
+#include "physics/StaticBlockers.h"
 
 class RigidBodyComponent;
 
@@ -47,12 +48,7 @@ public:
 
 private:
     PhysicsManager() = default;
-    struct Box {
-        float left;
-        float top;
-        float right;
-        float bottom;
-    };
+    using Box = StaticBlockers::Rect;
 
     void Detect();
     const std::vector<std::uint32_t>& BodiesToIntegrate(float dt);
@@ -80,4 +76,6 @@ private:
     // When set, the bodies active as the step began, the only ones whose
     // boxes can count.
     const BroadPhase* activeAtStart = nullptr;
+    // The resting blockers' boxes the lists leave out, when they hold this step.
+    const StaticBlockers* staticBoxes = nullptr;
 };

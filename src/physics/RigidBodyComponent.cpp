@@ -15,6 +15,8 @@ void TakeOutBy(RigidBodyComponent& player, RigidBodyComponent& bullet) {
 }
 }  // namespace
 
+std::uint64_t RigidBodyComponent::blockerChanges = 0;
+
 RigidBodyComponent::RigidBodyComponent(std::shared_ptr<GameObject> owner, float bounciness, float mass)
     : Component(std::move(owner)),
       bounciness(bounciness),
@@ -22,22 +24,33 @@ RigidBodyComponent::RigidBodyComponent(std::shared_ptr<GameObject> owner, float 
       inverseMass(mass == 0.f ? std::numeric_limits<float>::infinity() : 1.f / mass) {}
 
 void RigidBodyComponent::AddPersistentForce(sf::Vector2f force) {
+    BlockerChanged();
     forces.push_back(force);
 }
 
 void RigidBodyComponent::ClearPersistentForces() {
+    BlockerChanged();
     forces.clear();
 }
 
 void RigidBodyComponent::AddStepForce(sf::Vector2f force) {
+    BlockerChanged();
     pendingForces.push_back(force);
 }
 
 void RigidBodyComponent::AddCollider(std::shared_ptr<CollisionComponent> collider) {
+    ++blockerChanges;
     colliders.push_back(std::move(collider));
 }
 
+void RigidBodyComponent::BlockerChanged() {
+    if (!owner || (owner->tags & ObjectTag::Blocker)) {
+        ++blockerChanges;
+    }
+}
+
 void RigidBodyComponent::ResetMotion() {
+    BlockerChanged();
     forces.clear();
     pendingForces.clear();
     acceleration = {0.f, 0.f};

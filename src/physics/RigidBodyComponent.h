@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/System/Vector2.hpp>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,6 +31,12 @@ public:
     // drops out of play, unless its `withstands` says the bullet leaves it in.
     void OnCollision(std::shared_ptr<RigidBodyComponent> other);
 
+    // How many times a blocker's forces or motion were set, or any body's
+    // colliders added: the physics pass indexes the blockers at rest once and
+    // looks again only when this count moves. (A blocker's speed is set only
+    // through these; the pass's own contacts are watched by the pass.)
+    static std::uint64_t BlockerChanges() { return blockerChanges; }
+
     // Set on a player's body by whatever lets it survive a bullet (a deflect);
     // unset, every bullet takes the player out.
     std::function<bool(GameObject& bullet)> withstands;
@@ -42,4 +49,9 @@ public:
     float bounciness;
     float mass;
     float inverseMass;
+
+private:
+    void BlockerChanged();
+
+    static std::uint64_t blockerChanges;
 };

@@ -181,6 +181,53 @@ TEST_F(GamePadsTest, WithoutTheFocusPadsReadNeutralAndAButtonHeldAsItReturnsCoun
     EXPECT_EQ(Update(), (std::vector<Press>{{0, PadButton::South}}));
 }
 
+// Started on a thread of their own, the controllers are waited for by
+// whichever comes first of Open, Update and Close.
+TEST_F(GamePadsTest, ControllersStartedAheadAreWaitedForByTheFirstOpenUpdateOrClose) {
+    enum class First { Open, Update, Close };
+    const struct {
+        const char* name;
+        First first;
+        bool startedTwice;
+    } cases[] = {
+        {"opened", First::Open, false},
+        {"updated", First::Update, false},
+        {"closed", First::Close, false},
+        {"started twice, then updated", First::Update, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        pads->Close();
+        pads->StartOpening();
+        if (entry.startedTwice) {
+            pads->StartOpening();
+        }
+        switch (entry.first) {
+            case First::Open:
+                EXPECT_TRUE(pads->Open());
+                break;
+            case First::Update:
+                pads->Update();
+                EXPECT_TRUE(pads->Changes().empty());
+                break;
+            case First::Close:
+                pads->Close();
+                EXPECT_TRUE(pads->Open()) << "closed, it opens again";
+                break;
+        }
+        VirtualPad& pad = PlugIn();
+        pads->Update();
+        EXPECT_TRUE(SameChanges(pads->Changes(), {{0, true}}));
+        pad.SetButton(PadButton::South, true);
+        EXPECT_EQ(Update(), (std::vector<Press>{{0, PadButton::South}}));
+        pads->StartOpening();
+        EXPECT_TRUE(pads->Connected(0)) << "starting again while open changes nothing";
+        EXPECT_TRUE(pads->Open());
+        plugged.clear();
+        pads->Update();
+    }
+}
+
 TEST_F(GamePadsTest, ClosedPadsAreNeitherReadNorNoticed) {
     PlugIn();
     pads->Close();

@@ -206,4 +206,87 @@ INSTANTIATE_TEST_SUITE_P(
                       OddShapeCase{"HugelyWide", {-1e30f, 350.f, 3e30f, 10.f}}),
     [](const ::testing::TestParamInfo<OddShapeCase>& info) { return info.param.name; });
 
+// What is done to a blocker once the pass has indexed the blockers at rest.
+enum class Change { SwitchedOff, SwitchedOn, MovedAway, MovedIntoThePath, Added, Pushed };
+
+struct ChangeCase {
+    std::string name;
+    Change change;
+    // Whether the player, walking right, is stopped before the wall's place.
+    bool stopped;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IndexedBlockerChangeTest : public ::testing::TestWithParam<ChangeCase> {};
+
+// The player walks right at a wall for a while, the wall is changed, and the
+// player walks on: every step, before and after, as in the pair loop, and
+// the change is seen at once.
+TEST_P(IndexedBlockerChangeTest, AChangeToABlockerAtRestIsSeenAsInThePairLoop) {
+    TempGameTree tree;
+    ASSERT_TRUE(Debug::Init());
+    PhysicsScene scene;
+    const float wallLeft = 600.f;
+    const sf::Vector2f wallAt(wallLeft, 200.f);
+    const sf::Vector2f elsewhere(1500.f, 900.f);
+    const Change change = GetParam().change;
+    const Player player = scene.AddPlayer({300.f, 300.f});
+    Blocker wall = scene.AddBlocker(change == Change::MovedIntoThePath ? elsewhere : wallAt, {40.f, 300.f}, "Wall");
+    // Before it is added, the wall's place is empty.
+    if (change == Change::Added || change == Change::SwitchedOn) {
+        wall.object->active = false;
+    }
+    // Blockers away from the path, for the index to hold more than the wall.
+    for (int i = 0; i < 30; ++i) {
+        scene.AddBlocker({100.f + 40.f * static_cast<float>(i), 800.f}, {20.f, 20.f});
+    }
+    std::size_t logRead = 0;
+    const auto readReports = [&] {
+        const std::string log = tree.ReadLog();
+        const std::string added = log.substr(logRead);
+        logRead = log.size();
+        return CollisionReports(added);
+    };
+    const auto walk = [&](int steps) {
+        for (int step = 0; step < steps; ++step) {
+            player.body->AddStepForce({600.f, 0.f});
+            ASSERT_TRUE(StepsAgree(1.f / 60.f, readReports)) << "step " << step + 1;
+        }
+    };
+    walk(20);
+    ASSERT_LT(player.collider->circle.position.x + 2.f * PhysicsScene::kPlayerRadius, wallLeft) << "not there yet";
+    switch (change) {
+    case Change::SwitchedOff: wall.object->active = false; break;
+    case Change::SwitchedOn: wall.object->active = true; break;
+    case Change::MovedAway: wall.collider->SetPosition(elsewhere); break;
+    case Change::MovedIntoThePath: wall.collider->SetPosition(wallAt); break;
+    case Change::Added: scene.AddBlocker(wallAt, {40.f, 300.f}, "Added"); break;
+    // Out of the player's way, upwards.
+    case Change::Pushed: wall.body->AddPersistentForce({0.f, -1e33f}); break;
+    }
+    walk(200);
+    // The player's centre.
+    const float reached = player.collider->circle.position.x + PhysicsScene::kPlayerRadius;
+    if (GetParam().stopped) {
+        EXPECT_LT(reached, wallLeft);
+    } else {
+        EXPECT_GT(reached, wallLeft + 40.f);
+    }
+    if (change == Change::Pushed) {
+        EXPECT_LT(wall.collider->rect.top, wallAt.y) << "the pushed wall moves";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, IndexedBlockerChangeTest,
+                         ::testing::Values(ChangeCase{"SwitchedOff", Change::SwitchedOff, false},
+                                           ChangeCase{"SwitchedOn", Change::SwitchedOn, true},
+                                           ChangeCase{"MovedAway", Change::MovedAway, false},
+                                           ChangeCase{"MovedIntoThePath", Change::MovedIntoThePath, true},
+                                           ChangeCase{"Added", Change::Added, true},
+                                           ChangeCase{"Pushed", Change::Pushed, false}),
+                         [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+
 }  // namespace
