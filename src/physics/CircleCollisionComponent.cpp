@@ -33,11 +33,10 @@ const sf::CircleShape& OutlineOfRadius(float radius) {
 CircleCollisionComponent::CircleCollisionComponent(bool disabled, std::shared_ptr<GameObject> owner,
                                                    std::shared_ptr<RigidBodyComponent> body, float radius)
     : CollisionComponent(disabled, std::move(owner), std::move(body), &circle, nullptr),
-      outline(OutlineOfRadius(radius)) {
+      outlineOrigin(this->owner->getOrigin()),
+      outlineColor(OutlineColor()) {
     circle.position = this->owner->getPosition();
     circle.radius = radius;
-    outline.setOrigin(this->owner->getOrigin());
-    outline.setOutlineColor(OutlineColor());
 }
 
 void CircleCollisionComponent::SetPosition(const sf::Vector2f& position) {
@@ -57,8 +56,13 @@ sf::CircleShape CircleCollisionComponent::GetShape() const {
 }
 
 const sf::CircleShape& CircleCollisionComponent::Outline() const {
-    outline.setPosition(circle.position);
-    return outline;
+    if (!outline) {
+        outline = std::make_unique<sf::CircleShape>(OutlineOfRadius(circle.radius));
+        outline->setOrigin(outlineOrigin);
+        outline->setOutlineColor(outlineColor);
+    }
+    outline->setPosition(circle.position);
+    return *outline;
 }
 
 sf::Vector2f CircleCollisionComponent::CentreOf(const GameObject& object) {

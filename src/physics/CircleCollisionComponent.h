@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/CircleShape.hpp>
+#include <memory>
 
 #include "physics/Circle.h"
 #include "physics/CollisionComponent.h"
@@ -25,7 +26,12 @@ public:
     Circle circle;
 
 private:
-    // Placed only when asked for: a physics step moves thousands of circles
-    // and placing an outline dirties three more cache lines of each.
-    mutable sf::CircleShape outline;
+    // Built and placed only when asked for: a physics step moves thousands of
+    // circles and placing an outline dirties three more cache lines of each,
+    // and a built outline's points (2.5 KB) would stand between one bullet's
+    // parts and the next's, which the frame's walks read one after another.
+    mutable std::unique_ptr<sf::CircleShape> outline;
+    // As the owner stood when the collider was made.
+    sf::Vector2f outlineOrigin;
+    sf::Color outlineColor;
 };

@@ -1,7 +1,15 @@
 #include "rendering/SpriteComponent.h"
 
+#include <cstring>
+
 #include "objects/GameObject.h"
 #include "rendering/SpriteBatch.h"
+
+namespace {
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
 
 SpriteComponent::SpriteComponent(int layer, std::shared_ptr<GameObject> owner)
     : RenderComponent(layer, std::move(owner)) {}
@@ -18,9 +26,14 @@ void SpriteComponent::Reset(sf::Vector2f start) {
     sprite->setPosition(start);
 }
 
+// A transformable's rotation is always kept in [0, 360), so a sprite that has
+// its owner's already keeps it bit for bit: setting it again would only work
+// out the same remainder, every frame, for every bullet.
 void SpriteComponent::Update(float) {
     sprite->setPosition(owner->getPosition() + offset);
-    sprite->setRotation(owner->getRotation());
+    if (!SameBits(sprite->getRotation(), owner->getRotation())) {
+        sprite->setRotation(owner->getRotation());
+    }
 }
 
 void SpriteComponent::Draw(sf::RenderTarget& target) {

@@ -32,9 +32,8 @@ const int kDeflectRingLayer = 15;
 const int kHitBurstLayer = 20;
 const sf::Vector2f kOffScreen(-200.f, -200.f);
 
-std::shared_ptr<SpriteComponent> MakeSprite(int layer, const std::shared_ptr<GameObject>& owner,
+std::shared_ptr<SpriteComponent> WithSprite(std::shared_ptr<SpriteComponent> component,
                                             std::shared_ptr<sf::Sprite> sprite) {
-    auto component = std::make_shared<SpriteComponent>(layer, owner);
     component->SetSprite(std::move(sprite));
     return component;
 }
@@ -45,17 +44,18 @@ GameObjectFactory::GameObjectFactory()
     : gameObjectManager(GameObjectManager::Instance()),
       physicsManager(PhysicsManager::Instance()),
       renderManager(RenderManager::Instance()),
-      updateManager(UpdateManager::Instance()) {}
+      updateManager(UpdateManager::Instance()),
+      arena(std::make_shared<ObjectArena>()) {}
 
 void GameObjectFactory::CreatePlayer(sf::Vector2f position, sf::Vector2f size, int playerId, float speed, int layer,
                                      std::shared_ptr<sf::Sprite> sprite) {
-    auto object = std::make_shared<GameObject>("Player", ObjectTag::Level | ObjectTag::Player, position);
-    auto spriteComponent = MakeSprite(layer, object, std::move(sprite));
-    auto controller = std::make_shared<PlayerController>(object, playerId, speed);
-    auto body = std::make_shared<RigidBodyComponent>(object, kNoBounce, kPlayerMass);
-    auto collider = std::make_shared<CircleCollisionComponent>(false, object, body, size.x * 0.5f);
-    auto score = std::make_shared<ScoreComponent>(object);
-    auto deflector = std::make_shared<Deflector>(kDeflectRingLayer, object, playerId);
+    auto object = Make<GameObject>("Player", ObjectTag::Level | ObjectTag::Player, position);
+    auto spriteComponent = WithSprite(Make<SpriteComponent>(layer, object), std::move(sprite));
+    auto controller = Make<PlayerController>(object, playerId, speed);
+    auto body = Make<RigidBodyComponent>(object, kNoBounce, kPlayerMass);
+    auto collider = Make<CircleCollisionComponent>(false, object, body, size.x * 0.5f);
+    auto score = Make<ScoreComponent>(object);
+    auto deflector = Make<Deflector>(kDeflectRingLayer, object, playerId);
     object->AddComponent(spriteComponent);
     object->AddComponent(controller);
     object->AddComponent(body);
@@ -69,11 +69,11 @@ void GameObjectFactory::CreatePlayer(sf::Vector2f position, sf::Vector2f size, i
 }
 
 void GameObjectFactory::CreateBullet(sf::Vector2f size, sf::Vector2f bounds, std::shared_ptr<sf::Sprite> sprite) {
-    auto object = std::make_shared<GameObject>("Bullet", ObjectTag::Level | ObjectTag::Bullet, kOffScreen);
-    auto spriteComponent = MakeSprite(kBulletLayer, object, std::move(sprite));
-    auto controller = std::make_shared<ProjectileController>(object, bounds);
-    auto body = std::make_shared<RigidBodyComponent>(object, kNoBounce, kBulletMass);
-    auto collider = std::make_shared<CircleCollisionComponent>(false, object, body, size.x * 0.5f);
+    auto object = Make<GameObject>("Bullet", ObjectTag::Level | ObjectTag::Bullet, kOffScreen);
+    auto spriteComponent = WithSprite(Make<SpriteComponent>(kBulletLayer, object), std::move(sprite));
+    auto controller = Make<ProjectileController>(object, bounds);
+    auto body = Make<RigidBodyComponent>(object, kNoBounce, kBulletMass);
+    auto collider = Make<CircleCollisionComponent>(false, object, body, size.x * 0.5f);
     object->AddComponent(spriteComponent);
     object->AddComponent(controller);
     object->AddComponent(body);
@@ -94,8 +94,8 @@ void GameObjectFactory::RegisterMovingObject(const std::shared_ptr<GameObject>& 
 }
 
 void GameObjectFactory::CreateSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle) {
-    auto object = std::make_shared<GameObject>("Spawner", ObjectTag::Level | ObjectTag::Spawner, position);
-    object->AddComponent(std::make_shared<SpawnerController>(object, facing, fullAngle));
+    auto object = Make<GameObject>("Spawner", ObjectTag::Level | ObjectTag::Spawner, position);
+    object->AddComponent(Make<SpawnerController>(object, facing, fullAngle));
     object->setPosition(position);
 
     gameObjectManager->Add(object);
@@ -103,9 +103,9 @@ void GameObjectFactory::CreateSpawner(sf::Vector2f position, sf::Vector2f facing
 }
 
 void GameObjectFactory::CreateBlocker(sf::Vector2f position, sf::Vector2f size) {
-    auto object = std::make_shared<GameObject>("Blocker", ObjectTag::Level | ObjectTag::Blocker, position);
-    auto body = std::make_shared<RigidBodyComponent>(object, kNoBounce, kBlockerMass);
-    auto box = std::make_shared<BoxCollisionComponent>(false, size, object, body);
+    auto object = Make<GameObject>("Blocker", ObjectTag::Level | ObjectTag::Blocker, position);
+    auto body = Make<RigidBodyComponent>(object, kNoBounce, kBlockerMass);
+    auto box = Make<BoxCollisionComponent>(false, size, object, body);
     body->AddCollider(box);
     object->AddComponent(body);
     object->AddComponent(box);
@@ -123,8 +123,8 @@ void GameObjectFactory::CreateLayer(int layerFlags, std::vector<std::shared_ptr<
         return;
     }
     const char* name = layerFlags & ObjectTag::Background ? "Background" : "Foreground";
-    auto object = std::make_shared<GameObject>(name, layerFlags);
-    auto component = std::make_shared<LayerComponent>(layer, object);
+    auto object = Make<GameObject>(name, layerFlags);
+    auto component = Make<LayerComponent>(layer, object);
     component->tileSprites = std::move(tileSprites);
     component->BuildTriangles();
     object->AddComponent(component);
@@ -135,8 +135,8 @@ void GameObjectFactory::CreateLayer(int layerFlags, std::vector<std::shared_ptr<
 
 std::shared_ptr<HitBurst> GameObjectFactory::CreateHitBurst() {
     // No tag: entering play neither resets nor shows it; a hit does.
-    auto object = std::make_shared<GameObject>("HitBurst", 0);
-    auto burst = std::make_shared<HitBurst>(kHitBurstLayer, object);
+    auto object = Make<GameObject>("HitBurst", 0);
+    auto burst = Make<HitBurst>(kHitBurstLayer, object);
     object->AddComponent(burst);
 
     gameObjectManager->Add(object);

@@ -49,13 +49,13 @@ bool Fail(const std::string& message) {
 }
 
 // As many bullets as the settings ask for. Every bullet owns a copy of the
-// registered sprite; all share its texture.
+// registered sprite, made beside the rest of it; all share its texture.
 void CreateBulletPool(const AssetManager& assets) {
     const auto& bulletSprite = *assets.sprites.at(AssetManager::kBulletKey);
     const sf::Vector2f size = SizeOf(*assets.textures.at(AssetManager::kBulletKey));
     GameObjectFactory factory;
     for (unsigned int i = 0; i < SettingsManager::Instance()->bullets; ++i) {
-        factory.CreateBullet(size, kPlayArea, std::make_shared<sf::Sprite>(bulletSprite));
+        factory.CreateBullet(size, kPlayArea, factory.Make<sf::Sprite>(bulletSprite));
     }
 }
 

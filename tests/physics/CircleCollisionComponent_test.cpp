@@ -126,4 +126,27 @@ TEST(CircleColliderTest, OutlinesOfEveryRadiusAreThoseTheSettersBuild) {
     }
 }
 
+// The outline is built only when first asked for, but as the owner stood when
+// the collider was made; asked for again, it is the same outline, moved along.
+TEST(CircleColliderTest, AnOutlineAskedForLateIsTheOneTheColliderWasMadeWith) {
+    const auto owner = std::make_shared<GameObject>("Owner", ObjectTag::Bullet, sf::Vector2f(40.f, 30.f));
+    owner->setOrigin(3.f, 4.f);
+    const auto body = std::make_shared<RigidBodyComponent>(owner, 0.f, 1.f);
+    CircleCollisionComponent collider(false, owner, body, 8.f);
+    const sf::CircleShape expected = OutlineBuiltSetterBySetter(*owner, 8.f, sf::Color::Yellow);
+    owner->setOrigin(9.f, 9.f);
+    owner->tags = ObjectTag::Player;
+
+    const sf::CircleShape& first = collider.Outline();
+    EXPECT_EQ(first.getOrigin(), expected.getOrigin());
+    EXPECT_EQ(first.getOutlineColor(), expected.getOutlineColor());
+    EXPECT_EQ(first.getGlobalBounds(), expected.getGlobalBounds());
+
+    collider.Move({5.f, -5.f});
+    const sf::CircleShape& again = collider.Outline();
+    EXPECT_EQ(&again, &first);
+    EXPECT_EQ(again.getPosition(), sf::Vector2f(45.f, 25.f));
+    EXPECT_EQ(again.getOrigin(), expected.getOrigin());
+}
+
 }  // namespace

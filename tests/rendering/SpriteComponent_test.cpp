@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "objects/GameObject.h"
@@ -138,4 +139,36 @@ TEST(SpriteComponent, AnInactiveOwnersSpriteStaysPutUntilTheOwnerIsActiveAgain) 
     frameLoop.game.Update(0.f);
     EXPECT_EQ(object.component->sprite->getPosition(), sf::Vector2f(332.f, 216.f));
     EXPECT_FLOAT_EQ(object.component->sprite->getRotation(), 90.f);
+}
+
+// The sprite's own rotation is compared, not the owner's last one: a sprite
+// turned by itself is brought back even when its owner has not turned.
+TEST(SpriteComponent, UpdateLeavesTheSpriteAtItsOwnersRotationWhateverItHadBefore) {
+    struct Case {
+        float ownerRotation;
+        float spriteRotation;
+    };
+    const Case cases[] = {
+        {0.f, 0.f}, {90.f, 0.f}, {0.f, 90.f}, {359.5f, 359.5f}, {359.5f, 0.5f}, {-0.f, 0.f}, {0.f, -0.f}, {-90.f, 270.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "owner " << c.ownerRotation << ", sprite " << c.spriteRotation);
+        const SpritedObject object = MakeSpritedObject(kOwnerPosition);
+        object.owner->setRotation(c.ownerRotation);
+        sf::Sprite& sprite = *object.component->sprite;
+        sprite.setRotation(c.spriteRotation);
+        sprite.getTransform();
+
+        object.component->Update(0.f);
+
+        sf::Transformable expected;
+        expected.setOrigin(sprite.getOrigin());
+        expected.setPosition(kOwnerPosition + object.component->offset);
+        expected.setRotation(object.owner->getRotation());
+        EXPECT_EQ(std::signbit(sprite.getRotation()), std::signbit(object.owner->getRotation()));
+        EXPECT_EQ(sprite.getRotation(), object.owner->getRotation());
+        for (const sf::Vector2f corner : {sf::Vector2f(0.f, 0.f), sf::Vector2f(kSpriteWidth, kSpriteHeight)}) {
+            EXPECT_EQ(sprite.getTransform().transformPoint(corner), expected.getTransform().transformPoint(corner));
+        }
+    }
 }

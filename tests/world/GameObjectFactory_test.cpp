@@ -171,10 +171,42 @@ TEST(GameObjectFactory, BuildsEachKindWithItsNameTagsComponentsAndRegistries) {
         EXPECT_EQ(object->tags, c.tags);
         EXPECT_FALSE(object->active);
         EXPECT_EQ(ComponentTypes(*object), c.components);
+        EXPECT_TRUE(factory.Arena().Holds(object.get())) << "the object lies in the factory's arena";
         for (const auto& component : object->components) {
             EXPECT_EQ(component->owner, object);
+            EXPECT_TRUE(factory.Arena().Holds(component.get())) << "each component lies in the factory's arena";
         }
         EXPECT_EQ(ListingOf(object), c.listing);
+    }
+}
+
+// The frame's walks read a bullet's object, components and sprite one after
+// another, bullet after bullet: built by one factory, they lie in that order.
+TEST(GameObjectFactory, BulletsLieOneAfterAnotherEachWithItsSpriteAndComponents) {
+    GameObjectFactory factory;
+    std::vector<std::shared_ptr<GameObject>> bullets;
+    std::vector<const void*> sprites;
+    for (int i = 0; i < 3; ++i) {
+        const auto sprite = factory.Make<sf::Sprite>();
+        sprites.push_back(sprite.get());
+        factory.CreateBullet({16.f, 16.f}, kPlayArea, sprite);
+        bullets.push_back(LastBuilt());
+    }
+
+    const std::less<const void*> before;
+    for (std::size_t i = 0; i < bullets.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "bullet " << i);
+        EXPECT_TRUE(factory.Arena().Holds(sprites[i]));
+        EXPECT_EQ(bullets[i]->GetComponent<SpriteComponent>()->sprite.get(), sprites[i]);
+        EXPECT_TRUE(before(sprites[i], bullets[i].get()));
+        const void* last = bullets[i].get();
+        for (const auto& component : bullets[i]->components) {
+            EXPECT_TRUE(before(last, component.get()));
+            last = component.get();
+        }
+        if (i + 1 < bullets.size()) {
+            EXPECT_TRUE(before(last, sprites[i + 1]));
+        }
     }
 }
 
