@@ -348,8 +348,8 @@ void Game::UpdateObjects(float frameSeconds, bool frozen) {
     });
 }
 
+// The world's drawing covers the whole window, black where nothing is drawn.
 void Game::Draw() {
-    window.clear(sf::Color(0, 0, 0, 255));
     renderManager->Draw(window);
     GuiManager::Instance()->gui->draw();
     replays.Draw(window);

@@ -11,6 +11,10 @@ namespace {
 // at 1:1, where pixels sample texel centres, still pick the very same texels.
 const float kTexelInset = 1.f / 64.f;
 
+// Marks of every build in the process, so a layer built again, or a new layer
+// where a freed one lay, never passes for a picture kept of the old one.
+std::uint64_t lastMark = 0;
+
 }  // namespace
 
 LayerComponent::LayerComponent(int layer, std::shared_ptr<GameObject> owner)
@@ -29,8 +33,15 @@ void LayerComponent::AddTo(SpriteBatch& batch) {
         BuildTriangles();
     }
     for (const Run& run : runs) {
-        batch.AddBuilt(run.texture, run.triangles);
+        batch.AddBuilt(run.texture, run.quads);
     }
+}
+
+std::uint64_t LayerComponent::StillMark() {
+    if (!built) {
+        BuildTriangles();
+    }
+    return mark;
 }
 
 void LayerComponent::BuildTriangles() {
@@ -39,7 +50,8 @@ void LayerComponent::BuildTriangles() {
         if (runs.empty() || runs.back().texture != tile->getTexture()) {
             runs.push_back({tile->getTexture(), {}});
         }
-        SpriteBatch::AppendCorners(*tile, runs.back().triangles, kTexelInset);
+        SpriteBatch::AppendCorners(*tile, runs.back().quads, kTexelInset);
     }
     built = true;
+    mark = ++lastMark;
 }

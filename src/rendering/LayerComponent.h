@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Vertex.hpp>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,7 @@
 // One tile layer of the map: its tile sprites, each already cut from its
 // tileset and placed in the world. The owner's transform is not applied.
 // The textures belong to the AssetManager, which keeps them for the whole run.
-// The tiles never move, so their triangles are built once, as the level loads
+// The tiles never move, so their corners are built once, as the level loads
 // (or when first drawn, for a layer made by hand); the tile sprites must not
 // change after that.
 class LayerComponent : public RenderComponent {
@@ -19,7 +20,9 @@ public:
 
     void Draw(sf::RenderTarget& target) override;
     void AddTo(SpriteBatch& batch) override;
-    // The tiles' triangles, one list for each run of tiles sharing a texture.
+    // A new mark at every build of the corners.
+    std::uint64_t StillMark() override;
+    // The tiles' quads, one list for each run of tiles sharing a texture.
     void BuildTriangles();
 
     std::vector<std::shared_ptr<sf::Sprite>> tileSprites;
@@ -27,8 +30,9 @@ public:
 private:
     struct Run {
         const sf::Texture* texture;
-        std::vector<sf::Vertex> triangles;
+        std::vector<sf::Vertex> quads;
     };
     std::vector<Run> runs;
     bool built = false;
+    std::uint64_t mark = 0;
 };

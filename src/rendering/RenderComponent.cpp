@@ -9,3 +9,7 @@ void RenderComponent::AddTo(SpriteBatch& batch) {
     batch.Flush();
     Draw(batch.Target());
 }
+
+std::uint64_t RenderComponent::StillMark() {
+    return 0;
+}

@@ -42,9 +42,28 @@ void RenderManager::Remove(const ObjectSet& owners) {
     debugBodies.erase(std::remove_if(debugBodies.begin(), debugBodies.end(), owned), debugBodies.end());
 }
 
+std::size_t RenderManager::LeadingStill(std::vector<RenderComponent*>& still) const {
+    still.clear();
+    std::size_t index = 0;
+    for (; index < renderComponents.size(); ++index) {
+        RenderComponent* component = renderComponents[index].get();
+        if (!component->owner->active) {
+            continue;
+        }
+        if (component->StillMark() == 0) {
+            break;
+        }
+        still.push_back(component);
+    }
+    return index;
+}
+
 void RenderManager::Draw(sf::RenderTarget& target) {
+    const std::size_t firstMoving = LeadingStill(leadingStill);
+    stillPicture.Draw(leadingStill, target);
     batch.Begin(target);
-    for (const auto& component : renderComponents) {
+    for (std::size_t index = firstMoving; index < renderComponents.size(); ++index) {
+        const auto& component = renderComponents[index];
         if (component->owner->active) {
             component->AddTo(batch);
         }

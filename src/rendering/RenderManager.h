@@ -8,6 +8,7 @@
 #include "rendering/ColliderOutlines.h"
 #include "rendering/RenderComponent.h"
 #include "rendering/SpriteBatch.h"
+#include "rendering/StillPicture.h"
 
 class RigidBodyComponent;
 
@@ -29,10 +30,13 @@ public:
     // Forgets every component and outlined body these objects own.
     void Remove(const ObjectSet& owners);
 
-    // The world part of a frame: the active owners' components by layer, then,
-    // when drawDebug is set, the active owners' collider outlines. Sprites that
-    // follow each other with one texture, and all the outlines, go out as one
-    // draw each, so the number of draws does not grow with the bullets.
+    // The world part of a frame, covering the whole target: black, the active
+    // owners' components by layer over it, then, when drawDebug is set, the
+    // active owners' collider outlines. Sprites that follow each other with
+    // one texture, and all the outlines, go out as one draw each, so the
+    // number of draws does not grow with the bullets; the still components
+    // the frame starts with (the floor's tiles) are copied from a picture
+    // kept of them.
     void Draw(sf::RenderTarget& target);
 
     std::vector<std::shared_ptr<RenderComponent>> renderComponents;
@@ -42,6 +46,12 @@ public:
 private:
     RenderManager();
 
+    // The active components the walk starts with that are still, into
+    // `still`; the index of the first component after them.
+    std::size_t LeadingStill(std::vector<RenderComponent*>& still) const;
+
+    StillPicture stillPicture;
+    std::vector<RenderComponent*> leadingStill;
     SpriteBatch batch;
     ColliderOutlines outlines;
 };

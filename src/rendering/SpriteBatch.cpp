@@ -2,10 +2,33 @@
 
 #include <cmath>
 
+namespace {
+
+// Where a sprite's corner lands: moved by the same transform the target
+// applies to a lone sprite, so each corner lands on exactly the same point.
+// An unturned, unscaled sprite's transform only shifts it, so its corners are
+// worked out from its place alone, in the same float operations the full
+// transform would do.
+class CornerPlacer {
+public:
+    explicit CornerPlacer(const sf::Sprite& sprite)
+        : sprite(sprite),
+          shiftOnly(sprite.getRotation() == 0.f && sprite.getScale() == sf::Vector2f(1.f, 1.f)),
+          shift(sprite.getPosition() - sprite.getOrigin()) {}
+
+    sf::Vector2f operator()(float x, float y) const {
+        return shiftOnly ? sf::Vector2f(x + shift.x, y + shift.y) : sprite.getTransform().transformPoint(x, y);
+    }
+
+private:
+    const sf::Sprite& sprite;
+    const bool shiftOnly;
+    const sf::Vector2f shift;
+};
+
+}  // namespace
+
 void SpriteBatch::AppendCorners(const sf::Sprite& sprite, std::vector<sf::Vertex>& vertices, float texelInset) {
-    // The corners and texture coordinates a sprite draws itself with, moved
-    // by the same transform the target applies to a lone sprite, so each
-    // corner lands on exactly the same point.
     const sf::FloatRect bounds = sprite.getLocalBounds();
     const sf::IntRect rect = sprite.getTextureRect();
     const float insetX = std::copysign(texelInset, static_cast<float>(rect.width));
@@ -14,14 +37,17 @@ void SpriteBatch::AppendCorners(const sf::Sprite& sprite, std::vector<sf::Vertex
     const float right = static_cast<float>(rect.left + rect.width) - insetX;
     const float top = static_cast<float>(rect.top) + insetY;
     const float bottom = static_cast<float>(rect.top + rect.height) - insetY;
-    const sf::Transform& transform = sprite.getTransform();
+    const CornerPlacer place(sprite);
     const sf::Color colour = sprite.getColor();
-    const sf::Vertex topLeft(transform.transformPoint(0.f, 0.f), colour, {left, top});
-    const sf::Vertex bottomLeft(transform.transformPoint(0.f, bounds.height), colour, {left, bottom});
-    const sf::Vertex topRight(transform.transformPoint(bounds.width, 0.f), colour, {right, top});
-    const sf::Vertex bottomRight(transform.transformPoint(bounds.width, bounds.height), colour, {right, bottom});
-    // The two triangles of the sprite's own strip, in the strip's order.
-    vertices.insert(vertices.end(), {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
+    // A lone sprite is a strip cut along its bottom-left to top-right
+    // diagonal. A quad that starts at the bottom-left corner is cut into the
+    // very same two triangles, and costs the renderer four corners instead of six.
+    vertices.insert(vertices.end(), {
+                                        sf::Vertex(place(0.f, bounds.height), colour, {left, bottom}),
+                                        sf::Vertex(place(0.f, 0.f), colour, {left, top}),
+                                        sf::Vertex(place(bounds.width, 0.f), colour, {right, top}),
+                                        sf::Vertex(place(bounds.width, bounds.height), colour, {right, bottom}),
+                                    });
 }
 
 void SpriteBatch::Begin(sf::RenderTarget& newTarget) {
@@ -40,14 +66,14 @@ void SpriteBatch::Add(const sf::Sprite& sprite) {
     AppendCorners(sprite, vertices);
 }
 
-void SpriteBatch::AddBuilt(const sf::Texture* builtTexture, const std::vector<sf::Vertex>& triangles) {
+void SpriteBatch::AddBuilt(const sf::Texture* builtTexture, const std::vector<sf::Vertex>& quads) {
     Flush();
-    if (triangles.empty()) {
+    if (quads.empty()) {
         return;
     }
     sf::RenderStates states;
     states.texture = builtTexture;
-    target->draw(triangles.data(), triangles.size(), sf::Triangles, states);
+    target->draw(quads.data(), quads.size(), sf::Quads, states);
 }
 
 ShapeBatch& SpriteBatch::Shapes() {
@@ -70,7 +96,7 @@ void SpriteBatch::FlushSprites() {
     }
     sf::RenderStates states;
     states.texture = texture;
-    target->draw(vertices.data(), vertices.size(), sf::Triangles, states);
+    target->draw(vertices.data(), vertices.size(), sf::Quads, states);
     vertices.clear();
 }
 

@@ -8,24 +8,24 @@
 #include "rendering/ShapeBatch.h"
 
 // Sends runs of consecutive sprites that share a texture to the target as one
-// triangle list each, and runs of consecutive shapes as one draw, in the
+// list of quads each, and runs of consecutive shapes as one draw, in the
 // order they were added, so the picture is the one drawing each on its own
 // gives. It refers to the sprites' textures until Flush; the caller keeps
 // them alive. Its vertex stores are kept from one frame to the next, so a
 // frame allocates nothing once they have grown.
 class SpriteBatch {
 public:
-    // The two triangles a sprite draws itself with, in its own strip's order,
-    // appended to `vertices`. A `texelInset` pulls the texture corners that
-    // many texels in on every side, towards the middle of the sprite's rectangle.
+    // The quad of the two triangles a sprite draws itself with, appended to
+    // `vertices`. A `texelInset` pulls the texture corners that many texels
+    // in on every side, towards the middle of the sprite's rectangle.
     static void AppendCorners(const sf::Sprite& sprite, std::vector<sf::Vertex>& vertices, float texelInset = 0.f);
 
     // Starts a run of drawing on `target`, which must outlive it.
     void Begin(sf::RenderTarget& newTarget);
     void Add(const sf::Sprite& sprite);
-    // Triangles built beforehand (by AppendCorners) with one texture: drawn
+    // Quads built beforehand (by AppendCorners) with one texture: drawn
     // straight from the caller's store, which must last until the call returns.
-    void AddBuilt(const sf::Texture* builtTexture, const std::vector<sf::Vertex>& triangles);
+    void AddBuilt(const sf::Texture* builtTexture, const std::vector<sf::Vertex>& quads);
     // The shape batch to add the next shapes to, after what was added before.
     ShapeBatch& Shapes();
     // Draws what is pending; call before anything else draws on the target.

@@ -294,6 +294,38 @@ TEST(RenderManager, DrawnInListOrderHigherLayersCoverLowerOnesAndTilesKeepTheirP
     });
 }
 
+// The floor's layers are kept as a picture: one turned off and on again, and
+// a still layer over a moving sprite, must still show as drawn one by one.
+TEST(RenderManager, StillLayersShowAsDrawnOneByOneWhenOneIsTurnedOnAndWhenOneLiesOverASprite) {
+    UsePrivateDisplay();
+    const auto white = SolidTexture(20, 20, sf::Color::White);
+    const auto red = SolidTexture(60, 40, sf::Color::Red);
+    const auto yellow = SolidTexture(10, 10, sf::Color::Yellow);
+    const auto cyan = SolidTexture(30, 30, sf::Color::Cyan);
+    RenderManager* manager = RenderManager::Instance();
+    const auto hidden = TileLayer(-2, *cyan, {{82.f, 2.f}});
+    hidden->owner->active = false;
+    manager->Add(hidden);
+    manager->Add(TileLayer(-1, *white, {{0.f, 0.f}, {100.f, 20.f}}));
+    const auto sprite = PlacedSprite(1, *red, {10.f, 0.f});
+    manager->Add(sprite);
+    manager->Add(TileLayer(10, *yellow, {{60.f, 10.f}}));
+
+    for (const bool hiddenShown : {false, true, false}) {
+        SCOPED_TRACE(hiddenShown ? "the hidden layer shown" : "the hidden layer off");
+        hidden->owner->active = hiddenShown;
+        sprite->owner->move(3.f, 1.f);
+        sprite->Update(0.f);
+        Canvas batched(120, 40, sf::Color::Blue);
+        manager->Draw(batched.target());
+        Canvas oneByOne(120, 40, sf::Color::Black);
+        DrawWorldOneCallEach(oneByOne.target());
+        const sf::Image expected = oneByOne.Snapshot();
+        EXPECT_EQ(Compare(batched.Snapshot(), expected).pixels, 0);
+        EXPECT_EQ(CountColour(expected, sf::Color::Cyan) > 0, hiddenShown);
+    }
+}
+
 // An object reached only through its drawn component must still be freed
 // with all its components when the draw list goes.
 TEST(RenderManagerDeathTest, TheOwnerOfADrawnComponentIsFreedWithItsComponentsAtExit) {

@@ -47,6 +47,16 @@ struct SpriteCase {
 const std::vector<SpriteCase> kSpriteCases = {
     {"AtWholePixels", [](sf::Sprite& s) { s.setPosition(10.f, 20.f); }},
     {"BetweenPixels", [](sf::Sprite& s) { s.setPosition(10.37f, 20.81f); }},
+    // Edges and the diagonal through pixel centres: which triangle takes
+    // such a pixel depends on how the rectangle is cut and from which corner.
+    {"EdgesOnPixelCentres", [](sf::Sprite& s) { s.setPosition(10.5f, 20.5f); }},
+    {"AtQuarterPixels", [](sf::Sprite& s) { s.setPosition(10.25f, 20.75f); }},
+    {"TurnedAQuarterOnPixelCentres",
+     [](sf::Sprite& s) {
+         s.setOrigin(8.f, 8.f);
+         s.setPosition(40.5f, 40.5f);
+         s.setRotation(90.f);
+     }},
     {"TurnedAboutItsCentre",
      [](sf::Sprite& s) {
          s.setOrigin(8.f, 8.f);
@@ -127,6 +137,61 @@ TEST_P(SpriteBatchPicture, ABatchedSpriteCoversExactlyThePixelsItCoversDrawnAlon
 
 INSTANTIATE_TEST_SUITE_P(SpriteBatch, SpriteBatchPicture, testing::ValuesIn(kSpriteCases),
                          [](const testing::TestParamInfo<SpriteCase>& info) { return info.param.name; });
+
+// Whether a pixel whose centre falls exactly on a texel's edge shows the
+// texel before or after it depends on the corner the renderer works the
+// triangle's texture coordinates out from, and only shows with some places
+// among many: two thousand see-through sprites at half and quarter pixels over
+// the whole play area, drawn in one batch and one draw each.
+TEST(SpriteBatch, ManySeeThroughSpritesAtHalfAndQuarterPixelsLookAsDrawnOneByOne) {
+    UsePrivateDisplay();
+    const unsigned int kWidth = 1920;
+    const unsigned int kHeight = 1080;
+    const int kSprites = 2000;
+    const float kQuarter = 0.25f;
+    sf::Image image;
+    image.create(kTextureSize, kTextureSize);
+    for (unsigned int y = 0; y < kTextureSize; ++y) {
+        for (unsigned int x = 0; x < kTextureSize; ++x) {
+            const auto alpha = static_cast<sf::Uint8>((x * y) % 2 == 1 ? 255 : 128);
+            image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x * 16), static_cast<sf::Uint8>(y * 16), 200, alpha));
+        }
+    }
+    sf::Texture texture;
+    ASSERT_TRUE(texture.loadFromImage(image));
+    std::vector<sf::Sprite> sprites;
+    for (int i = 0; i < kSprites; ++i) {
+        sf::Sprite sprite(texture);
+        sprite.setOrigin(8.f, 8.f);
+        const int quartersAcross = (i * 1237) % static_cast<int>((kWidth - kTextureSize) * 4);
+        const int quartersDown = (i * 719) % static_cast<int>((kHeight - kTextureSize) * 4);
+        sprite.setPosition(8.f + static_cast<float>(quartersAcross) * kQuarter,
+                           8.f + static_cast<float>(quartersDown) * kQuarter);
+        sprites.push_back(sprite);
+    }
+
+    Canvas alone(kWidth, kHeight, sf::Color::Black);
+    for (const sf::Sprite& sprite : sprites) {
+        alone.target().draw(sprite);
+    }
+    Canvas batched(kWidth, kHeight, sf::Color::Black);
+    SpriteBatch batch;
+    batch.Begin(batched.target());
+    for (const sf::Sprite& sprite : sprites) {
+        batch.Add(sprite);
+    }
+    batch.Flush();
+
+    const sf::Image expected = alone.Snapshot();
+    const sf::Image seen = batched.Snapshot();
+    int differing = 0;
+    for (unsigned int y = 0; y < kHeight; ++y) {
+        for (unsigned int x = 0; x < kWidth; ++x) {
+            differing += seen.getPixel(x, y) != expected.getPixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
 
 TEST(SpriteBatch, ARunOfOneTextureIsOneDrawAndLaterSpritesStillCoverEarlierOnes) {
     UsePrivateDisplay();
