@@ -53,7 +53,13 @@ std::optional<std::string> GamePads::StartSdl() {
 
 void GamePads::StartOpening() {
     if (!open && !starting.valid()) {
-        starting = std::async(std::launch::async, StartSdl);
+        starting = std::async(std::launch::async, [] {
+            std::optional<std::string> problem = StartSdl();
+            // SDL frees what it keeps for each thread only for threads of its
+            // own; this one ends here.
+            SDL_TLSCleanup();
+            return problem;
+        });
     }
 }
 
