@@ -212,6 +212,34 @@ void BM_ManyBlockersStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ManyBlockersStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The step with the blockers' index kept from the last step, and the same
+// step with the index to build again (the list handed over anew, as every
+// step did when the blockers were gathered each time), in turn in the same
+// iterations.
+void BM_ManyBlockersIndexSideBySide(benchmark::State& state) {
+    PhysicsManager& physics = *PhysicsManager::Instance();
+    auto arenaBodies = physics.bodies;
+    const auto& blockers = ManyBlockersBodies();
+    physics.bodies = blockers;
+    std::vector<std::shared_ptr<RigidBodyComponent>> other = blockers;
+    physics.Step(kStep);
+    double held = 0.0;
+    double rebuilt = 0.0;
+    for (auto _ : state) {
+        held += CpuSeconds([&] { physics.Step(kStep); });
+        // Another list of the same bodies: the pass cannot tell it is the same.
+        physics.bodies.swap(other);
+        rebuilt += CpuSeconds([&] { physics.Step(kStep); });
+        physics.Step(kStep);
+    }
+    physics.bodies = std::move(arenaBodies);
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["held_us"] = held / runs * 1e6;
+    state.counters["rebuilt_us"] = rebuilt / runs * 1e6;
+    state.counters["times_faster"] = rebuilt / held;
+}
+BENCHMARK(BM_ManyBlockersIndexSideBySide)->Unit(benchmark::kMicrosecond);
+
 void BM_ManyBlockersPairLoop(benchmark::State& state) {
     StepManyBlockers(state, [] { LiteralStep(*PhysicsManager::Instance(), kStep); });
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // Whether an object takes part in play, read and set like a bool. Switching
-// it on also tells the update list, which walks only the objects switched on
-// since it last found them off: the thousands of idle bullets in the pool
-// then cost the frame nothing.
+// it on also tells the update list and the physics pass, which walk only the
+// objects switched on since they last found them off: the thousands of idle
+// bullets in the pool then cost the frame nothing.
 class ActiveFlag {
 public:
     static constexpr int kUnlisted = -1;
@@ -14,8 +14,13 @@ public:
     ActiveFlag& operator=(const ActiveFlag& other) { return *this = static_cast<bool>(other); }
 
     ActiveFlag& operator=(bool value) {
-        if (value && !on && listedAt != kUnlisted) {
-            TellList();
+        if (value && !on) {
+            if (listedAt != kUnlisted) {
+                TellList();
+            }
+            if (bodyAt != kUnlisted) {
+                TellPhysics();
+            }
         }
         on = value;
         return *this;
@@ -24,9 +29,13 @@ public:
 
     // The object's first place in the update list, or kUnlisted; the list keeps it.
     int listedAt = kUnlisted;
+    // Where the physics pass last found the object's body in its list, or
+    // kUnlisted; the pass keeps it.
+    int bodyAt = kUnlisted;
 
 private:
     void TellList() const;
+    void TellPhysics() const;
 
     bool on = false;
 };

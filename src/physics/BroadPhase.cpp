@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <unordered_set>
 
 #include "objects/GameObject.h"
 #include "objects/ObjectTag.h"
@@ -140,30 +142,37 @@ void BroadPhase::Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bo
     } else if (!IndexHolds(bodies)) {
         Index(bodies);
     }
+    const std::vector<std::uint32_t>& walked = indexed && awakeHolds ? Awake() : looked;
     entries.clear();
     players.clear();
     moving.clear();
     resting.clear();
     pairs.clear();
-    for (std::size_t n = 0; n < looked.size(); ++n) {
+    nextAwake.clear();
+    for (std::size_t n = 0; n < walked.size(); ++n) {
         // The owners lie all over memory: asking for them early turns a wait
         // per body into one stream of reads.
-        if (n + kLookAhead < looked.size()) {
-            const Known& ahead = known[looked[n + kLookAhead]];
+        if (n + kLookAhead < walked.size()) {
+            const Known& ahead = known[walked[n + kLookAhead]];
             __builtin_prefetch(ahead.owner);
             __builtin_prefetch(ahead.circle ? static_cast<const void*>(ahead.circle) : ahead.box);
         }
-        const std::uint32_t i = looked[n];
+        const std::uint32_t i = walked[n];
         Known& body = known[i];
         if (body.body != bodies[i].get()) {
             body = Known{bodies[i].get(), bodies[i]->owner.get()};
         }
-        // An idle body costs this one read of its owner.
+        // An idle body costs this one read of its owner, and only in the step
+        // after it was last switched on or found active.
         if (body.owner->active) {
+            nextAwake.push_back(i);
             (AtRest(*body.body) ? resting : moving).push_back(i);
             Gather(Remember(body), i);
         }
     }
+    awake.swap(nextAwake);
+    switchedOn.clear();
+    awakeHolds = indexed && everyOwnerNamed;
     PairWithPlayers();
     if (indexUsed) {
         PairWithStaticBlockers();
@@ -171,6 +180,43 @@ void BroadPhase::Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bo
     std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
         return a.first != b.first ? a.first < b.first : a.second < b.second;
     });
+}
+
+void BroadPhase::SwitchedOn(int index) {
+    // Past the list's length, every body is looked at anyway.
+    if (switchedOn.size() <= known.size()) {
+        switchedOn.push_back(static_cast<std::uint32_t>(index));
+    } else {
+        awakeHolds = false;
+    }
+}
+
+// The bodies found active last time, and those switched on since, in list
+// order; a place from another list, or an indexed blocker's, is left out.
+const std::vector<std::uint32_t>& BroadPhase::Awake() {
+    std::sort(switchedOn.begin(), switchedOn.end());
+    switchedOn.erase(std::unique(switchedOn.begin(), switchedOn.end()), switchedOn.end());
+    switchedOn.erase(std::remove_if(switchedOn.begin(), switchedOn.end(),
+                                    [&](std::uint32_t index) { return index >= known.size() || indexedBody[index]; }),
+                     switchedOn.end());
+    walk.clear();
+    std::set_union(awake.begin(), awake.end(), switchedOn.begin(), switchedOn.end(), std::back_inserter(walk));
+    return walk;
+}
+
+// Each owner is told its body's place, so that switching it on is heard; an
+// owner with two bodies in the list could name only one, and then every
+// body is looked at every step.
+void BroadPhase::NameOwners(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies) {
+    std::unordered_set<const GameObject*> owners;
+    everyOwnerNamed = true;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        GameObject& owner = *bodies[i]->owner;
+        owner.active.bodyAt = static_cast<int>(i);
+        everyOwnerNamed = owners.insert(&owner).second && everyOwnerNamed;
+    }
+    // Nothing is heard of the bodies switched on before now: all are looked at once.
+    awakeHolds = false;
 }
 
 bool BroadPhase::IndexHolds(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies) const {
@@ -184,6 +230,7 @@ void BroadPhase::Index(const std::vector<std::shared_ptr<RigidBodyComponent>>& b
     statics.Clear();
     looked.clear();
     indexedBody.assign(bodies.size(), false);
+    NameOwners(bodies);
     std::vector<StaticBlockers::Rect> boxes;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         Known& body = known[i];

@@ -36,6 +36,10 @@ public:
     void Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies, bool indexed = true);
     // The body list changed.
     void Forget() { indexValid = false; }
+    // The owner of the body at this place in the list was switched on: it is
+    // looked at next time. Between two calls of Find, only the bodies found
+    // active by the first and those switched on since are looked at.
+    void SwitchedOn(int index);
     // After the bodies of this step were integrated: an indexed blocker set
     // moving by a contact is no longer at rest.
     void CheckStillAtRest(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies,
@@ -88,6 +92,8 @@ private:
     };
     static constexpr int kLanes = 4;
 
+    const std::vector<std::uint32_t>& Awake();
+    void NameOwners(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies);
     bool IndexHolds(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies) const;
     void Index(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies);
     bool Indexable(const Known& known) const;
@@ -121,4 +127,12 @@ private:
     std::uint64_t boxMovesSeen = 0;
     std::uint64_t blockerChangesSeen = 0;
     std::vector<std::uint32_t> staticTouched;
+    // The bodies found active by the last look, those switched on since, and
+    // the walk of both; whether they are all a look needs.
+    std::vector<std::uint32_t> awake;
+    std::vector<std::uint32_t> nextAwake;
+    std::vector<std::uint32_t> switchedOn;
+    std::vector<std::uint32_t> walk;
+    bool awakeHolds = false;
+    bool everyOwnerNamed = false;
 };

@@ -23,6 +23,8 @@ public:
     ~PhysicsManager();
 
     void AddBody(std::shared_ptr<RigidBodyComponent> body);
+    // The owner of the body at this place in the list was switched on (see ActiveFlag).
+    void SwitchedOn(int index) { broadPhase.SwitchedOn(index); }
     // Forgets the bodies these objects own, and this step's contacts.
     void Remove(const ObjectSet& owners);
     // Runs the steps one frame calls for: each is as long as the frame, and

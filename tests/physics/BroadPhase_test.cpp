@@ -289,4 +289,87 @@ INSTANTIATE_TEST_SUITE_P(Changes, IndexedBlockerChangeTest,
                                            ChangeCase{"Pushed", Change::Pushed, false}),
                          [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
+// How an idle bullet lying on a player comes into play, once the pass has
+// looked at the bodies and found it idle.
+enum class Waking { SwitchedOn, SwitchedOnOffAndOn, AfterManyOthersSwitched, AfterABodyIsRemoved, ListedTwice };
+
+struct WakingCase {
+    std::string name;
+    Waking waking;
+};
+
+void PrintTo(const WakingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IdleBodyWakingTest : public ::testing::TestWithParam<WakingCase> {};
+
+TEST_P(IdleBodyWakingTest, ABodySwitchedOnBetweenStepsIsLookedAtInTheNextOne) {
+    TempGameTree tree;
+    ASSERT_TRUE(Debug::Init());
+    PhysicsScene scene;
+    const Waking waking = GetParam().waking;
+    std::vector<Bullet> others;
+    for (int i = 0; i < 6; ++i) {
+        others.push_back(scene.AddBullet({1200.f + 30.f * static_cast<float>(i), 900.f}));
+    }
+    const Player player = scene.AddPlayer({300.f, 300.f});
+    const Bullet bullet = scene.AddBullet({325.f, 325.f}, "Waking");
+    if (waking == Waking::ListedTwice) {
+        scene.physics.AddBody(bullet.body);
+    }
+    bullet.object->active = false;
+    for (const Bullet& other : others) {
+        other.object->active = false;
+    }
+    std::size_t logRead = 0;
+    const auto readReports = [&] {
+        const std::string log = tree.ReadLog();
+        const std::string added = log.substr(logRead);
+        logRead = log.size();
+        return CollisionReports(added);
+    };
+    const auto steps = [&](int count) {
+        for (int step = 0; step < count; ++step) {
+            ASSERT_TRUE(StepsAgree(1.f / 60.f, readReports)) << "step " << step + 1;
+        }
+    };
+    steps(3);
+    ASSERT_TRUE(player.object->active) << "nothing in play touches the player yet";
+    switch (waking) {
+    case Waking::SwitchedOn:
+    case Waking::ListedTwice: bullet.object->active = true; break;
+    case Waking::SwitchedOnOffAndOn:
+        bullet.object->active = true;
+        bullet.object->active = false;
+        bullet.object->active = true;
+        break;
+    case Waking::AfterManyOthersSwitched:
+        // More switching than the list has bodies.
+        for (int round = 0; round < 10; ++round) {
+            for (const Bullet& other : others) {
+                other.object->active = true;
+                other.object->active = false;
+            }
+        }
+        bullet.object->active = true;
+        break;
+    case Waking::AfterABodyIsRemoved:
+        scene.physics.Remove({others.front().object.get()});
+        bullet.object->active = true;
+        break;
+    }
+    steps(1);
+    EXPECT_FALSE(player.object->active) << "the bullet takes the player out";
+    steps(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, IdleBodyWakingTest,
+                         ::testing::Values(WakingCase{"SwitchedOn", Waking::SwitchedOn},
+                                           WakingCase{"SwitchedOnOffAndOn", Waking::SwitchedOnOffAndOn},
+                                           WakingCase{"AfterManyOthersSwitched", Waking::AfterManyOthersSwitched},
+                                           WakingCase{"AfterABodyIsRemoved", Waking::AfterABodyIsRemoved},
+                                           WakingCase{"ListedTwice", Waking::ListedTwice}),
+                         [](const ::testing::TestParamInfo<WakingCase>& info) { return info.param.name; });
+
 }  // namespace
