@@ -4,7 +4,7 @@
 // place that checks each object's flag, on the same objects in turn.
 // UpdateAgainstPhysicsStep: the whole Game::Update of a frame (input,
 // physics, objects, state) beside one physics step alone from the same world,
-// and how many steps' worth the frame costs.
+// and how many steps' worth the frame costs, and the object walk's share.
 // The Crowd forms need a pool of 20,000, so run them on their own:
 //   tandrel_bench --benchmark_filter=CrowdObjectPass
 
@@ -98,15 +98,19 @@ void BM_CrowdObjectPassSideBySide(benchmark::State& state) {
 BENCHMARK(BM_CrowdObjectPassSideBySide)->Arg(0)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // Each iteration starts the crowd afresh (untimed), takes one physics step and
-// puts the world back, then runs the frame's whole update from there.
+// puts the world back, then runs the frame's whole update from there; then,
+// from a fresh start again, the object walk alone, so what the update costs
+// beyond the step can be told apart: `objects_per_step` of it is the walk.
 void BM_UpdateAgainstPhysicsStep(benchmark::State& state) {
     ArenaPlay& arena = LoadedArena();
     PhysicsManager& physics = *PhysicsManager::Instance();
+    const int bullets = static_cast<int>(state.range(0));
     double stepSeconds = 0.0;
     double updateSeconds = 0.0;
+    double objectSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        StartCrowd(arena, static_cast<int>(state.range(0)));
+        StartCrowd(arena, bullets);
         const PhysicsWorldState start(physics);
         state.ResumeTiming();
         stepSeconds += TimeOf([&] { physics.Step(ArenaPlay::kFrame); });
@@ -114,11 +118,18 @@ void BM_UpdateAgainstPhysicsStep(benchmark::State& state) {
         start.Restore(physics);
         state.ResumeTiming();
         updateSeconds += TimeOf([&] { arena.Update(); });
+        state.PauseTiming();
+        StartCrowd(arena, bullets);
+        state.ResumeTiming();
+        objectSeconds += TimeOf([] { UpdateManager::Instance()->Update(ArenaPlay::kFrame); });
     }
     const double runs = static_cast<double>(state.iterations());
+    const auto perStep = [&](double seconds) { return stepSeconds > 0.0 ? seconds / stepSeconds : 0.0; };
     state.counters["step_us"] = stepSeconds / runs * 1e6;
     state.counters["update_us"] = updateSeconds / runs * 1e6;
-    state.counters["update_per_step"] = stepSeconds > 0.0 ? updateSeconds / stepSeconds : 0.0;
+    state.counters["objects_us"] = objectSeconds / runs * 1e6;
+    state.counters["update_per_step"] = perStep(updateSeconds);
+    state.counters["objects_per_step"] = perStep(objectSeconds);
 }
 BENCHMARK(BM_UpdateAgainstPhysicsStep)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
