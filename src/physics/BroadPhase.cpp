@@ -346,6 +346,7 @@ const BroadPhase::Known& BroadPhase::Remember(Known& known) {
         known.colliders = colliders.data();
         known.colliderCount = colliders.size();
         const bool one = colliders.size() == 1;
+        known.only = one ? colliders.front().get() : nullptr;
         known.circle = one ? colliders.front()->AsCircle() : nullptr;
         known.box = one ? colliders.front()->AsBox() : nullptr;
     }

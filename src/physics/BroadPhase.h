@@ -9,6 +9,7 @@
 #include "physics/Circle.h"
 #include "physics/StaticBlockers.h"
 
+class CollisionComponent;
 class GameObject;
 class RigidBodyComponent;
 
@@ -58,6 +59,9 @@ public:
     // needs integrating after it.
     const std::vector<std::uint32_t>& MovingBodies() const { return moving; }
     const std::vector<std::uint32_t>& RestingBodies() const { return resting; }
+    // The one collider of a body this call found active, or null when it has
+    // none or several: moving it needs no look at the body's collider list.
+    CollisionComponent* OnlyCollider(std::uint32_t index) const { return known[index].only; }
 
 private:
     // One active body with shapes: their bounds, a little widened, and its kind.
@@ -76,6 +80,7 @@ private:
         const GameObject* owner = nullptr;
         const void* colliders = nullptr;
         std::size_t colliderCount = 0;
+        CollisionComponent* only = nullptr;
         const Circle* circle = nullptr;
         const sf::FloatRect* box = nullptr;
     };

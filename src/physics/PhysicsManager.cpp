@@ -253,13 +253,11 @@ void PhysicsManager::IntegrateListed(float dt, const std::vector<std::uint32_t>&
             __builtin_prefetch(bodies[listed[i + 2 * kLookAhead]].get());
         }
         if (i + kLookAhead < listed.size()) {
-            const RigidBodyComponent& ahead = *bodies[listed[i + kLookAhead]];
-            __builtin_prefetch(ahead.owner.get());
-            if (!ahead.colliders.empty()) {
-                __builtin_prefetch(ahead.colliders.front().get());
-            }
+            const std::uint32_t ahead = listed[i + kLookAhead];
+            __builtin_prefetch(bodies[ahead]->owner.get());
+            __builtin_prefetch(broadPhase.OnlyCollider(ahead));
         }
-        IntegrateBody(*bodies[listed[i]], dt);
+        IntegrateBody(*bodies[listed[i]], dt, broadPhase.OnlyCollider(listed[i]));
     }
 }
 
@@ -276,7 +274,7 @@ float PhysicsManager::DampingFor(float dt) {
     return stepDamping;
 }
 
-void PhysicsManager::IntegrateBody(RigidBodyComponent& body, float dt) {
+void PhysicsManager::IntegrateBody(RigidBodyComponent& body, float dt, CollisionComponent* only) {
     if (!body.owner->active) {
         return;
     }
@@ -300,7 +298,12 @@ void PhysicsManager::IntegrateBody(RigidBodyComponent& body, float dt) {
     if (body.owner->tags & ObjectTag::Player) {
         displacement = ConfinePlayer(body, displacement);
     }
-    Displace(body, displacement);
+    if (only) {
+        body.owner->move(displacement);
+        only->Move(displacement);
+    } else {
+        Displace(body, displacement);
+    }
 }
 
 // Cuts a player's move short where one of its circles would leave the play

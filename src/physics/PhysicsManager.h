@@ -10,6 +10,7 @@
 #include "physics/CollisionData.h"
 #include "physics/StaticBlockers.h"
 
+class CollisionComponent;
 class RigidBodyComponent;
 
 // The physics pass over every body: finds touching player-bullet and
@@ -56,7 +57,8 @@ private:
     const std::vector<std::uint32_t>& BodiesToIntegrate(float dt);
     // Integrates the listed bodies only, in list order.
     void IntegrateListed(float dt, const std::vector<std::uint32_t>& listed);
-    void IntegrateBody(RigidBodyComponent& body, float dt);
+    // `only`, when set, is the body's one collider.
+    void IntegrateBody(RigidBodyComponent& body, float dt, CollisionComponent* only = nullptr);
     float DampingFor(float dt);
     sf::Vector2f ConfinePlayer(RigidBodyComponent& player, sf::Vector2f displacement);
     void GatherBlockerBoxes();
