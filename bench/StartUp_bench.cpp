@@ -15,6 +15,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -24,12 +25,14 @@
 #include "app/Game.h"
 #include "app/GameFolders.h"
 #include "assets/AssetManager.h"
+#include "assets/ImageFile.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/ObjectTag.h"
 #include "physics/CircleCollisionComponent.h"
 #include "physics/RigidBodyComponent.h"
 #include "states/ScreenNames.h"
+#include "SideBySide.h"
 #include "support/FreshProcess.h"
 #include "support/ProcessDisplay.h"
 #include "support/TempGameTree.h"
@@ -233,6 +236,34 @@ void BM_StartUpPhases(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpPhases)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// One picture file decoded as the level's build decodes a tileset.
+void DecodePicture(const std::string& path) {
+    ImageFile file;
+    sf::Image image;
+    std::string why;
+    if (!file.Open(path, why, ImageFile::kMaxSide) || !file.Decode(image)) {
+        std::abort();
+    }
+    benchmark::DoNotOptimize(image.getPixelsPtr());
+}
+
+// The shipped arena's tileset as shipped (stored uncompressed) against the
+// same pixels saved compressed, as the image encoder saves a PNG: decoding
+// each in turn.
+void BM_TilesetDecodeSideBySide(benchmark::State& state) {
+    TempGameTree tree;
+    tree.LinkShippedAssets();
+    const std::string shipped = (tree.root() / "assets/Tiles/arena.png").string();
+    const std::string compressed = (tree.root() / "arena-compressed.png").string();
+    sf::Image pixels;
+    if (!pixels.loadFromFile(shipped) || !pixels.saveToFile(compressed)) {
+        state.SkipWithError("the shipped tileset cannot be read or written again");
+        return;
+    }
+    CompareSideBySide(state, [&] { DecodePicture(shipped); }, [&] { DecodePicture(compressed); });
+}
+BENCHMARK(BM_TilesetDecodeSideBySide)->Unit(benchmark::kMillisecond);
 
 // The pool's colliders as the game builds them.
 void BM_BulletColliders(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "toolkit/ArenaLayout.h"
 #include "toolkit/ArenaTiles.h"
 #include "toolkit/Paint.h"
+#include "toolkit/StoredPng.h"
 
 #include <array>
 #include <filesystem>
@@ -253,7 +254,8 @@ bool WriteMap(const fs::path& file, const Arena& arena, const TileLayers& layers
 bool WriteArena(const fs::path& assets, const Arena& arena) {
     TileSheet tileset;
     const TileLayers layers = AssignTiles(arena, tileset);
-    if (!SaveImage(tileset.Paint(arena), assets / kTilesFolder / (arena.tilesetName + ".png"))) {
+    // The level's build waits for its tileset to decode: stored uncompressed, it decodes several times faster.
+    if (!SaveStoredPng(tileset.Paint(arena), assets / kTilesFolder / (arena.tilesetName + ".png"))) {
         return false;
     }
     const fs::path mapFile = assets / kMapsFolder / arena.mapFile;

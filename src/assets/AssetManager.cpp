@@ -63,6 +63,17 @@ StartedAudio& Audio() {
     return audio;
 }
 
+// The picture at `path` into `texture`, taken from its background decode when
+// one was started, else decoded now; false, with `why` set, as LoadPicture.
+bool TakeOrLoadPicture(const std::string& path, sf::Texture& texture, std::string& why) {
+    const auto started = Decoding().find(path);
+    if (started == Decoding().end()) {
+        return LoadPicture(path, texture, why);
+    }
+    const sf::Image* image = started->second->Take(why);
+    return image && texture.loadFromImage(*image);
+}
+
 void WarnMissing(const std::string& path, const std::string& why) {
     Debug::Log<AssetManager>("Couldn't load " + path + why + "; going on without it", LogLevel::Warning);
 }
@@ -91,7 +102,11 @@ bool AssetManager::Init() {
 }
 
 void AssetManager::StartBackgroundLoads(const std::string& folder) {
-    for (const char* file : {kMenuPictureFile, kGameOverPictureFile}) {
+    std::vector<const char*> files = {kMenuPictureFile, kGameOverPictureFile};
+    for (const FixedFile& entry : kGuiTextureFiles) {
+        files.push_back(entry.file);
+    }
+    for (const char* file : files) {
         auto& decode = Decoding()[folder + file];
         if (!decode) {
             decode = std::make_unique<BackgroundDecode>(folder + file);
@@ -113,8 +128,8 @@ bool AssetManager::LoadAssets() {
     LoadBullet();
     LoadFixedPicture(kMenuPictureKey, kMenuPictureFile);
     LoadFixedPicture(kGameOverPictureKey, kGameOverPictureFile);
-    Decoding().clear();
     LoadGuiTextures();
+    Decoding().clear();
     TakeAudio();
     LoadFont();
     fixedTextures = textures;
@@ -151,15 +166,7 @@ void AssetManager::LoadFixedPicture(const std::string& key, const std::string& f
     auto texture = std::make_shared<sf::Texture>();
     RegisterTexture(key, texture);
     std::string why;
-    const auto started = Decoding().find(assetsPath + file);
-    bool loaded = false;
-    if (started == Decoding().end()) {
-        loaded = LoadPicture(assetsPath + file, *texture, why);
-    } else {
-        const sf::Image* image = started->second->Take(why);
-        loaded = image && texture->loadFromImage(*image);
-    }
-    if (!loaded) {
+    if (!TakeOrLoadPicture(assetsPath + file, *texture, why)) {
         WarnMissing(assetsPath + file, why);
     }
     RegisterSprite(key);
@@ -195,7 +202,7 @@ void AssetManager::LoadGuiTextures() {
         auto texture = std::make_shared<sf::Texture>();
         guiTextures[entry.key] = texture;
         std::string why;
-        if (!LoadPicture(assetsPath + entry.file, *texture, why)) {
+        if (!TakeOrLoadPicture(assetsPath + entry.file, *texture, why)) {
             WarnMissing(assetsPath + entry.file, why);
         }
     }

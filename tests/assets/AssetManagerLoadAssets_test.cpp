@@ -190,6 +190,7 @@ TEST_F(LoadAssetsTest, PicturesDecodedAheadGiveWhatTheLoadWouldAndOnlyFromItsOwn
     const sf::Color elsewhereColour(10, 200, 30);
     WriteImage(tree, "elsewhere/Screens/Mainscreen.png", 4, 4, elsewhereColour);
     WriteImage(tree, "elsewhere/Screens/Gameover.png", 4, 4, elsewhereColour);
+    WriteImage(tree, "elsewhere/Buttons/QuitButton.png", 4, 4, elsewhereColour);
     struct Case {
         const char* name;
         bool decodedAhead;
@@ -200,6 +201,7 @@ TEST_F(LoadAssetsTest, PicturesDecodedAheadGiveWhatTheLoadWouldAndOnlyFromItsOwn
         SCOPED_TRACE(c.name);
         if (c.menuMissing) {
             std::filesystem::remove(tree.root() / "assets/Screens/Mainscreen.png");
+            std::filesystem::remove(tree.root() / "assets/Buttons/QuitButtonHover.png");
         }
         AssetManager::StartBackgroundLoads("../elsewhere/");
         if (c.decodedAhead) {
@@ -214,13 +216,21 @@ TEST_F(LoadAssetsTest, PicturesDecodedAheadGiveWhatTheLoadWouldAndOnlyFromItsOwn
         const auto& gameOver = *assets->textures.at("Gameover");
         EXPECT_EQ(gameOver.getSize(), sf::Vector2u(960, 540));
         EXPECT_EQ(gameOver.copyToImage().getPixel(959, 539), kGameOverPictureColour);
+        const auto& quit = *assets->guiTextures.at("quitTexture");
+        EXPECT_EQ(quit.getSize(), sf::Vector2u(194, 96));
+        EXPECT_EQ(quit.copyToImage().getPixel(193, 95), kButtonColour);
+        const auto& quitHover = *assets->guiTextures.at("quitTextureHover");
         if (c.menuMissing) {
             EXPECT_EQ(menu.getSize(), sf::Vector2u(0, 0));
-            EXPECT_EQ(warnings, (std::vector<std::string>{
-                                    kWarning + "Couldn't load ../assets/Screens/Mainscreen.png; going on without it"}));
+            EXPECT_EQ(quitHover.getSize(), sf::Vector2u(0, 0));
+            EXPECT_EQ(warnings,
+                      (std::vector<std::string>{
+                          kWarning + "Couldn't load ../assets/Screens/Mainscreen.png; going on without it",
+                          kWarning + "Couldn't load ../assets/Buttons/QuitButtonHover.png; going on without it"}));
         } else {
             EXPECT_EQ(menu.getSize(), sf::Vector2u(960, 540));
             EXPECT_EQ(menu.copyToImage().getPixel(0, 0), kMenuPictureColour);
+            EXPECT_EQ(quitHover.copyToImage().getPixel(0, 0), kButtonHoverColour);
             EXPECT_TRUE(warnings.empty()) << tree.ReadLog();
         }
     }

@@ -118,6 +118,23 @@ TEST(ShippedPictures, TheFullScreenPicturesAreStoredUncompressed) {
     }
 }
 
+// The level's build waits for its tileset to decode, so every shipped arena's
+// tileset is stored uncompressed too, at least its pixels' size.
+TEST(ShippedPictures, EveryTilesetIsStoredUncompressed) {
+    int tilesets = 0;
+    for (const auto& entry : fs::directory_iterator(kAssets / "Tiles")) {
+        if (entry.path().extension() != ".png") {
+            continue;
+        }
+        ++tilesets;
+        const sf::Image image = Load("Tiles/" + entry.path().filename().string());
+        const std::uintmax_t pixelBytes = std::uintmax_t(image.getSize().x) * image.getSize().y * 4u;
+        EXPECT_GT(pixelBytes, 0u) << entry.path();
+        EXPECT_GE(entry.file_size(), pixelBytes) << entry.path();
+    }
+    EXPECT_GE(tilesets, 1) << "the shipped arena's tileset at least";
+}
+
 TEST(ShippedPictures, EachHoverButtonIsBrighterAndVisiblyChanged) {
     const float brighter = 1.15f;
     const int changedChannel = 40;

@@ -10,6 +10,8 @@
 const sf::Color kMenuPictureColour(30, 90, 160);
 const sf::Color kGameOverPictureColour(150, 30, 30);
 const sf::Color kBulletPictureColour(250, 250, 60);
+const sf::Color kButtonColour(60, 60, 60);
+const sf::Color kButtonHoverColour(220, 220, 220);
 
 namespace {
 
@@ -18,8 +20,6 @@ const float kToneHz = 440.f;
 const float kToneLevel = 2000.f;
 const float kTrackSeconds = 0.5f;
 const float kSoundSeconds = 0.1f;
-const sf::Color kButtonColour(60, 60, 60);
-const sf::Color kButtonHoverColour(220, 220, 220);
 
 const char* const kButtons[] = {"Play", "Options", "Credits", "Quit", "Back", "Retry"};
 

@@ -13,6 +13,8 @@
 extern const sf::Color kMenuPictureColour;
 extern const sf::Color kGameOverPictureColour;
 extern const sf::Color kBulletPictureColour;
+extern const sf::Color kButtonColour;
+extern const sf::Color kButtonHoverColour;
 
 void WriteImage(const TempGameTree& tree, const std::string& relativePath, unsigned int width, unsigned int height,
                 sf::Color colour);
