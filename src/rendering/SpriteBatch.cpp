@@ -1,8 +1,11 @@
 #include "rendering/SpriteBatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+const std::size_t kMostCornersPerDraw = 4 * SpriteBatch::kMostSpritesPerDraw;
 
 // Where a sprite's corner lands: moved by the same transform the target
 // applies to a lone sprite, so each corner lands on exactly the same point.
@@ -96,7 +99,10 @@ void SpriteBatch::FlushSprites() {
     }
     sf::RenderStates states;
     states.texture = texture;
-    target->draw(vertices.data(), vertices.size(), sf::Quads, states);
+    for (std::size_t first = 0; first < vertices.size(); first += kMostCornersPerDraw) {
+        const std::size_t count = std::min(kMostCornersPerDraw, vertices.size() - first);
+        target->draw(vertices.data() + first, count, sf::Quads, states);
+    }
     vertices.clear();
 }
 

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Vertex.hpp>
+#include <cstddef>
 #include <vector>
 
 #include "rendering/ShapeBatch.h"
@@ -15,6 +16,11 @@
 // frame allocates nothing once they have grown.
 class SpriteBatch {
 public:
+    // The software renderer's cost a sprite grows with the length of a draw
+    // past a few hundred sprites, so a longer run goes out in pieces of this
+    // many, each piece still one draw.
+    static constexpr std::size_t kMostSpritesPerDraw = 512;
+
     // The quad of the two triangles a sprite draws itself with, appended to
     // `vertices`. A `texelInset` pulls the texture corners that many texels
     // in on every side, towards the middle of the sprite's rectangle.

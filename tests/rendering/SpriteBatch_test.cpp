@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "objects/GameObject.h"
@@ -217,6 +218,39 @@ TEST(SpriteBatch, ARunOfOneTextureIsOneDrawAndLaterSpritesStillCoverEarlierOnes)
         {"the last red over the green", 25, 25, sf::Color::Red},
         {"nothing drawn", 80, 80, sf::Color::Black},
     });
+}
+
+// A long run of one texture goes out in pieces: on both sides of each
+// piece's end, the number of draws, and the run's last sprite still on top.
+TEST(SpriteBatch, ALongRunOfOneTextureGoesOutInPiecesOfAtMostTheMostSpritesADraw) {
+    UsePrivateDisplay();
+    const std::size_t most = SpriteBatch::kMostSpritesPerDraw;
+    const struct {
+        std::size_t sprites;
+        std::size_t draws;
+    } kRuns[] = {{1, 1}, {most - 1, 1}, {most, 1}, {most + 1, 2}, {2 * most, 2}, {2 * most + 1, 3}};
+    const auto white = SolidTexture(20, 20, sf::Color::White);
+    sf::Sprite earlier(*white);
+    earlier.setColor(sf::Color::Red);
+    sf::Sprite last(*white);
+    last.setPosition(30.f, 30.f);
+    last.setColor(sf::Color::Blue);
+    for (const auto& run : kRuns) {
+        SCOPED_TRACE(std::to_string(run.sprites) + " sprites");
+        Canvas canvas(kCanvasSize, kCanvasSize, sf::Color::Black);
+        SpriteBatch batch;
+        batch.Begin(canvas.target());
+        const std::size_t drawsBefore = GlDrawCalls();
+        for (std::size_t i = 1; i < run.sprites; ++i) {
+            earlier.setPosition(static_cast<float>(i % 40), 25.f);
+            batch.Add(earlier);
+        }
+        batch.Add(last);
+        batch.Flush();
+
+        EXPECT_EQ(GlDrawCalls() - drawsBefore, run.draws);
+        ExpectPixels(canvas, {{"the last sprite over the others", 35, 35, sf::Color::Blue}});
+    }
 }
 
 TEST(SpriteBatch, AComponentThatDrawsItselfKeepsItsPlaceBetweenSpritesOfOneTexture) {
