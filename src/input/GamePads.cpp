@@ -53,7 +53,13 @@ std::optional<std::string> GamePads::StartSdl() {
 
 void GamePads::StartOpening() {
     if (!open && !starting.valid()) {
-        starting = std::async(std::launch::async, StartSdl);
+        starting = std::async(std::launch::async, [] {
+            std::optional<std::string> problem = StartSdl();
+            // SDL keeps per-thread state (its error text) that it frees itself
+            // only for threads it made; this one ends here.
+            SDL_TLSCleanup();
+            return problem;
+        });
     }
 }
 
