@@ -131,6 +131,6 @@ void BM_UpdateAgainstPhysicsStep(benchmark::State& state) {
     state.counters["update_per_step"] = perStep(updateSeconds);
     state.counters["objects_per_step"] = perStep(objectSeconds);
 }
-BENCHMARK(BM_UpdateAgainstPhysicsStep)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAgainstPhysicsStep)->Arg(0)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -55,8 +55,8 @@ void GamePads::StartOpening() {
     if (!open && !starting.valid()) {
         starting = std::async(std::launch::async, [] {
             std::optional<std::string> problem = StartSdl();
-            // SDL frees what it keeps for each thread only for threads of its
-            // own; this one ends here.
+            // SDL keeps per-thread state (its error text) that it frees itself
+            // only for threads it made; this one ends here.
             SDL_TLSCleanup();
             return problem;
         });
