@@ -1,12 +1,19 @@
 #include "objects/ActiveFlag.h"
 
 #include "objects/UpdateManager.h"
-#include "physics/PhysicsManager.h"
+
+void (*ActiveFlag::bodySwitchedOn)(int) = nullptr;
+
+void ActiveFlag::TellBodiesSwitchedOnTo(void (*told)(int bodyAt)) {
+    bodySwitchedOn = told;
+}
 
 void ActiveFlag::TellList() const {
     UpdateManager::Instance()->SwitchedOn(listedAt);
 }
 
 void ActiveFlag::TellPhysics() const {
-    PhysicsManager::Instance()->SwitchedOn(bodyAt);
+    if (bodySwitchedOn != nullptr) {
+        bodySwitchedOn(bodyAt);
+    }
 }

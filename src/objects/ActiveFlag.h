@@ -27,6 +27,10 @@ public:
     }
     operator bool() const { return on; }
 
+    // Where the switching on of an object with a listed body is told: the
+    // physics pass sets it as it starts, since this room must not know it.
+    static void TellBodiesSwitchedOnTo(void (*told)(int bodyAt));
+
     // The object's first place in the update list, or kUnlisted; the list keeps it.
     int listedAt = kUnlisted;
     // Where the physics pass last found the object's body in its list, or
@@ -36,6 +40,8 @@ public:
 private:
     void TellList() const;
     void TellPhysics() const;
+
+    static void (*bodySwitchedOn)(int bodyAt);
 
     bool on = false;
 };

@@ -84,6 +84,10 @@ PhysicsManager* PhysicsManager::Instance() {
     return &instance;
 }
 
+PhysicsManager::PhysicsManager() {
+    ActiveFlag::TellBodiesSwitchedOnTo([](int index) { Instance()->SwitchedOn(index); });
+}
+
 PhysicsManager::~PhysicsManager() {
     for (const auto& body : bodies) {
         body->owner->ReleaseComponents();

@@ -50,7 +50,7 @@ public:
     float dampingStep = 0.f;
 
 private:
-    PhysicsManager() = default;
+    PhysicsManager();
     using Box = StaticBlockers::Rect;
 
     void Detect();
