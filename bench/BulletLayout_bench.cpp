@@ -13,11 +13,11 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "SideBySide.h"
 #include "gameplay/ProjectileController.h"
 #include "objects/ArenaAllocator.h"
 #include "objects/GameObject.h"
@@ -32,12 +32,6 @@ const sf::Vector2f kBounds(1920.f, 1080.f);
 const float kRadius = 8.f;
 const float kFrame = 1.f / 60.f;
 const int kBulletLayer = 10;
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Builds bullets part by part in the factory's order, from an arena or, with
 // none, from the heap with each outline built at once as it used to be.

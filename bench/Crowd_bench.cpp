@@ -7,10 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <ctime>
 #include <functional>
 
 #include "ArenaBenchScene.h"
+#include "SideBySide.h"
 #include "rendering/RenderManager.h"
 #include "support/ArenaPlay.h"
 
@@ -21,12 +21,6 @@ const std::array<int, 3> kCrowds = {0, 2000, 20000};
 // Frames after the launch before the timed one, so the bullets are under way
 // and their sprites have followed them.
 const int kSettlingFrames = 2;
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Times `work` with each crowd in flight in turn, every iteration, and
 // reports the mean CPU time at each and the time each bullet adds over the

@@ -8,12 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <functional>
 
 #include "ArenaBenchScene.h"
 #include "Box2DScene.h"
 #include "FlatReferenceStep.h"
+#include "SideBySide.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectTag.h"
 #include "physics/CircleCollisionComponent.h"
@@ -31,17 +31,6 @@ double Seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The calling thread's CPU time: the machine is shared, and a step that
-// waits for a core is not slower for it.
-double CpuSeconds(const std::function<void()>& work) {
-    timespec start{};
-    timespec end{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-    work();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-    return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
 }
 
 // Times `step` from the same world state every iteration: a step takes
@@ -127,11 +116,11 @@ void BM_Floor(benchmark::State& state) {
     double floor = 0.0;
     double engine = 0.0;
     for (auto _ : state) {
-        shipped += CpuSeconds([&] { physics.Step(kStep); });
+        shipped += CpuSecondsOf([&] { physics.Step(kStep); });
         start.Restore(physics);
         FlatReferenceStep flat = flatStart;
-        floor += CpuSeconds([&] { flat.Step(kStep); });
-        engine += CpuSeconds([&] { box2d.Step(kStep); });
+        floor += CpuSecondsOf([&] { flat.Step(kStep); });
+        engine += CpuSecondsOf([&] { box2d.Step(kStep); });
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["shipped_us"] = shipped / runs * 1e6;
@@ -173,7 +162,7 @@ void BM_IdleSlots(benchmark::State& state) {
         physics.bodies = list;
         physics.Step(kStep);
         start.Restore(physics);
-        const double seconds = CpuSeconds([&] { physics.Step(kStep); });
+        const double seconds = CpuSecondsOf([&] { physics.Step(kStep); });
         start.Restore(physics);
         return seconds;
     };
@@ -226,10 +215,10 @@ void BM_ManyBlockersIndexSideBySide(benchmark::State& state) {
     double held = 0.0;
     double rebuilt = 0.0;
     for (auto _ : state) {
-        held += CpuSeconds([&] { physics.Step(kStep); });
+        held += CpuSecondsOf([&] { physics.Step(kStep); });
         // Another list of the same bodies: the pass cannot tell it is the same.
         physics.bodies.swap(other);
-        rebuilt += CpuSeconds([&] { physics.Step(kStep); });
+        rebuilt += CpuSecondsOf([&] { physics.Step(kStep); });
         physics.Step(kStep);
     }
     physics.bodies = std::move(arenaBodies);

@@ -2,21 +2,17 @@
 
 #include <ctime>
 
-namespace {
-
 double ThreadSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-double TimeOf(const std::function<void()>& work) {
+double CpuSecondsOf(const std::function<void()>& work) {
     const double start = ThreadSeconds();
     work();
     return ThreadSeconds() - start;
 }
-
-}  // namespace
 
 void CompareSideBySide(benchmark::State& state, const std::function<void()>& shipped,
                        const std::function<void()>& reference, const std::function<void()>& prepare) {
@@ -26,8 +22,8 @@ void CompareSideBySide(benchmark::State& state, const std::function<void()>& shi
         if (prepare) {
             prepare();
         }
-        shippedSeconds += TimeOf(shipped);
-        referenceSeconds += TimeOf(reference);
+        shippedSeconds += CpuSecondsOf(shipped);
+        referenceSeconds += CpuSecondsOf(reference);
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["shipped_us"] = shippedSeconds / runs * 1e6;

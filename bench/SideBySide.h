@@ -4,6 +4,12 @@
 
 #include <functional>
 
+// The calling thread's CPU time so far: the machine is shared, and work that
+// waits for a core is not slower for it.
+double ThreadSeconds();
+// The calling thread's CPU time that `work` takes.
+double CpuSecondsOf(const std::function<void()>& work);
+
 // Times two ways of doing the same work in turn, each iteration doing both,
 // and reports their CPU times per run (microseconds) and how many times
 // faster the shipped way is.

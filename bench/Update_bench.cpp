@@ -10,10 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <functional>
 
 #include "ArenaBenchScene.h"
+#include "SideBySide.h"
 #include "objects/UpdateManager.h"
 #include "physics/PhysicsManager.h"
 #include "support/ArenaPlay.h"
@@ -24,18 +24,6 @@ namespace {
 const unsigned int kCrowdPool = 20000;
 // Frames after the launch before the timed work, so the bullets are under way.
 const int kSettlingFrames = 2;
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double TimeOf(const std::function<void()>& work) {
-    const double start = ThreadSeconds();
-    work();
-    return ThreadSeconds() - start;
-}
 
 // The walk the update list replaced: every place, each object's flag read.
 void WalkEveryPlace() {
@@ -68,11 +56,11 @@ void CompareObjectPasses(benchmark::State& state, unsigned int pool) {
     for (auto _ : state) {
         StartCrowd(arena, bullets);
         if (shippedFirst) {
-            shippedSeconds += TimeOf(shipped);
-            everyPlaceSeconds += TimeOf(WalkEveryPlace);
+            shippedSeconds += CpuSecondsOf(shipped);
+            everyPlaceSeconds += CpuSecondsOf(WalkEveryPlace);
         } else {
-            everyPlaceSeconds += TimeOf(WalkEveryPlace);
-            shippedSeconds += TimeOf(shipped);
+            everyPlaceSeconds += CpuSecondsOf(WalkEveryPlace);
+            shippedSeconds += CpuSecondsOf(shipped);
         }
         shippedFirst = !shippedFirst;
     }
@@ -113,15 +101,15 @@ void BM_UpdateAgainstPhysicsStep(benchmark::State& state) {
         StartCrowd(arena, bullets);
         const PhysicsWorldState start(physics);
         state.ResumeTiming();
-        stepSeconds += TimeOf([&] { physics.Step(ArenaPlay::kFrame); });
+        stepSeconds += CpuSecondsOf([&] { physics.Step(ArenaPlay::kFrame); });
         state.PauseTiming();
         start.Restore(physics);
         state.ResumeTiming();
-        updateSeconds += TimeOf([&] { arena.Update(); });
+        updateSeconds += CpuSecondsOf([&] { arena.Update(); });
         state.PauseTiming();
         StartCrowd(arena, bullets);
         state.ResumeTiming();
-        objectSeconds += TimeOf([] { UpdateManager::Instance()->Update(ArenaPlay::kFrame); });
+        objectSeconds += CpuSecondsOf([] { UpdateManager::Instance()->Update(ArenaPlay::kFrame); });
     }
     const double runs = static_cast<double>(state.iterations());
     const auto perStep = [&](double seconds) { return stepSeconds > 0.0 ? seconds / stepSeconds : 0.0; };
