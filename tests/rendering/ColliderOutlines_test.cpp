@@ -47,16 +47,6 @@ void PrintTo(const ViewCase& view, std::ostream* out) {
 
 class ColliderOutlinesView : public testing::TestWithParam<ViewCase> {};
 
-int Differing(const sf::Image& a, const sf::Image& b) {
-    int differing = 0;
-    for (unsigned int y = 0; y < a.getSize().y; ++y) {
-        for (unsigned int x = 0; x < a.getSize().x; ++x) {
-            differing += a.getPixel(x, y) != b.getPixel(x, y) ? 1 : 0;
-        }
-    }
-    return differing;
-}
-
 }  // namespace
 
 TEST_P(ColliderOutlinesView, AllOutlinesInOneDrawShowThePictureOfOneDrawPerShape) {
@@ -85,8 +75,8 @@ TEST_P(ColliderOutlinesView, AllOutlinesInOneDrawShowThePictureOfOneDrawPerShape
 
     EXPECT_EQ(GlDrawCalls() - drawsBefore, 1u);
     const sf::Image expected = oneByOne.Snapshot();
-    EXPECT_EQ(Differing(together.Snapshot(), expected), 0);
-    EXPECT_GT(Differing(expected, Canvas(kWidth, kHeight, sf::Color::Black).Snapshot()), 0) << "nothing drawn";
+    EXPECT_EQ(DifferingPixels(together.Snapshot(), expected), 0);
+    EXPECT_GT(DifferingPixels(expected, Canvas(kWidth, kHeight, sf::Color::Black).Snapshot()), 0) << "nothing drawn";
     EXPECT_EQ(together.target().getView().getCenter(), view.getCenter()) << "the target's view is given back";
 }
 
@@ -126,6 +116,6 @@ TEST(ColliderOutlines, ACircleMovedByAStepIsOutlinedWhereItNowIs) {
     Canvas expected(kWidth, kHeight, sf::Color::Black);
     ColliderOutlines::DrawEach(*builtThere.body, expected.target());
 
-    EXPECT_EQ(Differing(after.Snapshot(), expected.Snapshot()), 0);
-    EXPECT_GT(Differing(after.Snapshot(), before.Snapshot()), 0) << "the outline stayed where it was";
+    EXPECT_EQ(DifferingPixels(after.Snapshot(), expected.Snapshot()), 0);
+    EXPECT_GT(DifferingPixels(after.Snapshot(), before.Snapshot()), 0) << "the outline stayed where it was";
 }

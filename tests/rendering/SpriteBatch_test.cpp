@@ -183,15 +183,7 @@ TEST(SpriteBatch, ManySeeThroughSpritesAtHalfAndQuarterPixelsLookAsDrawnOneByOne
     }
     batch.Flush();
 
-    const sf::Image expected = alone.Snapshot();
-    const sf::Image seen = batched.Snapshot();
-    int differing = 0;
-    for (unsigned int y = 0; y < kHeight; ++y) {
-        for (unsigned int x = 0; x < kWidth; ++x) {
-            differing += seen.getPixel(x, y) != expected.getPixel(x, y) ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(batched.Snapshot(), alone.Snapshot()), 0);
 }
 
 TEST(SpriteBatch, ARunOfOneTextureIsOneDrawAndLaterSpritesStillCoverEarlierOnes) {

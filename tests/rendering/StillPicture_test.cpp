@@ -67,16 +67,6 @@ sf::Image DrawnDirectly(const std::vector<RenderComponent*>& still, unsigned int
     return canvas.Snapshot();
 }
 
-int DifferingPixels(const sf::Image& seen, const sf::Image& expected) {
-    int differing = 0;
-    for (unsigned int y = 0; y < expected.getSize().y; ++y) {
-        for (unsigned int x = 0; x < expected.getSize().x; ++x) {
-            differing += seen.getPixel(x, y) != expected.getPixel(x, y) ? 1 : 0;
-        }
-    }
-    return differing;
-}
-
 sf::View MovedView() {
     sf::View view(sf::FloatRect(3.f, 2.f, static_cast<float>(kWidth), static_cast<float>(kHeight)));
     view.setViewport(sf::FloatRect(0.25f, 0.f, 0.75f, 1.f));

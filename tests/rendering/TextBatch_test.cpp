@@ -42,16 +42,6 @@ sf::Font LoadedFont() {
     return font;
 }
 
-int DifferingPixels(const sf::Image& seen, const sf::Image& expected) {
-    int differing = 0;
-    for (unsigned int y = 0; y < kHeight; ++y) {
-        for (unsigned int x = 0; x < kWidth; ++x) {
-            differing += seen.getPixel(x, y) != expected.getPixel(x, y) ? 1 : 0;
-        }
-    }
-    return differing;
-}
-
 }  // namespace
 
 TEST(TextBatch, BatchedLinesLookExactlyAsEachDrawnOnItsOwnInOneDrawForEachRunOfOneSize) {

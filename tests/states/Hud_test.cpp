@@ -253,14 +253,7 @@ TEST(Hud, TheBadgesGoOutInThreeDrawsAndLookAsWhenDrawnOneByOne) {
 
     EXPECT_EQ(GlDrawCalls() - drawsBefore, 3u) << "fills, edges, and every text and mark";
     const sf::Image expected = oneByOne.Snapshot();
-    const sf::Image seen = batched.Snapshot();
-    int differing = 0;
-    for (unsigned int y = 0; y < kHeight; ++y) {
-        for (unsigned int x = 0; x < kWidth; ++x) {
-            differing += seen.getPixel(x, y) != expected.getPixel(x, y) ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(batched.Snapshot(), expected), 0);
     const sf::FloatRect first = Hud::BadgeArea(0, round.entries.size());
     EXPECT_NE(expected.getPixel(static_cast<unsigned int>(first.left) + 1, static_cast<unsigned int>(first.top) + 1),
               sf::Color::Black)

@@ -42,3 +42,13 @@ void ExpectPixels(Canvas& canvas, const std::vector<PixelProbe>& probes) {
         EXPECT_EQ(canvas.PixelAt(probe.x, probe.y), probe.colour);
     }
 }
+
+int DifferingPixels(const sf::Image& seen, const sf::Image& expected) {
+    int differing = 0;
+    for (unsigned int y = 0; y < expected.getSize().y; ++y) {
+        for (unsigned int x = 0; x < expected.getSize().x; ++x) {
+            differing += seen.getPixel(x, y) != expected.getPixel(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}

@@ -22,6 +22,9 @@ private:
     sf::RenderTexture texture;
 };
 
+// How many pixels of `seen` differ from those of `expected` (same size) at all.
+int DifferingPixels(const sf::Image& seen, const sf::Image& expected);
+
 // One pixel a drawing test expects, and why.
 struct PixelProbe {
     const char* what;
