@@ -3,17 +3,22 @@
 #include "objects/UpdateManager.h"
 
 void (*ActiveFlag::bodySwitchedOn)(int) = nullptr;
+void (*ActiveFlag::bodySwitchedOff)(int) = nullptr;
 
 void ActiveFlag::TellBodiesSwitchedOnTo(void (*told)(int bodyAt)) {
     bodySwitchedOn = told;
+}
+
+void ActiveFlag::TellBodiesSwitchedOffTo(void (*told)(int bodyAt)) {
+    bodySwitchedOff = told;
 }
 
 void ActiveFlag::TellList() const {
     UpdateManager::Instance()->SwitchedOn(listedAt);
 }
 
-void ActiveFlag::TellPhysics() const {
-    if (bodySwitchedOn != nullptr) {
-        bodySwitchedOn(bodyAt);
+void ActiveFlag::TellPhysics(void (*told)(int bodyAt)) const {
+    if (told != nullptr) {
+        told(bodyAt);
     }
 }
