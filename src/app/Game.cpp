@@ -46,6 +46,8 @@ Game::Outcome Game::Run() {
     while (window.isOpen()) {
         RunFrame();
         probe.CountFrame();
+        // What the first frame does not show goes to the card once that frame is out.
+        assetManager->UploadHeldPictures();
     }
     return Shutdown() ? Outcome::Played : Outcome::SettingsUnsaved;
 }

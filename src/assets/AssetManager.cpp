@@ -74,6 +74,18 @@ bool TakeOrLoadPicture(const std::string& path, sf::Texture& texture, std::strin
     return image && texture.loadFromImage(*image);
 }
 
+// The decode of `path` begun by StartBackgroundLoads, taken out of its list,
+// or one begun now.
+std::unique_ptr<BackgroundDecode> DecodeOf(const std::string& path) {
+    const auto started = Decoding().find(path);
+    if (started == Decoding().end()) {
+        return std::make_unique<BackgroundDecode>(path);
+    }
+    std::unique_ptr<BackgroundDecode> decode = std::move(started->second);
+    Decoding().erase(started);
+    return decode;
+}
+
 void WarnMissing(const std::string& path, const std::string& why) {
     Debug::Log<AssetManager>("Couldn't load " + path + why + "; going on without it", LogLevel::Warning);
 }
@@ -127,7 +139,7 @@ void AssetManager::DropBackgroundLoads() {
 bool AssetManager::LoadAssets() {
     LoadBullet();
     LoadFixedPicture(kMenuPictureKey, kMenuPictureFile);
-    LoadFixedPicture(kGameOverPictureKey, kGameOverPictureFile);
+    HoldFixedPicture(kGameOverPictureKey, kGameOverPictureFile);
     LoadGuiTextures();
     Decoding().clear();
     TakeAudio();
@@ -170,6 +182,30 @@ void AssetManager::LoadFixedPicture(const std::string& key, const std::string& f
         WarnMissing(assetsPath + file, why);
     }
     RegisterSprite(key);
+}
+
+void AssetManager::HoldFixedPicture(const std::string& key, const std::string& file) {
+    auto texture = std::make_shared<sf::Texture>();
+    RegisterTexture(key, texture);
+    const auto sprite = RegisterSprite(key);
+    const std::string path = assetsPath + file;
+    std::unique_ptr<BackgroundDecode> decode = DecodeOf(path);
+    std::string why;
+    const sf::Image* image = decode->Take(why);
+    if (!image) {
+        WarnMissing(path, why);
+        return;
+    }
+    const sf::Vector2u size = image->getSize();
+    sprite->setTextureRect({0, 0, static_cast<int>(size.x), static_cast<int>(size.y)});
+    heldPictures.push_back({std::move(texture), std::move(decode), image});
+}
+
+void AssetManager::UploadHeldPictures() {
+    for (const HeldPicture& held : heldPictures) {
+        held.texture->loadFromImage(*held.image);
+    }
+    heldPictures.clear();
 }
 
 void AssetManager::LoadBullet() {

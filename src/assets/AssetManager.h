@@ -54,6 +54,10 @@ public:
     // in the log, when the map cannot be used. Throws std::bad_alloc when the
     // map asks for more memory than there is.
     std::unique_ptr<TileMap> ReadMap(const std::string& path);
+    // Puts on the card the pictures that loading held back as decoded images
+    // (Gameover, never on the first frame); their sprites have the pictures'
+    // size from the start. Nothing is left to do on later calls.
+    void UploadHeldPictures();
     // Back to the textures and sprites the fixed files gave, as a level goes.
     void ForgetMapPictures();
     // A new shared reference to the registered GUI texture; throws
@@ -92,10 +96,20 @@ private:
     void TakeAudio();
     void LoadFont();
     void LoadFixedPicture(const std::string& key, const std::string& file);
+    // As LoadFixedPicture, with the same warning, but the decoded picture waits
+    // for UploadHeldPictures: copying it to the card holds start-up up.
+    void HoldFixedPicture(const std::string& key, const std::string& file);
     void LoadGuiTextures();
     static std::unique_ptr<TileMap> Fail(const std::string& message);
 
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
+    // A decoded picture waiting for its texture; the decode owns the image.
+    struct HeldPicture {
+        std::shared_ptr<sf::Texture> texture;
+        std::unique_ptr<BackgroundDecode> decode;
+        const sf::Image* image;
+    };
+    std::vector<HeldPicture> heldPictures;
     // What the fixed files gave, kept to come back to when a level goes.
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> fixedTextures;
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> fixedSprites;

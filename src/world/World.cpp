@@ -61,12 +61,12 @@ void CreateBulletPool(const AssetManager& assets) {
 
 // A full-screen picture: its sprite, centred, stretched over the play area.
 void CreatePicture(const AssetManager& assets, const std::string& key, int tags) {
-    const auto& texture = *assets.textures.at(key);
     const auto sprite = assets.sprites.at(key);
     auto picture = std::make_shared<GameObject>(key, tags);
     auto component = std::make_shared<SpriteComponent>(kPictureLayer, picture);
     component->SetSprite(sprite);
-    const sf::Vector2f size = SizeOf(texture);
+    // The sprite's, not the texture's: a picture held back is not on the card yet.
+    const sf::Vector2f size(sprite->getLocalBounds().width, sprite->getLocalBounds().height);
     // An empty texture (the file was missing) has nothing to stretch.
     if (size.x > 0.f && size.y > 0.f) {
         sprite->setScale(kPlayArea.x / size.x, kPlayArea.y / size.y);

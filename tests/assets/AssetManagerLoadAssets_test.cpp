@@ -183,6 +183,85 @@ TEST_F(LoadAssetsTest, AHalfSizeMenuPictureIsStretchedOverTheWholePlayArea) {
               sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
 }
 
+// Gameover is never on the first frame, so its copy to the card waits until
+// asked for; until then its texture is empty but its sprite already has the
+// picture's size, and the warnings are those of a load done at once.
+TEST_F(LoadAssetsTest, GameoverWaitsForItsUploadWithItsSizeAndWarningKnownAtLoading) {
+    struct Case {
+        const char* name;
+        bool decodedAhead;
+        // Written in the picture's place; null leaves the stand-in picture, empty removes it.
+        const char* contents;
+        std::string warning;
+    };
+    const std::string path = "../assets/Screens/Gameover.png";
+    const std::string notAPicture =
+        ": not a picture whose size can be read (PNG, JPEG, BMP, GIF, PSD or TGA); going on without it";
+    for (const Case& c : {Case{"loaded when asked", false, nullptr, ""}, Case{"decoded ahead", true, nullptr, ""},
+                          Case{"missing", false, "", kWarning + "Couldn't load " + path + "; going on without it"},
+                          Case{"missing, decoded ahead", true, "",
+                               kWarning + "Couldn't load " + path + "; going on without it"},
+                          Case{"not a picture", false, "not a picture at all",
+                               kWarning + "Couldn't load " + path + notAPicture},
+                          Case{"not a picture, decoded ahead", true, "not a picture at all",
+                               kWarning + "Couldn't load " + path + notAPicture}}) {
+        SCOPED_TRACE(c.name);
+        WriteFixedAssets(tree);
+        if (c.contents && *c.contents) {
+            tree.WriteFile("assets/Screens/Gameover.png", c.contents);
+        } else if (c.contents) {
+            std::filesystem::remove(tree.root() / "assets/Screens/Gameover.png");
+        }
+        if (c.decodedAhead) {
+            AssetManager::StartBackgroundLoads(assets->assetsPath);
+        }
+        const std::size_t warnedBefore = Warnings().size();
+        ASSERT_TRUE(assets->LoadAssets());
+        std::vector<std::string> warnings = Warnings();
+        warnings.erase(warnings.begin(), warnings.begin() + static_cast<long>(warnedBefore));
+        EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+
+        const bool usable = c.warning.empty();
+        const auto& gameOver = *assets->textures.at("Gameover");
+        EXPECT_EQ(gameOver.getSize(), sf::Vector2u(0, 0)) << "not on the card before it is asked for";
+        const sf::Sprite& sprite = *assets->sprites.at("Gameover");
+        EXPECT_EQ(sprite.getTexture(), &gameOver);
+        EXPECT_EQ(sprite.getTextureRect(), usable ? sf::IntRect(0, 0, 960, 540) : sf::IntRect());
+        EXPECT_EQ(assets->textures.at("Mainmenu")->getSize(), sf::Vector2u(960, 540)) << "the menu is not held back";
+
+        assets->UploadHeldPictures();
+        EXPECT_EQ(gameOver.getSize(), usable ? sf::Vector2u(960, 540) : sf::Vector2u(0, 0));
+        EXPECT_EQ(sprite.getTextureRect(), usable ? sf::IntRect(0, 0, 960, 540) : sf::IntRect());
+        if (usable) {
+            EXPECT_EQ(gameOver.copyToImage().getPixel(0, 0), kGameOverPictureColour);
+            EXPECT_EQ(gameOver.copyToImage().getPixel(959, 539), kGameOverPictureColour);
+        }
+        EXPECT_EQ(assets->textures.at("Mainmenu")->copyToImage().getPixel(0, 0), kMenuPictureColour);
+        assets->UploadHeldPictures();
+        EXPECT_EQ(gameOver.getSize(), usable ? sf::Vector2u(960, 540) : sf::Vector2u(0, 0)) << "asked for twice";
+    }
+}
+
+// Built while its texture is still held back, the Gameover picture is
+// stretched over the play area and, once uploaded, shows the whole picture.
+TEST_F(LoadAssetsTest, GameoverBuiltBeforeItsUploadShowsTheWholePictureOverThePlayAreaAfterIt) {
+    ASSERT_TRUE(LoadAll());
+    const auto gameOver = Named("Gameover");
+    ASSERT_NE(gameOver, nullptr);
+    const auto component = gameOver->GetComponent<SpriteComponent>();
+    ASSERT_NE(component, nullptr);
+    ASSERT_EQ(assets->textures.at("Gameover")->getSize(), sf::Vector2u(0, 0));
+    EXPECT_EQ(component->sprite->getScale(), sf::Vector2f(2.f, 2.f));
+
+    assets->UploadHeldPictures();
+
+    Canvas canvas(1920, 1080, sf::Color::Black);
+    component->Draw(canvas.target());
+    ExpectPixels(canvas, {{"top-left corner", 0, 0, kGameOverPictureColour},
+                          {"bottom-right corner", 1919, 1079, kGameOverPictureColour},
+                          {"centre", 960, 540, kGameOverPictureColour}});
+}
+
 // The game starts decoding the full-screen pictures before anything else;
 // what the load then takes up must be what a load of its own would give, and
 // only a decode of the folder it loads from counts.
@@ -214,6 +293,7 @@ TEST_F(LoadAssetsTest, PicturesDecodedAheadGiveWhatTheLoadWouldAndOnlyFromItsOwn
 
         const auto& menu = *assets->textures.at("Mainmenu");
         const auto& gameOver = *assets->textures.at("Gameover");
+        assets->UploadHeldPictures();
         EXPECT_EQ(gameOver.getSize(), sf::Vector2u(960, 540));
         EXPECT_EQ(gameOver.copyToImage().getPixel(959, 539), kGameOverPictureColour);
         const auto& quit = *assets->guiTextures.at("quitTexture");
