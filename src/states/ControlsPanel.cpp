@@ -10,7 +10,6 @@
 #include "core/PlayerNames.h"
 #include "core/SettingsManager.h"
 #include "rendering/PlayerColours.h"
-#include "rendering/TextDrawing.h"
 
 namespace {
 
@@ -76,7 +75,9 @@ float RowTop(int player) {
 
 }  // namespace
 
-ControlsPanel::ControlsPanel(std::shared_ptr<sf::Font> font) : font(std::move(font)) {}
+ControlsPanel::ControlsPanel(std::shared_ptr<sf::Font> font) : font(std::move(font)) {
+    Lay([this](const Line& line) { TextWidth(line.text, line.size); }, [](const sf::Shape&) {});
+}
 
 sf::FloatRect ControlsPanel::Area() {
     return kBox;
@@ -134,47 +135,52 @@ std::vector<ControlsPanel::Cap> ControlsPanel::Caps() const {
 
 void ControlsPanel::handleEvent(const sf::Event&) {}
 
-void ControlsPanel::DrawText(sf::RenderTarget& target, const std::string& text, unsigned int size, sf::Color colour,
-                             float left, float top) const {
-    DrawTextLine(target, font.get(), text, size, colour, {left, top});
-}
-
-void ControlsPanel::DrawCap(sf::RenderTarget& target, const Cap& cap) const {
+void ControlsPanel::LayCap(const Cap& cap, const LineSink& line, const ShapeSink& shape) const {
     sf::RectangleShape key({cap.area.width - 2.f, cap.area.height - 2.f});
     key.setPosition(cap.area.left + 1.f, cap.area.top + 1.f);
     key.setFillColor(kCapFace);
     key.setOutlineThickness(1.f);
     key.setOutlineColor(kCapEdge);
-    target.draw(key);
+    shape(key);
     const unsigned int size = CapTextSize(cap);
-    DrawTextLine(target, font.get(), cap.label, size, kCapText,
-                 {cap.area.left + cap.area.width * 0.5f, cap.area.top + (kCapHeight - static_cast<float>(size)) * 0.5f - 3.f},
-                 TextAlign::Centre);
+    line({cap.label, size, kCapText,
+          {cap.area.left + cap.area.width * 0.5f, cap.area.top + (kCapHeight - static_cast<float>(size)) * 0.5f - 3.f},
+          TextAlign::Centre});
 }
 
-void ControlsPanel::draw(sf::RenderTarget& target) const {
-    DrawText(target, "CONTROLS", kTitleSize, kTitleColour, kBox.left + kNameColumn, kBox.top + kTitleTop);
+void ControlsPanel::Lay(const LineSink& line, const ShapeSink& shape) const {
+    const auto text = [&](const std::string& words, unsigned int size, sf::Color colour, float left, float top) {
+        line({words, size, colour, {left, top}, TextAlign::Left});
+    };
+    text("CONTROLS", kTitleSize, kTitleColour, kBox.left + kNameColumn, kBox.top + kTitleTop);
     const float headingTop = kBox.top + kHeadingTop;
-    DrawText(target, "move", kHeadingSize, kMuted, kBox.left + kMoveColumn, headingTop);
-    DrawText(target, PlayerAction::kDeflect, kHeadingSize, kMuted, kBox.left + kDeflectColumn, headingTop);
-    DrawText(target, PlayerAction::kDash, kHeadingSize, kMuted, kBox.left + kDashColumn, headingTop);
+    text("move", kHeadingSize, kMuted, kBox.left + kMoveColumn, headingTop);
+    text(PlayerAction::kDeflect, kHeadingSize, kMuted, kBox.left + kDeflectColumn, headingTop);
+    text(PlayerAction::kDash, kHeadingSize, kMuted, kBox.left + kDashColumn, headingTop);
     for (int player = 0; player < kMaxPlayers; ++player) {
         const float top = RowTop(player);
         sf::CircleShape icon(kIconRadius);
         icon.setPosition(kBox.left + kNameColumn, top + kCapHeight * 0.5f - kIconRadius);
         icon.setFillColor(PlayerColour(player));
-        target.draw(icon);
-        DrawText(target, "Player " + PlayerNumber(player), kNameSize, Lighter(PlayerColour(player)),
-                 kBox.left + kNameColumn + 2.f * kIconRadius + 12.f, top + 6.f);
+        shape(icon);
+        text("Player " + PlayerNumber(player), kNameSize, Lighter(PlayerColour(player)),
+             kBox.left + kNameColumn + 2.f * kIconRadius + 12.f, top + 6.f);
     }
     const std::vector<Cap> caps = Caps();
     for (const Cap& cap : caps) {
-        DrawCap(target, cap);
+        LayCap(cap, line, shape);
     }
     const char* const captions[] = {"menu / play", "quit", "pause"};
     const std::size_t firstFixed = caps.size() - 3;
     for (std::size_t i = 0; i < 3; ++i) {
         const sf::FloatRect& area = caps[firstFixed + i].area;
-        DrawText(target, captions[i], kCaptionSize, kCaption, area.left + area.width + kCaptionGap, area.top + 8.f);
+        text(captions[i], kCaptionSize, kCaption, area.left + area.width + kCaptionGap, area.top + 8.f);
     }
+}
+
+void ControlsPanel::draw(sf::RenderTarget& target) const {
+    Lay([&](const Line& line) {
+            DrawTextLine(target, font.get(), line.text, line.size, line.colour, line.position, line.align);
+        },
+        [&](const sf::Shape& shape) { target.draw(shape); });
 }

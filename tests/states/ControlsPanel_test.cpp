@@ -11,6 +11,7 @@
 
 #include "assets/AssetManager.h"
 #include "core/SettingsManager.h"
+#include "support/Canvas.h"
 #include "support/ProcessDisplay.h"
 #include "support/ScriptedKeyboard.h"
 
@@ -37,6 +38,28 @@ const std::vector<std::string> kShippedLabels = {
     "8", "4", "5", "6", "7", "9",                                              // player 4
     "Space", "Esc", "P",                                                       // menu / play, quit, pause
 };
+
+// Past the largest text size the panel uses (its title's).
+const unsigned int kBeyondLargestSize = 32;
+// Covers the panel's box.
+const unsigned int kCanvasWidth = 820;
+const unsigned int kCanvasHeight = 1060;
+const sf::Color kBackground(20, 24, 30);
+
+// Every page of the font's glyphs, by text size: a glyph added shows as a change.
+std::vector<sf::Image> GlyphPages(const sf::Font& font) {
+    std::vector<sf::Image> pages;
+    for (unsigned int size = 1; size <= kBeyondLargestSize; ++size) {
+        pages.push_back(font.getTexture(size).copyToImage());
+    }
+    return pages;
+}
+
+sf::Image Drawn(const ControlsPanel& panel) {
+    Canvas canvas(kCanvasWidth, kCanvasHeight, kBackground);
+    panel.draw(canvas.target());
+    return canvas.Snapshot();
+}
 
 class ControlsPanelTest : public ::testing::Test {
 protected:
@@ -102,4 +125,51 @@ TEST(ControlsPanelPicture, TheMenuPicturePaintsOnlyTheDarkBoxAndNoKeys) {
         }
     }
     EXPECT_EQ(light, 0);
+}
+
+// A glyph put on the font's texture after a draw that used it makes the
+// software renderer finish that draw first, so the panel puts every glyph it
+// shows there when it is made, labels shrunk to fit included.
+TEST_F(ControlsPanelTest, OnceMadeItsDrawingPutsNoNewGlyphOnTheFont) {
+    struct Case {
+        const char* name;
+        sf::Keyboard::Key dash;
+        sf::Keyboard::Key pause;
+    };
+    for (const Case& c : {Case{"shipped keys", sf::Keyboard::E, sf::Keyboard::P},
+                          Case{"a label drawn smaller to fit", sf::Keyboard::PageDown, sf::Keyboard::P},
+                          Case{"a pause key of its own", sf::Keyboard::E, sf::Keyboard::F11}}) {
+        SCOPED_TRACE(c.name);
+        SettingsManager::Instance()->SetKeybind("player1", "dash", c.dash);
+        SettingsManager::Instance()->pauseKey = c.pause;
+        const auto font = InstalledFont();
+        const ControlsPanel panel(font);
+        const std::vector<sf::Image> before = GlyphPages(*font);
+
+        Drawn(panel);
+
+        const std::vector<sf::Image> after = GlyphPages(*font);
+        for (unsigned int size = 1; size <= kBeyondLargestSize; ++size) {
+            const sf::Image& was = before[size - 1];
+            const sf::Image& is = after[size - 1];
+            ASSERT_EQ(is.getSize(), was.getSize()) << "size " << size;
+            EXPECT_EQ(DifferingPixels(is, was), 0) << "size " << size;
+        }
+    }
+}
+
+// Where its glyphs lie on the font's textures does not change the picture.
+TEST_F(ControlsPanelTest, LooksTheSameWhateverTheFontHeldBefore) {
+    const auto fresh = InstalledFont();
+    const auto used = InstalledFont();
+    const std::string everyLetter = "zyxwvutsrqponmlkjihgfedcbaZYXWVUTSRQPONMLKJIHGFEDCBA9876543210 /-";
+    for (unsigned int size = 1; size <= kBeyondLargestSize; ++size) {
+        for (const char letter : everyLetter) {
+            used->getGlyph(static_cast<sf::Uint32>(letter), size, false);
+        }
+    }
+    const sf::Image drawn = Drawn(ControlsPanel(fresh));
+
+    EXPECT_EQ(DifferingPixels(Drawn(ControlsPanel(used)), drawn), 0);
+    EXPECT_GT(DifferingPixels(Drawn(ControlsPanel(nullptr)), drawn), 1000) << "the text was drawn";
 }
