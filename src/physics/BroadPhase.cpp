@@ -5,12 +5,14 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "objects/GameObject.h"
 #include "objects/ObjectTag.h"
 #include "physics/BoxCollisionComponent.h"
 #include "physics/Circle.h"
+#include "physics/CircleCollisionComponent.h"
 #include "physics/CollisionComponent.h"
 #include "physics/PairKind.h"
 #include "physics/RigidBodyComponent.h"
@@ -24,6 +26,7 @@ const float kMargin = 1.f;
 const float kRelativeMargin = 1e-5f;
 const float kInfinity = std::numeric_limits<float>::infinity();
 const std::size_t kLookAhead = 12;
+const std::uint8_t kBulletKind = 1u << 1;
 
 std::uint8_t KindOf(int tags) {
     std::uint8_t kind = 0;
@@ -142,7 +145,16 @@ void BroadPhase::Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bo
     } else if (!IndexHolds(bodies)) {
         Index(bodies);
     }
-    const std::vector<std::uint32_t>& walked = indexed && awakeHolds ? Awake() : looked;
+    if (!bullets.DropSwitchedOff(bodies)) {
+        awakeHolds = false;
+    }
+    const bool walkAwake = indexed && awakeHolds;
+    // A walk of every body finds every bullet in play again.
+    if (!walkAwake) {
+        bullets.Clear();
+    }
+    keepingBullets = indexed && everyOwnerNamed;
+    const std::vector<std::uint32_t>& walked = walkAwake ? Awake() : looked;
     entries.clear();
     players.clear();
     moving.clear();
@@ -165,15 +177,23 @@ void BroadPhase::Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bo
         // An idle body costs this one read of its owner, and only in the step
         // after it was last switched on or found active.
         if (body.owner->active) {
+            Remember(body);
+            if (KeptApart(body)) {
+                if (!bullets.Holds(i)) {
+                    bullets.Add(i, bodies[i].get(), bodies[i]->owner.get(), body.plainCircle);
+                }
+                continue;
+            }
             nextAwake.push_back(i);
             (AtRest(*body.body) ? resting : moving).push_back(i);
-            Gather(Remember(body), i);
+            Gather(body, i);
         }
     }
     awake.swap(nextAwake);
     switchedOn.clear();
     awakeHolds = indexed && everyOwnerNamed;
     PairWithPlayers();
+    PairBulletsWithPlayers();
     if (indexUsed) {
         PairWithStaticBlockers();
     }
@@ -183,6 +203,7 @@ void BroadPhase::Find(const std::vector<std::shared_ptr<RigidBodyComponent>>& bo
 }
 
 void BroadPhase::SwitchedOn(int index) {
+    bullets.SwitchedOn(index);
     // Past the list's length, every body is looked at anyway.
     if (switchedOn.size() <= known.size()) {
         switchedOn.push_back(static_cast<std::uint32_t>(index));
@@ -349,8 +370,16 @@ const BroadPhase::Known& BroadPhase::Remember(Known& known) {
         known.only = one ? colliders.front().get() : nullptr;
         known.circle = one ? colliders.front()->AsCircle() : nullptr;
         known.box = one ? colliders.front()->AsBox() : nullptr;
+        // Of that type exactly, so that moving its circle is what its own Move does.
+        known.plainCircle = one && typeid(*colliders.front()) == typeid(CircleCollisionComponent)
+                                ? static_cast<CircleCollisionComponent*>(colliders.front().get())
+                                : nullptr;
     }
     return known;
+}
+
+bool BroadPhase::KeptApart(const Known& body) const {
+    return keepingBullets && body.plainCircle && KindOf(body.owner->tags) == kBulletKind;
 }
 
 void BroadPhase::Gather(const Known& body, std::uint32_t index) {
@@ -410,18 +439,43 @@ void BroadPhase::PairWithPlayers() {
     for (const Entry& other : entries) {
         // Most bodies are far from every player: the bounds go first, for
         // all players at once.
-        if (!NearAPlayer(other)) {
+        if (NearAPlayer(other)) {
+            PairWithEachPlayer(other);
+        }
+    }
+}
+
+void BroadPhase::PairWithEachPlayer(const Entry& other) {
+    for (const Entry& player : players) {
+        // Two players are paired once, by the earlier one.
+        if (other.index == player.index || (other.player && other.index < player.index) ||
+            !tested[player.kind][other.kind] ||
+            !Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top, other.right,
+                     other.bottom)) {
             continue;
         }
-        for (const Entry& player : players) {
-            // Two players are paired once, by the earlier one.
-            if (other.index == player.index || (other.player && other.index < player.index) ||
-                !tested[player.kind][other.kind] ||
-                !Overlap(player.left, player.top, player.right, player.bottom, other.left, other.top, other.right,
-                         other.bottom)) {
-                continue;
-            }
-            pairs.push_back({std::min(player.index, other.index), std::max(player.index, other.index)});
+        pairs.push_back({std::min(player.index, other.index), std::max(player.index, other.index)});
+    }
+}
+
+// The bullets kept apart, bounded as Gather bounds every other body.
+void BroadPhase::PairBulletsWithPlayers() {
+    if (players.empty()) {
+        return;
+    }
+    const std::size_t count = bullets.Size();
+    for (std::size_t n = 0; n < count; ++n) {
+        if (n + kLookAhead < count) {
+            __builtin_prefetch(&bullets.CircleOf(n + kLookAhead));
+        }
+        Bounds bounds;
+        AddCircle(bounds, bullets.CircleOf(n));
+        if (bounds.Empty()) {
+            continue;
+        }
+        const Entry entry{bounds.left, bounds.top, bounds.right, bounds.bottom, bullets.Place(n), kBulletKind, false};
+        if (NearAPlayer(entry)) {
+            PairWithEachPlayer(entry);
         }
     }
 }

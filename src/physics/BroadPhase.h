@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "physics/AwakeBullets.h"
 #include "physics/Circle.h"
 #include "physics/StaticBlockers.h"
 
+class CircleCollisionComponent;
 class CollisionComponent;
 class GameObject;
 class RigidBodyComponent;
@@ -22,7 +24,8 @@ class RigidBodyComponent;
 // ever added), never whether it is active or where it is, except for the
 // blockers at rest: those are indexed by place once and looked at again only
 // near a player, until a box moves, a blocker's forces or motion are set or
-// the body list changes (see StaticBlockers).
+// the body list changes (see StaticBlockers). The bullets in flight are kept
+// apart once found (see AwakeBullets) and looked at through their circles only.
 class BroadPhase {
 public:
     struct Pair {
@@ -41,6 +44,8 @@ public:
     // looked at next time. Between two calls of Find, only the bodies found
     // active by the first and those switched on since are looked at.
     void SwitchedOn(int index);
+    // The owner of the body at this place in the list was switched off.
+    void SwitchedOff(int index) { bullets.SwitchedOff(index); }
     // After the bodies of this step were integrated: an indexed blocker set
     // moving by a contact is no longer at rest.
     void CheckStillAtRest(const std::vector<std::shared_ptr<RigidBodyComponent>>& bodies,
@@ -48,7 +53,8 @@ public:
     // The boxes of the indexed blockers this step left out of the lists below,
     // or null when none was left out or a box has moved since they were indexed.
     const StaticBlockers* LeftOut() const;
-    // Whether the lists below hold every body active as the step began.
+    // Whether the lists below hold every blocker active as the step began
+    // (the bullets kept apart are never blockers).
     bool ListsHoldEveryActiveBody() const;
     // Indices into the body list, first < second, in the order the pair loop
     // over the list meets them.
@@ -56,12 +62,15 @@ public:
     // The bodies that were active, in list order, split by whether they were
     // at rest: no force on them and no speed, so that integrating them would
     // change nothing. Nothing in a step makes a body active, so no other body
-    // needs integrating after it.
+    // needs integrating after it, besides the bullets kept apart.
     const std::vector<std::uint32_t>& MovingBodies() const { return moving; }
     const std::vector<std::uint32_t>& RestingBodies() const { return resting; }
     // The one collider of a body this call found active, or null when it has
     // none or several: moving it needs no look at the body's collider list.
     CollisionComponent* OnlyCollider(std::uint32_t index) const { return known[index].only; }
+    // The bullets in play kept apart from the lists above, in no set order:
+    // each meets nothing but players, and moves whatever the others do.
+    const AwakeBullets& Bullets() const { return bullets; }
 
 private:
     // One active body with shapes: their bounds, a little widened, and its kind.
@@ -83,6 +92,8 @@ private:
         CollisionComponent* only = nullptr;
         const Circle* circle = nullptr;
         const sf::FloatRect* box = nullptr;
+        // Its one collider when that is a plain circle.
+        CircleCollisionComponent* plainCircle = nullptr;
     };
     static constexpr int kKinds = 8;
     // Four players' bounds side by side, one lane each (unused lanes NaN,
@@ -109,6 +120,10 @@ private:
     void GroupPlayers();
     bool NearAPlayer(const Entry& entry) const;
     void PairWithPlayers();
+    void PairWithEachPlayer(const Entry& other);
+    void PairBulletsWithPlayers();
+    // Whether an active body is a bullet to keep apart.
+    bool KeptApart(const Known& known) const;
 
     // Whether two kinds (the owners' kind bits, packed) are ever tested.
     std::array<std::array<bool, kKinds>, kKinds> tested{};
@@ -140,4 +155,8 @@ private:
     std::vector<std::uint32_t> walk;
     bool awakeHolds = false;
     bool everyOwnerNamed = false;
+    // Kept apart only while every switch of their owners is heard here: each
+    // owner named at its one place, and the bodies found by the indexed walk.
+    AwakeBullets bullets;
+    bool keepingBullets = false;
 };

@@ -7,6 +7,7 @@
 #include "core/PlayArea.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectTag.h"
+#include "physics/CircleCollisionComponent.h"
 #include "physics/CollisionComponent.h"
 #include "physics/PairKind.h"
 #include "physics/RigidBodyComponent.h"
@@ -28,6 +29,7 @@ const float kCorrectionShare = 0.2f;
 const float kStopShort = 1.f;
 const float kNever = std::numeric_limits<float>::infinity();
 const std::size_t kLookAhead = 8;
+const std::size_t kCacheLine = 64;
 
 float SettleAtRest(float speed) {
     return std::fabs(speed) < kRestSpeed ? 0.f : speed;
@@ -86,6 +88,7 @@ PhysicsManager* PhysicsManager::Instance() {
 
 PhysicsManager::PhysicsManager() {
     ActiveFlag::TellBodiesSwitchedOnTo([](int index) { Instance()->SwitchedOn(index); });
+    ActiveFlag::TellBodiesSwitchedOffTo([](int index) { Instance()->SwitchedOff(index); });
 }
 
 PhysicsManager::~PhysicsManager() {
@@ -133,6 +136,7 @@ void PhysicsManager::Step(float dt) {
     Resolve();
     const std::vector<std::uint32_t>& listed = BodiesToIntegrate(dt);
     IntegrateListed(dt, listed);
+    IntegrateBullets(dt);
     broadPhase.CheckStillAtRest(bodies, listed);
 }
 
@@ -278,23 +282,39 @@ float PhysicsManager::DampingFor(float dt) {
     return stepDamping;
 }
 
+// Moved as IntegrateBody moves a bullet, without asking whether it is in play
+// (its owner's switches are heard) or a player. Each bullet's body, owner and
+// circle lie apart in memory: they are asked for a few bullets ahead.
+void PhysicsManager::IntegrateBullets(float dt) {
+    const AwakeBullets& bullets = broadPhase.Bullets();
+    const std::size_t count = bullets.Size();
+    for (std::size_t n = 0; n < count; ++n) {
+        if (n + kLookAhead < count) {
+            const std::size_t ahead = n + kLookAhead;
+            const auto* body = reinterpret_cast<const char*>(bullets.Body(ahead));
+            __builtin_prefetch(body, 1);
+            __builtin_prefetch(body + kCacheLine, 1);
+            __builtin_prefetch(body + 2 * kCacheLine);
+            __builtin_prefetch(bullets.Owner(ahead), 1);
+            __builtin_prefetch(&bullets.CircleOf(ahead), 1);
+        }
+        if (!bullets.InPlay(n)) {
+            continue;
+        }
+        RigidBodyComponent& body = *bullets.Body(n);
+        const sf::Vector2f displacement = Accelerate(body, dt);
+        if (displacement != sf::Vector2f()) {
+            bullets.Owner(n)->move(displacement);
+            bullets.Collider(n)->CircleCollisionComponent::Move(displacement);
+        }
+    }
+}
+
 void PhysicsManager::IntegrateBody(RigidBodyComponent& body, float dt, CollisionComponent* only) {
     if (!body.owner->active) {
         return;
     }
-    sf::Vector2f sum;
-    for (const sf::Vector2f& force : body.forces) {
-        sum += force;
-    }
-    for (const sf::Vector2f& force : body.pendingForces) {
-        sum += force;
-    }
-    body.pendingForces.clear();
-    body.acceleration = sum * body.inverseMass;
-    body.velocity += body.acceleration * dt;
-    body.velocity *= DampingFor(dt);
-    body.velocity = {SettleAtRest(body.velocity.x), SettleAtRest(body.velocity.y)};
-    sf::Vector2f displacement = body.velocity * dt;
+    sf::Vector2f displacement = Accelerate(body, dt);
     // A body at rest, such as every blocker, is not moved at all.
     if (displacement == sf::Vector2f()) {
         return;
@@ -308,6 +328,22 @@ void PhysicsManager::IntegrateBody(RigidBodyComponent& body, float dt, Collision
     } else {
         Displace(body, displacement);
     }
+}
+
+sf::Vector2f PhysicsManager::Accelerate(RigidBodyComponent& body, float dt) {
+    sf::Vector2f sum;
+    for (const sf::Vector2f& force : body.forces) {
+        sum += force;
+    }
+    for (const sf::Vector2f& force : body.pendingForces) {
+        sum += force;
+    }
+    body.pendingForces.clear();
+    body.acceleration = sum * body.inverseMass;
+    body.velocity += body.acceleration * dt;
+    body.velocity *= DampingFor(dt);
+    body.velocity = {SettleAtRest(body.velocity.x), SettleAtRest(body.velocity.y)};
+    return body.velocity * dt;
 }
 
 // Cuts a player's move short where one of its circles would leave the play

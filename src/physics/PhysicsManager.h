@@ -26,6 +26,7 @@ public:
     void AddBody(std::shared_ptr<RigidBodyComponent> body);
     // The owner of the body at this place in the list was switched on (see ActiveFlag).
     void SwitchedOn(int index) { broadPhase.SwitchedOn(index); }
+    void SwitchedOff(int index) { broadPhase.SwitchedOff(index); }
     // Forgets the bodies these objects own, and this step's contacts.
     void Remove(const ObjectSet& owners);
     // Runs the steps one frame calls for: each is as long as the frame, and
@@ -57,8 +58,12 @@ private:
     const std::vector<std::uint32_t>& BodiesToIntegrate(float dt);
     // Integrates the listed bodies only, in list order.
     void IntegrateListed(float dt, const std::vector<std::uint32_t>& listed);
+    // The bullets the broad phase keeps apart, after the listed bodies.
+    void IntegrateBullets(float dt);
     // `only`, when set, is the body's one collider.
     void IntegrateBody(RigidBodyComponent& body, float dt, CollisionComponent* only = nullptr);
+    // The forces' and the damping's work on a body's speed; its move this step.
+    sf::Vector2f Accelerate(RigidBodyComponent& body, float dt);
     float DampingFor(float dt);
     sf::Vector2f ConfinePlayer(RigidBodyComponent& player, sf::Vector2f displacement);
     void GatherBlockerBoxes();

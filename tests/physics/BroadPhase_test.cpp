@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -371,5 +372,183 @@ INSTANTIATE_TEST_SUITE_P(Ways, IdleBodyWakingTest,
                                            WakingCase{"AfterABodyIsRemoved", Waking::AfterABodyIsRemoved},
                                            WakingCase{"ListedTwice", Waking::ListedTwice}),
                          [](const ::testing::TestParamInfo<WakingCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// What is done to a bullet in flight at a player, once the pass keeps it
+// apart from the other bodies: between two steps, or by the hit itself (the
+// player's body withstands the bullet and does something to it).
+enum class Deed {
+    Nothing,
+    SwitchedOff,
+    SwitchedOffAndOn,
+    ReturnedAndFiredAgain,
+    VelocitySet,
+    ForceAdded,
+    PlacedElsewhere,
+    ListedAgain,
+    ABodyBeforeItRemoved,
+    ListReorderedInPlace,
+    LevelRebuilt,
+    StepOfNoFiniteLength,
+    SwitchedOffByTheHit,
+    SwitchedOffAndOnByTheHit,
+    TurnedBackByTheHit,
+    ListedTwiceAndSwitchedOffByTheHit,
+};
+
+struct DeedCase {
+    std::string name;
+    Deed deed;
+    // Whether the player is out at the end.
+    bool playerOut;
+    // Whether the bullet ends beyond the player's centre (or far away).
+    bool passesThePlayer;
+};
+
+void PrintTo(const DeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeptApartBulletTest : public ::testing::TestWithParam<DeedCase> {};
+
+const float kShotSpeed = 1200.f;
+
+bool DoneByTheHit(Deed deed) {
+    return deed == Deed::SwitchedOffByTheHit || deed == Deed::SwitchedOffAndOnByTheHit ||
+           deed == Deed::TurnedBackByTheHit || deed == Deed::ListedTwiceAndSwitchedOffByTheHit;
+}
+
+// A bullet flies right at a player among others flying elsewhere; after two
+// steps something is done to it, and it flies on. Every step is taken both
+// ways, as in the pair loop.
+TEST_P(KeptApartBulletTest, WhatIsDoneToABulletInFlightIsSeenByTheNextStep) {
+    TempGameTree tree;
+    ASSERT_TRUE(Debug::Init());
+    PhysicsScene scene;
+    const DeedCase& c = GetParam();
+    std::vector<Bullet> others;
+    for (int i = 0; i < 5; ++i) {
+        others.push_back(scene.AddBullet({1200.f + 40.f * static_cast<float>(i), 900.f}));
+        others.back().body->velocity = {0.f, -kShotSpeed};
+    }
+    Player player = scene.AddPlayer({300.f, 300.f});
+    Bullet shot = scene.AddBullet({224.f, 324.f}, "Shot");
+    shot.body->velocity = {kShotSpeed, 0.f};
+    if (c.deed == Deed::ListedTwiceAndSwitchedOffByTheHit) {
+        scene.physics.AddBody(shot.body);
+    }
+    std::size_t logRead = 0;
+    const auto readReports = [&] {
+        const std::string log = tree.ReadLog();
+        const std::string added = log.substr(logRead);
+        logRead = log.size();
+        return CollisionReports(added);
+    };
+    const auto steps = [&](int count, float dt) {
+        for (int step = 0; step < count; ++step) {
+            ASSERT_TRUE(StepsAgree(dt, readReports)) << "step " << step + 1;
+        }
+    };
+    const float frame = 1.f / 60.f;
+    steps(2, frame);
+    ASSERT_TRUE(player.object->active) << "the shot has not reached the player yet";
+    const float shotAt = shot.collider->circle.position.x;
+    int withstood = 0;
+    switch (c.deed) {
+    case Deed::Nothing: break;
+    case Deed::SwitchedOff: shot.object->active = false; break;
+    case Deed::SwitchedOffAndOn:
+        shot.object->active = false;
+        shot.object->active = true;
+        break;
+    case Deed::ReturnedAndFiredAgain:
+        // As the pool hands it out and a spawner fires it: on, far away, upwards.
+        shot.object->active = false;
+        shot.object->setPosition({1000.f, 600.f});
+        shot.body->Update(0.f);
+        shot.body->ResetMotion();
+        shot.body->velocity = {0.f, -kShotSpeed};
+        shot.object->active = true;
+        break;
+    case Deed::VelocitySet: shot.body->velocity = {-kShotSpeed, 0.f}; break;
+    case Deed::ForceAdded: shot.body->AddPersistentForce({-1e6f, 0.f}); break;
+    case Deed::PlacedElsewhere: shot.collider->SetPosition({1000.f, 600.f}); break;
+    case Deed::ListedAgain: scene.physics.AddBody(shot.body); break;
+    case Deed::ABodyBeforeItRemoved: scene.physics.Remove({others.front().object.get()}); break;
+    case Deed::ListReorderedInPlace: {
+        auto& bodies = scene.physics.bodies;
+        const auto at = std::find(bodies.begin(), bodies.end(), shot.body);
+        std::iter_swap(at, bodies.begin());
+        break;
+    }
+    case Deed::LevelRebuilt: {
+        ObjectSet all;
+        for (const auto& body : scene.physics.bodies) {
+            all.insert(body->owner.get());
+        }
+        scene.physics.Remove(all);
+        player = scene.AddPlayer({300.f, 300.f});
+        shot = scene.AddBullet({shotAt, 324.f}, "Shot");
+        shot.body->velocity = {kShotSpeed, 0.f};
+        break;
+    }
+    case Deed::StepOfNoFiniteLength: steps(1, std::numeric_limits<float>::infinity()); break;
+    case Deed::SwitchedOffByTheHit:
+    case Deed::ListedTwiceAndSwitchedOffByTheHit:
+        player.body->withstands = [&withstood](GameObject& bullet) {
+            ++withstood;
+            bullet.active = false;
+            return true;
+        };
+        break;
+    case Deed::SwitchedOffAndOnByTheHit:
+        player.body->withstands = [&withstood](GameObject& bullet) {
+            ++withstood;
+            bullet.active = false;
+            bullet.active = true;
+            return true;
+        };
+        break;
+    case Deed::TurnedBackByTheHit:
+        player.body->withstands = [&withstood](GameObject& bullet) {
+            ++withstood;
+            bullet.GetComponent<RigidBodyComponent>()->velocity = {-kShotSpeed, 0.f};
+            return true;
+        };
+        break;
+    }
+    steps(6, frame);
+    EXPECT_EQ(!player.object->active, c.playerOut);
+    if (c.deed != Deed::StepOfNoFiniteLength) {
+        const float playerCentre = player.collider->circle.position.x + PhysicsScene::kPlayerRadius;
+        EXPECT_EQ(shot.collider->circle.position.x > playerCentre, c.passesThePlayer);
+    }
+    EXPECT_EQ(withstood > 0, DoneByTheHit(c.deed));
+    EXPECT_EQ(withstood % 2, 0) << "as often in each way of taking the step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deeds, KeptApartBulletTest,
+    ::testing::Values(DeedCase{"Nothing", Deed::Nothing, true, true},
+                      DeedCase{"SwitchedOff", Deed::SwitchedOff, false, false},
+                      DeedCase{"SwitchedOffAndOn", Deed::SwitchedOffAndOn, true, true},
+                      DeedCase{"ReturnedAndFiredAgain", Deed::ReturnedAndFiredAgain, false, true},
+                      DeedCase{"VelocitySet", Deed::VelocitySet, false, false},
+                      DeedCase{"ForceAdded", Deed::ForceAdded, false, false},
+                      DeedCase{"PlacedElsewhere", Deed::PlacedElsewhere, false, true},
+                      DeedCase{"ListedAgain", Deed::ListedAgain, true, true},
+                      DeedCase{"ABodyBeforeItRemoved", Deed::ABodyBeforeItRemoved, true, true},
+                      DeedCase{"ListReorderedInPlace", Deed::ListReorderedInPlace, true, true},
+                      DeedCase{"LevelRebuilt", Deed::LevelRebuilt, true, true},
+                      DeedCase{"StepOfNoFiniteLength", Deed::StepOfNoFiniteLength, false, false},
+                      DeedCase{"SwitchedOffByTheHit", Deed::SwitchedOffByTheHit, false, false},
+                      DeedCase{"SwitchedOffAndOnByTheHit", Deed::SwitchedOffAndOnByTheHit, false, true},
+                      DeedCase{"TurnedBackByTheHit", Deed::TurnedBackByTheHit, false, false},
+                      DeedCase{"ListedTwiceAndSwitchedOffByTheHit", Deed::ListedTwiceAndSwitchedOffByTheHit, false,
+                               false}),
+    [](const ::testing::TestParamInfo<DeedCase>& info) { return info.param.name; });
 
 }  // namespace
