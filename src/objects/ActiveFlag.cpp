@@ -4,6 +4,7 @@
 
 void (*ActiveFlag::bodySwitchedOn)(int) = nullptr;
 void (*ActiveFlag::bodySwitchedOff)(int) = nullptr;
+void (*ActiveFlag::drawnSwitchedOn)(int) = nullptr;
 
 void ActiveFlag::TellBodiesSwitchedOnTo(void (*told)(int bodyAt)) {
     bodySwitchedOn = told;
@@ -13,6 +14,10 @@ void ActiveFlag::TellBodiesSwitchedOffTo(void (*told)(int bodyAt)) {
     bodySwitchedOff = told;
 }
 
+void ActiveFlag::TellDrawnSwitchedOnTo(void (*told)(int drawnAt)) {
+    drawnSwitchedOn = told;
+}
+
 void ActiveFlag::TellList() const {
     UpdateManager::Instance()->SwitchedOn(listedAt);
 }
@@ -20,5 +25,11 @@ void ActiveFlag::TellList() const {
 void ActiveFlag::TellPhysics(void (*told)(int bodyAt)) const {
     if (told != nullptr) {
         told(bodyAt);
+    }
+}
+
+void ActiveFlag::TellDrawing() const {
+    if (drawnSwitchedOn != nullptr) {
+        drawnSwitchedOn(drawnAt);
     }
 }

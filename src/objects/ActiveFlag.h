@@ -1,7 +1,7 @@
 #pragma once
 
 // Whether an object takes part in play, read and set like a bool. Switching
-// it on also tells the update list and the physics pass, which walk only the
+// it on also tells the update list, the physics pass and the drawing, which walk only the
 // objects switched on since they last found them off: the thousands of idle
 // bullets in the pool then cost the frame nothing. Switching it off tells the
 // physics pass too, which keeps the bullets in flight apart and does not read
@@ -23,6 +23,9 @@ public:
             if (bodyAt != kUnlisted) {
                 TellPhysics(bodySwitchedOn);
             }
+            if (drawnAt != kUnlisted) {
+                TellDrawing();
+            }
         } else if (!value && on && bodyAt != kUnlisted) {
             TellPhysics(bodySwitchedOff);
         }
@@ -35,19 +38,27 @@ public:
     // physics pass sets it as it starts, since this room must not know it.
     static void TellBodiesSwitchedOnTo(void (*told)(int bodyAt));
     static void TellBodiesSwitchedOffTo(void (*told)(int bodyAt));
+    // Where the switching on of an object whose components are drawn is
+    // told: the drawing's list sets it.
+    static void TellDrawnSwitchedOnTo(void (*told)(int drawnAt));
 
     // The object's first place in the update list, or kUnlisted; the list keeps it.
     int listedAt = kUnlisted;
     // Where the physics pass last found the object's body in its list, or
     // kUnlisted; the pass keeps it.
     int bodyAt = kUnlisted;
+    // The object's place among those whose components are drawn, or
+    // kUnlisted; the drawing's list keeps it.
+    int drawnAt = kUnlisted;
 
 private:
     void TellList() const;
     void TellPhysics(void (*told)(int bodyAt)) const;
+    void TellDrawing() const;
 
     static void (*bodySwitchedOn)(int bodyAt);
     static void (*bodySwitchedOff)(int bodyAt);
+    static void (*drawnSwitchedOn)(int drawnAt);
 
     bool on = false;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "objects/GameObject.h"
@@ -14,12 +16,18 @@ class RigidBodyComponent;
 
 // Every render component, kept in ascending layer order, and the bodies whose
 // collider outlines are drawn over the picture. It shares ownership of both.
+// Beside the list it keeps one bit per place, set whenever the owner there is
+// switched on (see ActiveFlag) and cleared when the walk finds it off, so a
+// frame's walk reads only the components that may be drawn, however many
+// idle bullets the pool holds.
 class RenderManager {
 public:
     static RenderManager* Instance();
     // Releases the components of every owner it draws for (see
     // GameObject::ReleaseComponents), which may not be registered anywhere else.
     ~RenderManager();
+    RenderManager(const RenderManager&) = delete;
+    RenderManager& operator=(const RenderManager&) = delete;
 
     // Inserts in layer order. Components are registered once at start-up
     // (thousands of bullets among them), so the ordering cost is paid there and
@@ -44,11 +52,40 @@ public:
     bool drawDebug = true;
 
 private:
+    using Word = std::uint64_t;
+    static constexpr int kWordBits = 64;
+
+    struct Listed {
+        RenderComponent* component;
+        const ActiveFlag* active;
+    };
+
     RenderManager();
 
+    // Told by an owner's flag that the owner first listed at `place` was switched on.
+    static void OwnerSwitchedOn(int place);
+    void Awaken(std::size_t place);
+    // Numbers the places afresh after the list changed: an Add shifts every
+    // place after it, so this waits for the next frame rather than running
+    // for each of the thousands of components listed at start-up.
+    void Renumber();
+    // Calls `visit` with every active component from place `first` on, in
+    // list order, until it returns false; the place where it did, or the
+    // list's length. A component switched on by a visit is visited in the
+    // same walk when it comes later in the list.
+    template <typename Visit>
+    std::size_t ForEachActive(std::size_t first, Visit&& visit);
     // The active components the walk starts with that are still, into
     // `still`; the index of the first component after them.
-    std::size_t LeadingStill(std::vector<RenderComponent*>& still) const;
+    std::size_t LeadingStill(std::vector<RenderComponent*>& still);
+
+    // Each listed component beside its owner's flag, in the list's order.
+    std::vector<Listed> listed;
+    // Bit p of word p / 64: the owner at place p may be active.
+    std::vector<Word> awake;
+    // (first place, later place) of every owner with more than one component listed.
+    std::vector<std::pair<int, int>> repeats;
+    bool numbered = false;
 
     StillPicture stillPicture;
     std::vector<RenderComponent*> leadingStill;

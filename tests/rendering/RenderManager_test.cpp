@@ -326,6 +326,153 @@ TEST(RenderManager, StillLayersShowAsDrawnOneByOneWhenOneIsTurnedOnAndWhenOneLie
     }
 }
 
+namespace {
+
+// What a walk over every listed component draws: the labels of those whose
+// owner is on, in list order.
+std::vector<std::string> DrawnByEveryPlace() {
+    std::vector<std::string> labels;
+    for (const auto& component : RenderManager::Instance()->renderComponents) {
+        if (component->owner->active) {
+            labels.push_back(static_cast<const DrawRecorder&>(*component).label);
+        }
+    }
+    return labels;
+}
+
+// Switches another owner on as it is drawn.
+class SwitchingRecorder : public DrawRecorder {
+public:
+    SwitchingRecorder(int layer, std::shared_ptr<GameObject> owner, std::string label,
+                      std::shared_ptr<Journal> journal, std::shared_ptr<GameObject> switched)
+        : DrawRecorder(layer, std::move(owner), std::move(label), std::move(journal)),
+          switched(std::move(switched)) {}
+
+    void Draw(sf::RenderTarget& target) override {
+        DrawRecorder::Draw(target);
+        switched->active = true;
+    }
+
+    std::shared_ptr<GameObject> switched;
+};
+
+// 150 owners span three words of places; the places named lie on both sides
+// of each word's edge.
+const int kOwners = 150;
+
+struct SwitchStep {
+    const char* what;
+    // (owner, on) in turn before the frame.
+    std::vector<std::pair<int, bool>> switches;
+    // An owner given a second component, on layer -1 (before every other), before the frame.
+    int secondComponentOf = -1;
+    // An owner whose components all leave the list before the frame.
+    int removed = -1;
+};
+
+const std::vector<SwitchStep> kSwitchSteps = {
+    {"the first frame, every other owner on", {}},
+    {"idle owners on at each word's edges", {{1, true}, {63, true}, {65, true}, {127, true}, {129, true}, {149, true}}},
+    {"owners off at each word's edges", {{0, false}, {62, false}, {64, false}, {126, false}, {128, false}, {148, false}}},
+    {"off and on again before a frame", {{2, false}, {66, false}, {2, true}, {66, true}}},
+    {"on and off again before a frame", {{3, true}, {5, true}, {3, false}, {5, false}}},
+    {"a second component, before the others, for an owner that is off", {}, 71},
+    {"that owner switched on shows both", {{71, true}}},
+    {"an owner leaves the list, shifting every place after it", {}, -1, 10},
+    {"owners after the shift switched on", {{99, true}, {101, true}, {103, true}}},
+    {"the owner with two components off and on", {{71, false}, {71, true}}},
+    {"two components' owner off", {{71, false}}},
+};
+
+}  // namespace
+
+// The walk reads only the places whose owners were switched on since it
+// last found them off: whatever is switched, each frame draws exactly what a
+// walk over every place draws, in the list's order.
+TEST(RenderManager, EachFrameDrawsTheOwnersThatAreOnInTheirPlacesHoweverTheyWereSwitched) {
+    UsePrivateDisplay();
+    const auto journal = std::make_shared<Journal>();
+    RenderManager* manager = RenderManager::Instance();
+    std::vector<std::shared_ptr<GameObject>> owners;
+    for (int i = 0; i < kOwners; ++i) {
+        owners.push_back(MakeOwner(i % 2 == 0));
+        // Layers out of the owners' order, so the places are not the owners' numbers.
+        const int layer = (i * 37) % kOwners;
+        manager->Add(std::make_shared<DrawRecorder>(layer, owners.back(), std::to_string(i), journal));
+    }
+    Canvas canvas(8, 8, sf::Color::Black);
+    std::size_t framesDrawingSecond = 0;
+    for (const SwitchStep& step : kSwitchSteps) {
+        SCOPED_TRACE(step.what);
+        for (const auto& [owner, on] : step.switches) {
+            owners[static_cast<std::size_t>(owner)]->active = on;
+        }
+        if (step.secondComponentOf >= 0) {
+            const auto owner = owners[static_cast<std::size_t>(step.secondComponentOf)];
+            manager->Add(std::make_shared<DrawRecorder>(-1, owner, "second", journal));
+        }
+        if (step.removed >= 0) {
+            manager->Remove({owners[static_cast<std::size_t>(step.removed)].get()});
+        }
+        const std::vector<std::string> expected = DrawnByEveryPlace();
+
+        journal->entries.clear();
+        manager->Draw(canvas.target());
+
+        EXPECT_EQ(journal->entries, expected);
+        framesDrawingSecond += std::count(expected.begin(), expected.end(), "second") > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(framesDrawingSecond, 4u) << "the second component is drawn only while its owner is on";
+}
+
+// Switched on by a component drawn before it, a component is drawn in the
+// same frame, as a walk over every place finds it on; one before the switch
+// waits for the next frame.
+TEST(RenderManager, AnOwnerSwitchedOnWhileTheFrameIsDrawnShowsInThatFrameOnlyWhenItComesLater) {
+    UsePrivateDisplay();
+    const auto journal = std::make_shared<Journal>();
+    RenderManager* manager = RenderManager::Instance();
+    const auto earlier = MakeOwner(false);
+    const auto later = MakeOwner(false);
+    const auto next = MakeOwner(false);
+    const auto farLater = MakeOwner(false);
+    const auto filler = MakeOwner(false);
+    // Idle components placed so that the switches go to the next word of
+    // places, within one word, two words on, and back to the first place.
+    for (int i = 0; i < 62; ++i) {
+        manager->Add(std::make_shared<DrawRecorder>(2, filler, "filler", journal));
+    }
+    for (int i = 0; i < 70; ++i) {
+        manager->Add(std::make_shared<DrawRecorder>(100, filler, "filler", journal));
+    }
+    manager->Add(std::make_shared<DrawRecorder>(1, earlier, "earlier", journal));
+    manager->Add(std::make_shared<SwitchingRecorder>(2, MakeOwner(true), "switch", journal, later));
+    manager->Add(std::make_shared<SwitchingRecorder>(3, later, "later", journal, next));
+    manager->Add(std::make_shared<SwitchingRecorder>(4, next, "next", journal, farLater));
+    manager->Add(std::make_shared<SwitchingRecorder>(200, farLater, "far later", journal, earlier));
+    const auto placeOf = [manager](const std::string& label) {
+        const auto& listed = manager->renderComponents;
+        return std::find_if(listed.begin(), listed.end(),
+                            [&](const auto& component) {
+                                return static_cast<const DrawRecorder&>(*component).label == label;
+                            }) -
+               listed.begin();
+    };
+    ASSERT_EQ(placeOf("earlier"), 0);
+    ASSERT_EQ(placeOf("switch"), 63);
+    ASSERT_EQ(placeOf("later"), 64);
+    ASSERT_EQ(placeOf("next"), 65);
+    ASSERT_EQ(placeOf("far later"), 136);
+    Canvas canvas(8, 8, sf::Color::Black);
+
+    manager->Draw(canvas.target());
+    EXPECT_EQ(journal->entries, (std::vector<std::string>{"switch", "later", "next", "far later"}));
+
+    journal->entries.clear();
+    manager->Draw(canvas.target());
+    EXPECT_EQ(journal->entries, (std::vector<std::string>{"earlier", "switch", "later", "next", "far later"}));
+}
+
 // An object reached only through its drawn component must still be freed
 // with all its components when the draw list goes.
 TEST(RenderManagerDeathTest, TheOwnerOfADrawnComponentIsFreedWithItsComponentsAtExit) {
