@@ -1,5 +1,6 @@
 #include "assets/AssetManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "assets/AssetPath.h"
@@ -114,15 +115,20 @@ bool AssetManager::Init() {
 }
 
 void AssetManager::StartBackgroundLoads(const std::string& folder) {
-    std::vector<const char*> files = {kMenuPictureFile, kGameOverPictureFile};
-    for (const FixedFile& entry : kGuiTextureFiles) {
-        files.push_back(entry.file);
+    // In the order loading takes them.
+    std::vector<std::string> paths;
+    for (const char* file : {kMenuPictureFile, kGameOverPictureFile}) {
+        paths.push_back(folder + file);
     }
-    for (const char* file : files) {
-        auto& decode = Decoding()[folder + file];
-        if (!decode) {
-            decode = std::make_unique<BackgroundDecode>(folder + file);
-        }
+    for (const FixedFile& entry : kGuiTextureFiles) {
+        paths.push_back(folder + entry.file);
+    }
+    paths.erase(std::remove_if(paths.begin(), paths.end(),
+                               [](const std::string& path) { return Decoding().count(path) != 0; }),
+                paths.end());
+    std::vector<std::unique_ptr<BackgroundDecode>> decodes = BackgroundDecode::InTurn(paths);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        Decoding()[paths[i]] = std::move(decodes[i]);
     }
     StartedAudio& audio = Audio();
     if (!audio.opening) {

@@ -36,8 +36,9 @@ public:
     // Where the pictures, sounds and maps are read from; ends with "/".
     void UseAssetsFolder(const std::string& folder);
     // Starts decoding the full-screen pictures and the buttons' pictures of
-    // the assets folder `folder`, each on a thread of its own, and probing the sound device and opening
-    // the music and sounds of `folder` on another, for LoadAssets to take up;
+    // the assets folder `folder`, in turn on a thread of their own, and
+    // probing the sound device and opening the music and sounds of `folder`
+    // on another, for LoadAssets to take up;
     // what is already under way is left to go on. Needs no instance and logs
     // nothing, so it can run before the log is open: the sooner it starts,
     // the more of it overlaps the graphics driver's start.

@@ -70,23 +70,81 @@ TEST_F(BackgroundDecodeTest, HandsOverThePictureOrTheReasonExactlyAsLoadingItHer
         {"past the side limit, refused unread", Write("bomb.png", PngHeader(20000, 20000))},
         {"one past the limit", Write("wider.png", PngHeader(ImageFile::kMaxSide + 1, 1))},
     };
+    std::vector<std::string> paths;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.behaviour);
-        const Direct expected = DecodeHere(c.path);
-        BackgroundDecode decode(c.path);
-        std::string why = "left from before";
-        const sf::Image* image = decode.Take(why);
-        EXPECT_EQ(image != nullptr, expected.usable);
-        EXPECT_EQ(why, expected.why);
-        if (image && expected.usable) {
-            ASSERT_EQ(image->getSize(), expected.image.getSize());
-            const sf::Vector2u size = image->getSize();
-            const std::vector<sf::Uint8> seen(image->getPixelsPtr(), image->getPixelsPtr() + size.x * size.y * 4);
-            const std::vector<sf::Uint8> wanted(expected.image.getPixelsPtr(),
-                                                expected.image.getPixelsPtr() + size.x * size.y * 4);
-            EXPECT_EQ(seen, wanted);
+        paths.push_back(c.path);
+    }
+    // The same files again, decoded in turn on one thread.
+    const std::vector<std::unique_ptr<BackgroundDecode>> inTurn = BackgroundDecode::InTurn(paths);
+    ASSERT_EQ(inTurn.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(cases[i].behaviour);
+        const Direct expected = DecodeHere(cases[i].path);
+        BackgroundDecode alone(cases[i].path);
+        for (BackgroundDecode* decode : {&alone, inTurn[i].get()}) {
+            SCOPED_TRACE(decode == &alone ? "on a thread of its own" : "in turn");
+            std::string why = "left from before";
+            const sf::Image* image = decode->Take(why);
+            EXPECT_EQ(image != nullptr, expected.usable);
+            EXPECT_EQ(why, expected.why);
+            if (image && expected.usable) {
+                ASSERT_EQ(image->getSize(), expected.image.getSize());
+                const sf::Vector2u size = image->getSize();
+                const std::vector<sf::Uint8> seen(image->getPixelsPtr(), image->getPixelsPtr() + size.x * size.y * 4);
+                const std::vector<sf::Uint8> wanted(expected.image.getPixelsPtr(),
+                                                    expected.image.getPixelsPtr() + size.x * size.y * 4);
+                EXPECT_EQ(seen, wanted);
+            }
         }
     }
+}
+
+// Decodes in turn may be taken in any order, again, or not at all: one taken
+// before its turn is decoded by the taker, and each is decoded once.
+TEST_F(BackgroundDecodeTest, DecodesInTurnAreTakenInAnyOrderOrDroppedUntaken) {
+    std::vector<std::string> paths;
+    for (unsigned int i = 0; i < 6; ++i) {
+        paths.push_back(SavePattern("turn" + std::to_string(i) + ".png", 250 + i, 120));
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> taken;
+        std::vector<std::size_t> droppedFirst;
+    };
+    for (const Case& c : {Case{"in their order", {0, 1, 2, 3, 4, 5}, {}}, Case{"last first", {5, 4, 3, 2, 1, 0}, {}},
+                          Case{"some dropped before any is taken", {4, 1}, {0, 5, 2}},
+                          Case{"none taken", {}, {3, 0}}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<BackgroundDecode>> decodes = BackgroundDecode::InTurn(paths);
+        ASSERT_EQ(decodes.size(), paths.size());
+        for (const std::size_t dropped : c.droppedFirst) {
+            decodes[dropped].reset();
+        }
+        for (const std::size_t i : c.taken) {
+            for (int time = 0; time < 2; ++time) {
+                std::string why = "left from before";
+                const sf::Image* image = decodes[i]->Take(why);
+                ASSERT_NE(image, nullptr) << i << why;
+                EXPECT_EQ(why, "");
+                EXPECT_EQ(image->getSize(), sf::Vector2u(250 + static_cast<unsigned int>(i), 120)) << i;
+                EXPECT_EQ(image->getPixel(249, 119), sf::Color(249, 119, 77)) << i;
+            }
+        }
+    }
+}
+
+TEST_F(BackgroundDecodeTest, NothingToDecodeInTurnGivesNoDecode) {
+    EXPECT_TRUE(BackgroundDecode::InTurn({}).empty());
+}
+
+TEST_F(BackgroundDecodeTest, ADeferredDecodeIsDoneByTheThreadThatTakesIt) {
+    const std::string path = SavePattern("later.png", 40, 30);
+    BackgroundDecode decode(path, std::launch::deferred);
+    // Gone before it is taken: a decode begun at once would most likely have read it already.
+    tree.WriteFile("later.png", "no longer a picture");
+    std::string why;
+    EXPECT_EQ(decode.Take(why), nullptr);
+    EXPECT_EQ(why, DecodeHere(path).why);
 }
 
 TEST_F(BackgroundDecodeTest, SeveralDecodeAtOnceAndOneNeverTakenIsWaitedFor) {
