@@ -147,7 +147,9 @@ void Hud::BuildShapes(const sf::RenderTarget& target) const {
     for (std::size_t i = 0; i < count; ++i) {
         const sf::RectangleShape badge = Badge(round.entries[i], BadgeArea(i, count));
         badges.AddFill(badge);
-        badges.AddOutline(badge, ShapeBatch::OutlineOf(badge));
+        // Among the fills, so the badges are one draw: no badge's edge, bar or
+        // pip covers another's pixels, so the order among them shows nowhere.
+        badges.AddOutlineInTurn(badge, ShapeBatch::OutlineOf(badge));
         if (deflectBars) {
             badges.AddFill(DeflectBar(round.entries[i], BadgeArea(i, count)));
         }

@@ -18,7 +18,7 @@
 // and, on the right, whether it is still in ("IN") or out ("OUT"), apart from
 // the time so that the two do not read as "in 2.2 s".
 // It reads the round it is given, which must outlive it, and shares the font.
-// The badges go out as one draw for their insides and one for their edges,
+// The badges go out as one draw for their insides, edges, bars and pips,
 // then one for every badge's text and mark: the badges never overlap, so that
 // is the picture of drawing badge by badge. Shapes and lines are built again
 // only when what they show changes (a time shows tenths of a second, so the

@@ -227,37 +227,57 @@ TEST(Hud, TheMarkSitsAtTheBadgesRightEdgeClearOfTheLongestTime) {
 namespace {
 
 const unsigned int kWidth = 1920;
-const unsigned int kHeight = 48;
 
 }  // namespace
 
-TEST(Hud, TheBadgesGoOutInThreeDrawsAndLookAsWhenDrawnOneByOne) {
+TEST(Hud, TheBadgesGoOutInTwoDrawsAndLookAsWhenDrawnOneByOne) {
     UsePrivateDisplay();
-    const RoundRecord round = RoundUnderWay();
+    RoundRecord round = RoundUnderWay();
+    const float readiness[] = {0.f, 0.3f, 0.7f, 1.f};
+    for (std::size_t i = 0; i < round.entries.size(); ++i) {
+        round.entries[i].deflectReady = readiness[i];
+        round.entries[i].points = static_cast<int>(i % 3);
+    }
     auto font = std::make_shared<sf::Font>();
     ASSERT_TRUE(font->loadFromFile(AssetManager::Instance()->fontPath));
-    const Hud hud(round, font);
+    const struct {
+        const char* what;
+        bool deflectBars;
+        unsigned int pips;
+    } cases[] = {{"badges alone", false, 0}, {"with deflect bars and three pips", true, 3}};
+    const unsigned int kTallEnoughForPips = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Hud hud(round, font, c.deflectBars, c.pips);
+        Canvas oneByOne(kWidth, kTallEnoughForPips, sf::Color::Black);
+        for (std::size_t i = 0; i < round.entries.size(); ++i) {
+            const RoundRecord::Entry& entry = round.entries[i];
+            const sf::FloatRect area = Hud::BadgeArea(i, round.entries.size());
+            oneByOne.target().draw(Hud::Badge(entry, area));
+            if (c.deflectBars) {
+                oneByOne.target().draw(Hud::DeflectBar(entry, area));
+            }
+            for (unsigned int pip = 0; pip < c.pips; ++pip) {
+                oneByOne.target().draw(Hud::Pip(entry, area, static_cast<int>(pip)));
+            }
+            DrawTextLine(oneByOne.target(), font.get(), Hud::BadgeText(entry), Hud::kTextSize, Hud::TextColour(entry),
+                         Hud::TextPosition(area));
+            DrawTextLine(oneByOne.target(), font.get(), Hud::BadgeMark(entry), Hud::kTextSize, Hud::MarkColour(entry),
+                         Hud::MarkPosition(area), TextAlign::Right);
+        }
+        Canvas batched(kWidth, kTallEnoughForPips, sf::Color::Black);
+        const std::size_t drawsBefore = GlDrawCalls();
+        hud.draw(batched.target());
 
-    Canvas oneByOne(kWidth, kHeight, sf::Color::Black);
-    for (std::size_t i = 0; i < round.entries.size(); ++i) {
-        const sf::FloatRect area = Hud::BadgeArea(i, round.entries.size());
-        oneByOne.target().draw(Hud::Badge(round.entries[i], area));
-        DrawTextLine(oneByOne.target(), font.get(), Hud::BadgeText(round.entries[i]), Hud::kTextSize,
-                     Hud::TextColour(round.entries[i]), Hud::TextPosition(area));
-        DrawTextLine(oneByOne.target(), font.get(), Hud::BadgeMark(round.entries[i]), Hud::kTextSize,
-                     Hud::MarkColour(round.entries[i]), Hud::MarkPosition(area), TextAlign::Right);
+        EXPECT_EQ(GlDrawCalls() - drawsBefore, 2u) << "fills and edges, and every text and mark";
+        const sf::Image expected = oneByOne.Snapshot();
+        EXPECT_EQ(DifferingPixels(batched.Snapshot(), expected), 0);
+        const sf::FloatRect first = Hud::BadgeArea(0, round.entries.size());
+        EXPECT_NE(
+            expected.getPixel(static_cast<unsigned int>(first.left) + 1, static_cast<unsigned int>(first.top) + 1),
+            sf::Color::Black)
+            << "the first badge's edge is drawn";
     }
-    Canvas batched(kWidth, kHeight, sf::Color::Black);
-    const std::size_t drawsBefore = GlDrawCalls();
-    hud.draw(batched.target());
-
-    EXPECT_EQ(GlDrawCalls() - drawsBefore, 3u) << "fills, edges, and every text and mark";
-    const sf::Image expected = oneByOne.Snapshot();
-    EXPECT_EQ(DifferingPixels(batched.Snapshot(), expected), 0);
-    const sf::FloatRect first = Hud::BadgeArea(0, round.entries.size());
-    EXPECT_NE(expected.getPixel(static_cast<unsigned int>(first.left) + 1, static_cast<unsigned int>(first.top) + 1),
-              sf::Color::Black)
-        << "the first badge's edge is drawn";
 }
 
 TEST(Hud, TheDeflectBarFillsItsBadgesFootInThePlayersColourAsTheKeyRecovers) {
