@@ -11,6 +11,7 @@ void AwakeBullets::Clear() {
     colliders.clear();
     circles.clear();
     heldAt.clear();
+    switchedOff = 0;
 }
 
 void AwakeBullets::Add(std::uint32_t place, RigidBodyComponent* body, GameObject* owner,
@@ -40,17 +41,24 @@ void AwakeBullets::SwitchedOn(int place) {
 void AwakeBullets::SwitchedOff(int place) {
     if (place >= 0 && Holds(static_cast<std::uint32_t>(place))) {
         inPlay[static_cast<std::size_t>(heldAt[static_cast<std::size_t>(place)])] = 0;
+        ++switchedOff;
     }
 }
 
 bool AwakeBullets::DropSwitchedOff(const std::vector<std::shared_ptr<RigidBodyComponent>>& list) {
-    std::size_t kept = 0;
     for (std::size_t n = 0; n < places.size(); ++n) {
-        const std::uint32_t place = places[n];
-        if (place >= list.size() || list[place].get() != bodies[n]) {
+        if (places[n] >= list.size() || list[places[n]].get() != bodies[n]) {
             Clear();
             return false;
         }
+    }
+    if (switchedOff == 0) {
+        return true;
+    }
+    switchedOff = 0;
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < places.size(); ++n) {
+        const std::uint32_t place = places[n];
         if (!inPlay[n]) {
             heldAt[place] = kNotHeld;
             continue;

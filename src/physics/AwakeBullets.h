@@ -52,4 +52,6 @@ private:
     std::vector<const Circle*> circles;
     // For each place in the body list, where its bullet is kept here, or kNotHeld.
     std::vector<std::int32_t> heldAt;
+    // Switches off heard since the last drop: with none, nothing is moved.
+    std::size_t switchedOff = 0;
 };

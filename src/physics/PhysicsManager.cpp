@@ -289,12 +289,16 @@ void PhysicsManager::IntegrateBullets(float dt) {
     const AwakeBullets& bullets = broadPhase.Bullets();
     const std::size_t count = bullets.Size();
     for (std::size_t n = 0; n < count; ++n) {
-        if (n + kLookAhead < count) {
-            const std::size_t ahead = n + kLookAhead;
-            const auto* body = reinterpret_cast<const char*>(bullets.Body(ahead));
+        // The body first; its forces, which it points to, once it is there.
+        if (n + 2 * kLookAhead < count) {
+            const auto* body = reinterpret_cast<const char*>(bullets.Body(n + 2 * kLookAhead));
             __builtin_prefetch(body, 1);
             __builtin_prefetch(body + kCacheLine, 1);
             __builtin_prefetch(body + 2 * kCacheLine);
+        }
+        if (n + kLookAhead < count) {
+            const std::size_t ahead = n + kLookAhead;
+            __builtin_prefetch(bullets.Body(ahead)->forces.data());
             __builtin_prefetch(bullets.Owner(ahead), 1);
             __builtin_prefetch(&bullets.CircleOf(ahead), 1);
         }

@@ -32,22 +32,19 @@ void AppendGlyph(std::vector<sf::Vertex>& vertices, sf::Vector2f pen, sf::Vector
 
 }  // namespace
 
-void TextBatch::Begin(sf::RenderTarget& newTarget) {
-    target = &newTarget;
-    font = nullptr;
-    vertices.clear();
+void TextBatch::Begin() {
+    runs.clear();
 }
 
-void TextBatch::AddLine(const sf::Font* lineFont, const std::string& text, unsigned int lineSize, sf::Color colour,
+void TextBatch::AddLine(const sf::Font* font, const std::string& text, unsigned int size, sf::Color colour,
                         sf::Vector2f position, TextAlign align) {
-    if (!lineFont) {
+    if (!font) {
         return;
     }
-    if (lineFont != font || lineSize != size) {
-        Draw();
-        font = lineFont;
-        size = lineSize;
+    if (runs.empty() || runs.back().font != font || runs.back().size != size) {
+        runs.push_back({font, size, {}});
     }
+    std::vector<sf::Vertex>& vertices = runs.back().vertices;
     const sf::String line = sf::String::fromUtf8(text.begin(), text.end());
     const sf::FloatRect bounds = sf::Text(line, *font, size).getLocalBounds();
     float left = position.x;
@@ -76,12 +73,15 @@ void TextBatch::AddLine(const sf::Font* lineFont, const std::string& text, unsig
     }
 }
 
-void TextBatch::Draw() {
-    if (vertices.empty()) {
-        return;
+void TextBatch::Draw(sf::RenderTarget& target) const {
+    for (const Run& run : runs) {
+        if (run.vertices.empty()) {
+            continue;
+        }
+        // Looked up at each draw: the font's texture grows as new glyphs are
+        // put on it, with the glyphs already there kept in their places.
+        sf::RenderStates states;
+        states.texture = &run.font->getTexture(run.size);
+        target.draw(run.vertices.data(), run.vertices.size(), sf::Triangles, states);
     }
-    sf::RenderStates states;
-    states.texture = &font->getTexture(size);
-    target->draw(vertices.data(), vertices.size(), sf::Triangles, states);
-    vertices.clear();
 }

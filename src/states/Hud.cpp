@@ -115,7 +115,33 @@ sf::Vector2f Hud::MarkPosition(const sf::FloatRect& area) {
     return {area.left + area.width - kTextInset, area.top + kTextTop};
 }
 
-void Hud::draw(sf::RenderTarget& target) const {
+std::vector<float> Hud::ShapeFigures(const sf::RenderTarget& target) const {
+    const float* view = target.getView().getTransform().getMatrix();
+    const sf::FloatRect viewport = target.getView().getViewport();
+    std::vector<float> figures(view, view + 16);
+    figures.insert(figures.end(), {viewport.left, viewport.top, viewport.width, viewport.height});
+    for (const RoundRecord::Entry& entry : round.entries) {
+        figures.push_back(static_cast<float>(entry.playerId));
+        figures.push_back(entry.out ? 1.f : 0.f);
+        if (deflectBars) {
+            figures.push_back(entry.deflectReady);
+        }
+        if (pips > 0) {
+            figures.push_back(static_cast<float>(entry.points));
+        }
+    }
+    return figures;
+}
+
+std::string Hud::TextFigures() const {
+    std::string figures;
+    for (const RoundRecord::Entry& entry : round.entries) {
+        figures += std::to_string(entry.playerId) + (entry.out ? " out " : " in ") + BadgeText(entry) + '\n';
+    }
+    return figures;
+}
+
+void Hud::BuildShapes(const sf::RenderTarget& target) const {
     const std::size_t count = round.entries.size();
     badges.Begin(target);
     for (std::size_t i = 0; i < count; ++i) {
@@ -129,8 +155,11 @@ void Hud::draw(sf::RenderTarget& target) const {
             badges.AddFill(Pip(round.entries[i], BadgeArea(i, count), static_cast<int>(pip)));
         }
     }
-    badges.Draw(target);
-    texts.Begin(target);
+}
+
+void Hud::BuildTexts() const {
+    const std::size_t count = round.entries.size();
+    texts.Begin();
     for (std::size_t i = 0; i < count; ++i) {
         const RoundRecord::Entry& entry = round.entries[i];
         const sf::FloatRect area = BadgeArea(i, count);
@@ -142,7 +171,21 @@ void Hud::draw(sf::RenderTarget& target) const {
         texts.AddLine(font.get(), BestText(*best), kBestTextSize, TextColour(round.entries.front()),
                       BestPosition(BadgeArea(0, 1)));
     }
-    texts.Draw();
+}
+
+void Hud::draw(sf::RenderTarget& target) const {
+    std::vector<float> shapeFigures = ShapeFigures(target);
+    if (shapeFigures != shapesBuiltFrom) {
+        BuildShapes(target);
+        shapesBuiltFrom = std::move(shapeFigures);
+    }
+    badges.Draw(target);
+    std::string textFigures = TextFigures();
+    if (textFigures != textsBuiltFrom) {
+        BuildTexts();
+        textsBuiltFrom = std::move(textFigures);
+    }
+    texts.Draw(target);
     DrawNotices(target);
 }
 

@@ -20,7 +20,10 @@
 // It reads the round it is given, which must outlive it, and shares the font.
 // The badges go out as one draw for their insides and one for their edges,
 // then one for every badge's text and mark: the badges never overlap, so that
-// is the picture of drawing badge by badge.
+// is the picture of drawing badge by badge. Shapes and lines are built again
+// only when what they show changes (a time shows tenths of a second, so the
+// lines stay the same for several frames); otherwise the ones built are drawn
+// again as they are.
 class Hud : public Widget {
 public:
     static constexpr float kBadgeWidth = 200.f;
@@ -67,6 +70,14 @@ public:
     void draw(sf::RenderTarget& target) const override;
 
 private:
+    // What the badges' shapes are built from: the target's view, and each
+    // player's colour, whether it is out, its deflect recovery and its points
+    // as far as they are shown.
+    std::vector<float> ShapeFigures(const sf::RenderTarget& target) const;
+    // What the lines are built from: each badge's text, and whether its player is out.
+    std::string TextFigures() const;
+    void BuildShapes(const sf::RenderTarget& target) const;
+    void BuildTexts() const;
     void DrawNotices(sf::RenderTarget& target) const;
 
     const RoundRecord& round;
@@ -74,7 +85,9 @@ private:
     bool deflectBars;
     unsigned int pips;
     std::optional<float> best;
-    // Drawing keeps no state, but the vertex stores are kept between frames.
+    // Drawing changes nothing shown, but what it built is kept between frames.
     mutable ShapeBatch badges;
     mutable TextBatch texts;
+    mutable std::vector<float> shapesBuiltFrom;
+    mutable std::optional<std::string> textsBuiltFrom;
 };

@@ -54,11 +54,11 @@ TEST(TextBatch, BatchedLinesLookExactlyAsEachDrawnOnItsOwnInOneDrawForEachRunOfO
     Canvas batched(kWidth, kHeight, kFloor);
     TextBatch batch;
     const std::size_t drawsBefore = GlDrawCalls();
-    batch.Begin(batched.target());
+    batch.Begin();
     for (const Line& line : kLines) {
         batch.AddLine(&font, line.text, line.size, line.colour, line.position, line.align);
     }
-    batch.Draw();
+    batch.Draw(batched.target());
 
     EXPECT_EQ(GlDrawCalls() - drawsBefore, 3u) << "size 22, then 30, then 22 again";
     const sf::Image expected = oneByOne.Snapshot();
@@ -66,15 +66,50 @@ TEST(TextBatch, BatchedLinesLookExactlyAsEachDrawnOnItsOwnInOneDrawForEachRunOfO
     EXPECT_NE(DifferingPixels(expected, Canvas(kWidth, kHeight, kFloor).Snapshot()), 0) << "the lines show";
 }
 
+// Lines that do not change are laid out once: drawn again, on another
+// target, they show the same; after Begin only the lines added since show.
+TEST(TextBatch, TheLinesAreKeptUntilTheNextBeginAndDrawAgainOnAnyTargetAsTheyWere) {
+    UsePrivateDisplay();
+    const sf::Font font = LoadedFont();
+    Canvas oneByOne(kWidth, kHeight, kFloor);
+    for (const Line& line : kLines) {
+        DrawTextLine(oneByOne.target(), &font, line.text, line.size, line.colour, line.position, line.align);
+    }
+    TextBatch batch;
+    batch.Begin();
+    for (const Line& line : kLines) {
+        batch.AddLine(&font, line.text, line.size, line.colour, line.position, line.align);
+    }
+    Canvas first(kWidth, kHeight, kFloor);
+    batch.Draw(first.target());
+    Canvas again(kWidth, kHeight, kFloor);
+    const std::size_t drawsBefore = GlDrawCalls();
+    batch.Draw(again.target());
+
+    EXPECT_EQ(GlDrawCalls() - drawsBefore, 3u);
+    const sf::Image expected = oneByOne.Snapshot();
+    EXPECT_EQ(DifferingPixels(first.Snapshot(), expected), 0);
+    EXPECT_EQ(DifferingPixels(again.Snapshot(), expected), 0);
+
+    const Line& last = kLines.back();
+    Canvas alone(kWidth, kHeight, kFloor);
+    DrawTextLine(alone.target(), &font, last.text, last.size, last.colour, last.position, last.align);
+    batch.Begin();
+    batch.AddLine(&font, last.text, last.size, last.colour, last.position, last.align);
+    Canvas afterBegin(kWidth, kHeight, kFloor);
+    batch.Draw(afterBegin.target());
+    EXPECT_EQ(DifferingPixels(afterBegin.Snapshot(), alone.Snapshot()), 0) << "only the line added since Begin";
+}
+
 TEST(TextBatch, WithoutAFontOrLinesNothingIsDrawn) {
     UsePrivateDisplay();
     Canvas canvas(kWidth, kHeight, kFloor);
     TextBatch batch;
     const std::size_t drawsBefore = GlDrawCalls();
-    batch.Begin(canvas.target());
-    batch.Draw();
+    batch.Begin();
+    batch.Draw(canvas.target());
     batch.AddLine(nullptr, "no font", 22, sf::Color::White, {10.f, 10.f});
-    batch.Draw();
+    batch.Draw(canvas.target());
     EXPECT_EQ(GlDrawCalls() - drawsBefore, 0u);
     EXPECT_EQ(DifferingPixels(canvas.Snapshot(), Canvas(kWidth, kHeight, kFloor).Snapshot()), 0);
 }

@@ -363,3 +363,63 @@ TEST(Hud, ALonePlayersBadgeHasItsBestTimeUnderItAndOnlyWhenThereIsOne) {
         EXPECT_EQ(inked, c.shown);
     }
 }
+
+namespace {
+
+struct HudStep {
+    const char* what;
+    void (*change)(RoundRecord& round, sf::View& view);
+    // Whether the picture differs from the one before.
+    bool shows;
+};
+
+const std::vector<HudStep> kHudSteps = {
+    {"the first frame", [](RoundRecord&, sf::View&) {}, true},
+    {"nothing changed", [](RoundRecord&, sf::View&) {}, false},
+    // The first player's time starts at 12.34 s, shown as 12.3 s.
+    {"a time within the same tenth", [](RoundRecord& round, sf::View&) { round.entries[0].seconds = 12.31f; }, false},
+    {"a time into the next tenth", [](RoundRecord& round, sf::View&) { round.entries[0].seconds = 12.36f; }, true},
+    {"the last player's time", [](RoundRecord& round, sf::View&) { round.entries[3].seconds += 1.f; }, true},
+    {"a player out", [](RoundRecord& round, sf::View&) { round.entries[2].out = true; }, true},
+    {"a player in again", [](RoundRecord& round, sf::View&) { round.entries[2].out = false; }, true},
+    {"a deflect bar recovering", [](RoundRecord& round, sf::View&) { round.entries[1].deflectReady = 0.5f; }, true},
+    {"a deflect bar a little further", [](RoundRecord& round, sf::View&) { round.entries[1].deflectReady = 0.75f; },
+     true},
+    {"a round taken", [](RoundRecord& round, sf::View&) { round.entries[3].points = 2; }, true},
+    {"the view moved", [](RoundRecord&, sf::View& view) { view.move(-7.f, -3.f); }, true},
+    {"the view scaled", [](RoundRecord&, sf::View& view) { view.zoom(0.5f); }, true},
+    {"the view back", [](RoundRecord&, sf::View& view) { view = sf::View(sf::FloatRect(0.f, 0.f, 1920.f, 120.f)); },
+     true},
+};
+
+}  // namespace
+
+// Shapes and lines are kept while what they show stays the same: at every
+// frame the kept badges must look as badges built afresh, and a figure that
+// changes must show on the frame it changed.
+TEST(Hud, EveryFrameShowsWhatBadgesBuiltAfreshShowAndAChangedFigureShowsOnItsFrame) {
+    UsePrivateDisplay();
+    RoundRecord round = RoundUnderWay();
+    const auto font = InstalledFont();
+    const unsigned int kPips = 3;
+    const Hud kept(round, font, true, kPips);
+    sf::View view(sf::FloatRect(0.f, 0.f, 1920.f, 120.f));
+    std::optional<sf::Image> before;
+    for (const HudStep& step : kHudSteps) {
+        SCOPED_TRACE(step.what);
+        step.change(round, view);
+        Canvas canvas(1920, 120, kArena);
+        canvas.target().setView(view);
+        kept.draw(canvas.target());
+        Canvas afresh(1920, 120, kArena);
+        afresh.target().setView(view);
+        Hud(round, font, true, kPips).draw(afresh.target());
+
+        const sf::Image picture = canvas.Snapshot();
+        EXPECT_EQ(DifferingPixels(picture, afresh.Snapshot()), 0);
+        if (before) {
+            EXPECT_EQ(DifferingPixels(picture, *before) != 0, step.shows);
+        }
+        before = picture;
+    }
+}
