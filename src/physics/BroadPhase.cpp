@@ -371,8 +371,8 @@ const BroadPhase::Known& BroadPhase::Remember(Known& known) {
         known.circle = one ? colliders.front()->AsCircle() : nullptr;
         known.box = one ? colliders.front()->AsBox() : nullptr;
         // Of that type exactly, so that moving its circle is what its own Move does.
-        known.plainCircle = one && typeid(*colliders.front()) == typeid(CircleCollisionComponent)
-                                ? static_cast<CircleCollisionComponent*>(colliders.front().get())
+        known.plainCircle = one && typeid(*known.only) == typeid(CircleCollisionComponent)
+                                ? static_cast<CircleCollisionComponent*>(known.only)
                                 : nullptr;
     }
     return known;
