@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::size_t kMostCornersPerDraw = 4 * SpriteBatch::kMostSpritesPerDraw;
+const std::size_t kCornersASprite = 4;
 
 // Where a sprite's corner lands: moved by the same transform the target
 // applies to a lone sprite, so each corner lands on exactly the same point.
@@ -99,8 +99,11 @@ void SpriteBatch::FlushSprites() {
     }
     sf::RenderStates states;
     states.texture = texture;
-    for (std::size_t first = 0; first < vertices.size(); first += kMostCornersPerDraw) {
-        const std::size_t count = std::min(kMostCornersPerDraw, vertices.size() - first);
+    const bool longRun = vertices.size() > kCornersASprite * kLongRunSprites;
+    const std::size_t piece =
+        kCornersASprite * (longRun ? kMostSpritesPerDrawInALongRun : kMostSpritesPerDraw);
+    for (std::size_t first = 0; first < vertices.size(); first += piece) {
+        const std::size_t count = std::min(piece, vertices.size() - first);
         target->draw(vertices.data() + first, count, sf::Quads, states);
     }
     vertices.clear();

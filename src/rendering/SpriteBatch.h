@@ -20,6 +20,11 @@ public:
     // past a few hundred sprites, so a longer run goes out in pieces of this
     // many, each piece still one draw.
     static constexpr std::size_t kMostSpritesPerDraw = 512;
+    // A run longer than the shipped pool's bullets (which keeps a frame in a
+    // few draws) goes out in shorter pieces, cheaper a sprite still: it takes
+    // dozens of draws whichever the size.
+    static constexpr std::size_t kLongRunSprites = 4 * kMostSpritesPerDraw;
+    static constexpr std::size_t kMostSpritesPerDrawInALongRun = 256;
 
     // The quad of the two triangles a sprite draws itself with, appended to
     // `vertices`. A `texelInset` pulls the texture corners that many texels

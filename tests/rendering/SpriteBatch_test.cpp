@@ -213,14 +213,30 @@ TEST(SpriteBatch, ARunOfOneTextureIsOneDrawAndLaterSpritesStillCoverEarlierOnes)
 }
 
 // A long run of one texture goes out in pieces: on both sides of each
-// piece's end, the number of draws, and the run's last sprite still on top.
+// piece's end, and of the length past which the pieces are shorter, the
+// number of draws, and the run's last sprite still on top.
 TEST(SpriteBatch, ALongRunOfOneTextureGoesOutInPiecesOfAtMostTheMostSpritesADraw) {
     UsePrivateDisplay();
     const std::size_t most = SpriteBatch::kMostSpritesPerDraw;
+    const std::size_t longRun = SpriteBatch::kLongRunSprites;
+    const std::size_t shorter = SpriteBatch::kMostSpritesPerDrawInALongRun;
+    ASSERT_EQ(longRun % most, 0u);
+    ASSERT_LT(shorter, most);
     const struct {
         std::size_t sprites;
         std::size_t draws;
-    } kRuns[] = {{1, 1}, {most - 1, 1}, {most, 1}, {most + 1, 2}, {2 * most, 2}, {2 * most + 1, 3}};
+    } kRuns[] = {
+        {1, 1},
+        {most - 1, 1},
+        {most, 1},
+        {most + 1, 2},
+        {2 * most, 2},
+        {2 * most + 1, 3},
+        {longRun, longRun / most},
+        {longRun + 1, (longRun + shorter) / shorter},
+        {longRun + shorter, (longRun + shorter) / shorter},
+        {longRun + shorter + 1, (longRun + shorter) / shorter + 1},
+    };
     const auto white = SolidTexture(20, 20, sf::Color::White);
     sf::Sprite earlier(*white);
     earlier.setColor(sf::Color::Red);
