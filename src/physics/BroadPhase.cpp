@@ -115,10 +115,6 @@ bool AtRest(const RigidBodyComponent& body) {
            SameBits(body.acceleration.y, still);
 }
 
-bool IsPlainCircle(const CollisionComponent& collider) {
-    return typeid(collider) == typeid(CircleCollisionComponent);
-}
-
 bool Overlap(float left, float top, float right, float bottom, float otherLeft, float otherTop, float otherRight,
              float otherBottom) {
     return (left <= otherRight) & (otherLeft <= right) & (top <= otherBottom) & (otherTop <= bottom);
@@ -375,8 +371,9 @@ const BroadPhase::Known& BroadPhase::Remember(Known& known) {
         known.circle = one ? colliders.front()->AsCircle() : nullptr;
         known.box = one ? colliders.front()->AsBox() : nullptr;
         // Of that type exactly, so that moving its circle is what its own Move does.
-        known.plainCircle = one && IsPlainCircle(*known.only) ? static_cast<CircleCollisionComponent*>(known.only)
-                                                               : nullptr;
+        known.plainCircle = one && typeid(*known.only) == typeid(CircleCollisionComponent)
+                                ? static_cast<CircleCollisionComponent*>(known.only)
+                                : nullptr;
     }
     return known;
 }

@@ -77,8 +77,11 @@ bool XSession::StartServer(int number, Resets resets) {
     displayName = ":" + std::to_string(number);
     // -noreset: a server that resets when its last client leaves refuses the
     // connections made meanwhile, and SFML reconnects whenever its last texture goes.
+    // -r: no key repeats. On a busy machine a repeat's release and press can
+    // reach the game apart, just before the key is let go, and the game cannot
+    // tell them from a quick second tap: a tap of the pause key pauses twice.
     std::vector<std::string> command{"Xvfb", displayName, "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                                     "-fbdir", screenDirectory};
+                                     "-r", "-fbdir", screenDirectory};
     if (resets == Resets::Never) {
         command.push_back("-noreset");
     }
