@@ -14,6 +14,7 @@
 
 #include "core/Debug.h"
 #include "objects/GameObjectManager.h"
+#include "objects/ObjectTag.h"
 #include "physics/PhysicsManager.h"
 #include "support/ArenaPlay.h"
 #include "support/LiteralPhysicsPass.h"
@@ -550,5 +551,38 @@ INSTANTIATE_TEST_SUITE_P(
                       DeedCase{"ListedTwiceAndSwitchedOffByTheHit", Deed::ListedTwiceAndSwitchedOffByTheHit, false,
                                false}),
     [](const ::testing::TestParamInfo<DeedCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// A circle collider of a kind of its own, which moves twice as far as told.
+class FarMovingCircle : public CircleCollisionComponent {
+public:
+    using CircleCollisionComponent::CircleCollisionComponent;
+    void Move(const sf::Vector2f& displacement) override { CircleCollisionComponent::Move(displacement * 2.f); }
+};
+
+TEST(KeptApartBulletTest, ABulletWithACircleOfAnotherKindIsMovedByItsOwnMove) {
+    TempGameTree tree;
+    ASSERT_TRUE(Debug::Init());
+    PhysicsScene scene;
+    scene.AddPlayer({300.f, 300.f});
+    auto object = std::make_shared<GameObject>("Odd", ObjectTag::Bullet, sf::Vector2f(100.f, 100.f));
+    auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
+    auto circle = std::make_shared<FarMovingCircle>(false, object, body, PhysicsScene::kBulletRadius);
+    body->AddCollider(circle);
+    object->AddComponent(body);
+    object->AddComponent(circle);
+    object->active = true;
+    body->velocity = {kShotSpeed, 0.f};
+    scene.physics.AddBody(body);
+    const auto noReports = [] { return std::vector<std::string>(); };
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(StepsAgree(1.f / 60.f, noReports)) << "step " << step + 1;
+    }
+    EXPECT_GT(circle->circle.position.x - 100.f, 1.5f * (object->getPosition().x - 100.f)) << "moved its own way";
+    object->ReleaseComponents();
+}
 
 }  // namespace
