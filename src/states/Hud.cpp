@@ -21,6 +21,8 @@ const float kBestGap = 4.f;
 // Below the pips.
 const float kNoticeTop = Hud::kTop + Hud::kBadgeHeight + 24.f;
 const float kNoticeSpacing = 34.f;
+// The values of a view's 4 x 4 matrix.
+const std::size_t kMatrixValues = 16;
 
 sf::Color Dimmed(sf::Color colour) {
     return {static_cast<sf::Uint8>(colour.r / 2), static_cast<sf::Uint8>(colour.g / 2),
@@ -118,7 +120,7 @@ sf::Vector2f Hud::MarkPosition(const sf::FloatRect& area) {
 std::vector<float> Hud::ShapeFigures(const sf::RenderTarget& target) const {
     const float* view = target.getView().getTransform().getMatrix();
     const sf::FloatRect viewport = target.getView().getViewport();
-    std::vector<float> figures(view, view + 16);
+    std::vector<float> figures(view, view + kMatrixValues);
     figures.insert(figures.end(), {viewport.left, viewport.top, viewport.width, viewport.height});
     for (const RoundRecord::Entry& entry : round.entries) {
         figures.push_back(static_cast<float>(entry.playerId));
