@@ -328,13 +328,18 @@ TEST(RenderManager, StillLayersShowAsDrawnOneByOneWhenOneIsTurnedOnAndWhenOneLie
 
 namespace {
 
+std::string LabelOf(const RenderComponent& component) {
+    const auto* recorder = dynamic_cast<const DrawRecorder*>(&component);
+    return recorder ? recorder->label : "not a recorder";
+}
+
 // What a walk over every listed component draws: the labels of those whose
 // owner is on, in list order.
 std::vector<std::string> DrawnByEveryPlace() {
     std::vector<std::string> labels;
     for (const auto& component : RenderManager::Instance()->renderComponents) {
         if (component->owner->active) {
-            labels.push_back(static_cast<const DrawRecorder&>(*component).label);
+            labels.push_back(LabelOf(*component));
         }
     }
     return labels;
@@ -453,9 +458,7 @@ TEST(RenderManager, AnOwnerSwitchedOnWhileTheFrameIsDrawnShowsInThatFrameOnlyWhe
     const auto placeOf = [manager](const std::string& label) {
         const auto& listed = manager->renderComponents;
         return std::find_if(listed.begin(), listed.end(),
-                            [&](const auto& component) {
-                                return static_cast<const DrawRecorder&>(*component).label == label;
-                            }) -
+                            [&](const auto& component) { return LabelOf(*component) == label; }) -
                listed.begin();
     };
     ASSERT_EQ(placeOf("earlier"), 0);
