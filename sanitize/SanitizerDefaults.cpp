@@ -3,8 +3,14 @@
 // differs from every status the game and the tests use themselves (0, 1,
 // 128 + signal), so a report can never pass for an expected failure.
 
+// intercept_tls_get_addr=0: clang 14's runtime takes the C library's blocks
+// of thread-local storage for libraries loaded later (the OpenGL driver's)
+// for its own allocations, which this C library no longer makes them; the
+// leak check then reads a made-up range and crashes after the test passed.
+// Those blocks come from malloc, and the thread's own storage points to them,
+// so the leak check still sees what they hold.
 extern "C" const char* __asan_default_options() {
-    return "exitcode=23:detect_stack_use_after_return=1:strict_string_checks=1";
+    return "exitcode=23:detect_stack_use_after_return=1:strict_string_checks=1:intercept_tls_get_addr=0";
 }
 
 extern "C" const char* __ubsan_default_options() {
