@@ -77,9 +77,8 @@ bool XSession::StartServer(int number, Resets resets) {
     displayName = ":" + std::to_string(number);
     // -noreset: a server that resets when its last client leaves refuses the
     // connections made meanwhile, and SFML reconnects whenever its last texture goes.
-    // -r: no key repeats. On a busy machine a repeat's release and press can
-    // reach the game apart, just before the key is let go, and the game cannot
-    // tell them from a quick second tap: a tap of the pause key pauses twice.
+    // -r: no key repeats, so that the game hears exactly the presses a test
+    // sends, however long a busy machine keeps a key down.
     std::vector<std::string> command{"Xvfb", displayName, "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
                                      "-r", "-fbdir", screenDirectory};
     if (resets == Resets::Never) {
