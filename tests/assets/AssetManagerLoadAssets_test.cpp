@@ -90,6 +90,13 @@ protected:
         return warnings;
     }
 
+    // The warnings logged after the first `before` of them.
+    std::vector<std::string> WarningsSince(std::size_t before) const {
+        std::vector<std::string> warnings = Warnings();
+        warnings.erase(warnings.begin(), warnings.begin() + static_cast<long>(before));
+        return warnings;
+    }
+
     TempGameTree tree;
     AssetManager* assets = nullptr;
     GameObjectManager* objects = GameObjectManager::Instance();
@@ -217,8 +224,7 @@ TEST_F(LoadAssetsTest, GameoverWaitsForItsUploadWithItsSizeAndWarningKnownAtLoad
         }
         const std::size_t warnedBefore = Warnings().size();
         ASSERT_TRUE(assets->LoadAssets());
-        std::vector<std::string> warnings = Warnings();
-        warnings.erase(warnings.begin(), warnings.begin() + static_cast<long>(warnedBefore));
+        const std::vector<std::string> warnings = WarningsSince(warnedBefore);
         EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
 
         const bool usable = c.warning.empty();
@@ -288,8 +294,7 @@ TEST_F(LoadAssetsTest, PicturesDecodedAheadGiveWhatTheLoadWouldAndOnlyFromItsOwn
         }
         const std::size_t warnedBefore = Warnings().size();
         ASSERT_TRUE(assets->LoadAssets());
-        std::vector<std::string> warnings = Warnings();
-        warnings.erase(warnings.begin(), warnings.begin() + static_cast<long>(warnedBefore));
+        const std::vector<std::string> warnings = WarningsSince(warnedBefore);
 
         const auto& menu = *assets->textures.at("Mainmenu");
         const auto& gameOver = *assets->textures.at("Gameover");
@@ -356,8 +361,7 @@ TEST_F(LoadAssetsTest, AudioOpenedAheadGivesWhatTheLoadWouldAndOnlyFromItsOwnFol
 
         ASSERT_TRUE(assets->LoadAssets());
 
-        std::vector<std::string> warnings = Warnings();
-        warnings.erase(warnings.begin(), warnings.begin() + static_cast<long>(warnedBefore));
+        const std::vector<std::string> warnings = WarningsSince(warnedBefore);
         if (!c.deviceOpens) {
             EXPECT_EQ(warnings, std::vector<std::string>{"[12:34:56][WARNING][SoundDevice]No sound device can be "
                                                          "opened; the game goes on without sound"});
